@@ -1,0 +1,41 @@
+#include "engine/core/Color.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace eng {
+
+namespace {
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+uint8_t to8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+Color Color::hex(const std::string& text) {
+    std::string s = text;
+    if (!s.empty() && s[0] == '#') s.erase(0, 1);
+    if (s.size() != 6 && s.size() != 8) return Color();
+    int v[4] = {255, 255, 255, 255};
+    for (size_t i = 0; i < s.size() / 2; ++i) {
+        int hi = hex_digit(s[i * 2]), lo = hex_digit(s[i * 2 + 1]);
+        if (hi < 0 || lo < 0) return Color();
+        v[i] = hi * 16 + lo;
+    }
+    return rgb8(v[0], v[1], v[2], v[3]);
+}
+
+uint32_t Color::to_rgba8() const {
+    return uint32_t(to8(r)) | uint32_t(to8(g)) << 8 | uint32_t(to8(b)) << 16 | uint32_t(to8(a)) << 24;
+}
+
+std::string Color::to_hex() const {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02x%02x%02x%02x", to8(r), to8(g), to8(b), to8(a));
+    return buf;
+}
+
+}  // namespace eng
