@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <chrono>
-#include <cstdint>
+#include "engine/core/Rng.h"
 
 namespace {
 
@@ -15,14 +14,8 @@ double frac(double x) { return x - std::floor(x); }
 
 SoundSynth::Buffer make(int n) { return SoundSynth::Buffer(static_cast<size_t>(std::max(0, n)), 0.0); }
 
-// TEMP stand-in for the shared random source (engine/core/Rng).
-double rand_range(double a, double b) {
-    static uint64_t state = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return a + (b - a) * (static_cast<double>(state >> 11) * (1.0 / 9007199254740992.0));
-}
+// The game's shared unseeded source: every take differs.
+double rand_range(double a, double b) { return eng::randf_range(a, b); }
 
 }  // namespace
 

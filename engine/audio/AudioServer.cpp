@@ -174,6 +174,12 @@ void AudioServer::init(bool discard) {
         return;
     }
     for (AudioPlayer* p : s.players) p->_refresh_placement();
+    // Close the device before the process ends, whoever forgets to.
+    static bool at_exit = false;
+    if (!at_exit) {
+        at_exit = true;
+        std::atexit([] { AudioServer::shutdown(); });
+    }
 }
 
 void AudioServer::shutdown() {
