@@ -155,11 +155,13 @@ bool CharacterBody::move_and_slide(float dt) {
 
         if (s == Surface::Floor) {
             if (!moving_up) velocity.y = 0.0f;  // landed: the fall is spent
-            if (floor_stop_on_slope && standing) {
-                motion = glm::vec3(0.0f);
-                break;
-            }
-            if (moving_up) {
+            if (standing) {
+                if (floor_stop_on_slope) {
+                    motion = glm::vec3(0.0f);
+                    break;
+                }
+                motion = slide(rest, n);
+            } else if (moving_up) {
                 motion = slide(rest, n);
             } else {
                 // Keep the walking direction: the vector over the horizontal
@@ -172,18 +174,21 @@ bool CharacterBody::move_and_slide(float dt) {
                     break;
                 }
                 const glm::vec3 along = glm::normalize(h + UP * (-glm::dot(h, n) / n.y));
-                const float keep = floor_constant_speed ? hl : glm::length(slide(rest, n));
+                const float keep = floor_constant_speed ? hl : glm::length(slide(h, n));
                 motion = along * keep;
             }
         } else if (s == Surface::Ceiling) {
             motion = slide(rest, n);
             if (glm::dot(velocity, n) < 0.0f) velocity = slide(velocity, n);
-        } else if (floor_block_on_wall && (was_on_floor || _on_floor) && !moving_up) {
-            // A walking body slides along the wall's foot, never up its face.
+        } else if (floor_block_on_wall && !moving_up) {
+            // Walls and steep slopes never lift a body that is not jumping:
+            // its push into them is dropped along their horizontal normal,
+            // and what is left of its fall slides down their face.
             glm::vec3 hn = flat(n);
             const float l = glm::length(hn);
             hn = l > 1e-6f ? hn / l : n;
             motion = slide(rest, hn);
+            if (glm::dot(motion, n) < 0.0f) motion = slide(motion, n);
             motion.y = std::min(motion.y, 0.0f);
             if (glm::dot(velocity, hn) < 0.0f) velocity = slide(velocity, hn);
         } else {
@@ -195,17 +200,18 @@ bool CharacterBody::move_and_slide(float dt) {
         if (glm::dot(motion, asked) <= 0.0f) break;
     }
 
-    // Walked off a floor (down a slope, over a small step): pull the body
-    // back onto it when it is within the snap length.
-    if (!_on_floor && was_on_floor && !moving_up && floor_snap_length > 0.0f) {
-        const float reach = floor_snap_length + safe_margin;
+    // Resting on a floor that no sweep above touched (the slide stopped at a
+    // wall first), or walked off one (down a slope, over a small step): look
+    // below, the snap length when it was on the floor, a hair otherwise.
+    if (!_on_floor && !moving_up) {
+        const float reach = (was_on_floor ? std::max(floor_snap_length, 0.0f) : 0.0f) + 4.0f * safe_margin;
         const ShapeCastHit hit = _world->cast_shape(*_shape, centre(_position), UPRIGHT, -UP * reach, f);
         if (hit.hit && classify(hit.normal) == Surface::Floor) {
             const float travel = std::max(hit.fraction * reach - safe_margin / std::max(hit.normal.y, 0.05f), 0.0f);
             _position.y -= travel;
             _on_floor = true;
             _floor_normal = hit.normal;
-            velocity.y = std::min(velocity.y, 0.0f);
+            velocity.y = 0.0f;
         }
     }
 

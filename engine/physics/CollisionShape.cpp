@@ -26,6 +26,7 @@ float at_least(float v, float low, const char* what) {
 // Convex hulls get a thin margin: Bullet adds it outside the hull, and its
 // default (4 cm) would make every hull visibly fatter than its points.
 constexpr float HULL_MARGIN = 0.002f;
+constexpr float EDGE_MARGIN = 0.01f;
 
 }  // namespace
 
@@ -36,8 +37,11 @@ ShapeRef CollisionShape::box(const glm::vec3& size) {
     std::shared_ptr<CollisionShape> s(new CollisionShape(ShapeKind::Box));
     s->_size = glm::vec3(at_least(size.x, MIN_SIZE, "box width"), at_least(size.y, MIN_SIZE, "box height"),
                          at_least(size.z, MIN_SIZE, "box depth"));
-    // Bullet keeps a box's margin inside its size and thins it for slabs.
+    // Bullet keeps a box's margin inside its size, rounding its edges by it;
+    // a thin margin keeps the seam between two floor boxes flat enough that
+    // a body walking over it feels no groove.
     auto* b = new btBoxShape(to_bt(s->_size * 0.5f));
+    b->setMargin(std::min(b->getMargin(), EDGE_MARGIN));
     s->_bt.reset(b);
     return s;
 }
@@ -56,6 +60,7 @@ ShapeRef CollisionShape::cylinder(float radius, float height) {
     float h = at_least(height, MIN_SIZE, "cylinder height");
     s->_size = glm::vec3(r, h, r);
     auto* c = new btCylinderShape(btVector3(r, h * 0.5f, r));
+    c->setMargin(std::min(c->getMargin(), EDGE_MARGIN));
     s->_bt.reset(c);
     return s;
 }
