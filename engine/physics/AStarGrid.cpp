@@ -129,6 +129,8 @@ std::vector<glm::ivec2> AStarGrid::get_id_path(const glm::ivec2& from, const glm
     _heap.push_back(Open{heuristic(estimate_heuristic, from.x - to.x, from.y - to.y), 0, start});
 
     const int steps = diagonal_mode == DiagonalMode::Never ? 4 : 8;
+    float step_cost[8];
+    for (int k = 0; k < 8; ++k) step_cost[k] = heuristic(compute_heuristic, STEPS[k].dx, STEPS[k].dy);
     while (!_heap.empty()) {
         std::pop_heap(_heap.begin(), _heap.end(), later);
         const Open top = _heap.back();
@@ -159,7 +161,7 @@ std::vector<glm::ivec2> AStarGrid::get_id_path(const glm::ivec2& from, const glm
             }
             const int nc = ny * w + nx;
             touch(nc);
-            const float ng = gc + heuristic(compute_heuristic, dx, dy) * _weight[static_cast<size_t>(nc)];
+            const float ng = gc + step_cost[k] * _weight[static_cast<size_t>(nc)];
             if (!(ng < _g[static_cast<size_t>(nc)])) continue;
             _g[static_cast<size_t>(nc)] = ng;
             _came_from[static_cast<size_t>(nc)] = c;

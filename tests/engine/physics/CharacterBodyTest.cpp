@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "TestLevel.h"
 
@@ -56,6 +57,36 @@ TEST(CharacterBodyFloor, WalkingOnAFloorOfManyBoxesAndAMeshFeelsNoSeams) {
             ASSERT_TRUE(b->is_on_floor()) << "step " << i;
             ASSERT_NEAR(b->position().y, 0.0f, 0.003f) << "step " << i;
             ASSERT_NEAR(b->real_velocity().z, -3.1f, 0.05f) << "step " << i;
+        }
+    }
+
+    // A finely cut mesh floor, crossed slantwise over its inner edges.
+    PhysicsWorld w2;
+    std::vector<glm::vec3> v;
+    std::vector<uint32_t> idx;
+    const int n = 30;
+    for (int z = 0; z <= n; ++z) {
+        for (int x = 0; x <= n; ++x) v.push_back({-7.5f + x * 0.5f, 0, -7.5f + z * 0.5f});
+    }
+    for (int z = 0; z < n; ++z) {
+        for (int x = 0; x < n; ++x) {
+            const uint32_t a = z * (n + 1) + x, c = a + n + 1;
+            idx.insert(idx.end(), {a, c, a + 1, a + 1, c, c + 1});
+        }
+    }
+    BodyDesc d;
+    d.shape = CollisionShape::triangle_mesh(v, idx);
+    w2.add_static(d);
+    auto c = player(w2, {-6, 0, 6});
+    const glm::vec3 hv = glm::vec3(3.8f, 0, -2.1f);
+    for (int i = 0; i < 150; ++i) {
+        walk_step(*c, hv);
+        if (i > 2) {
+            ASSERT_TRUE(c->is_on_floor()) << "step " << i;
+            ASSERT_NEAR(c->position().y, 0.0f, 0.003f) << "step " << i;
+            // Inner edges tilt a contact's normal by a degree or two at most:
+            // a millimetre's bob, no loss of speed worth the name.
+            ASSERT_NEAR(glm::length(c->real_velocity() - hv), 0.0f, 0.1f) << "step " << i;
         }
     }
 }
@@ -201,6 +232,16 @@ TEST(CharacterBodyLayers, MasksDecideWhoBlocksWhom) {
     monster.teleport({0, 0, p->position().z - 1.0f});
     for (int i = 0; i < 60; ++i) walk_step(*p, {0, 0, -3.1f});
     EXPECT_LT(p->position().z, monster.position().z - 1.0f);
+
+    // Zombies (layer 4, mask 1, 2 and 4) stop at each other head-on.
+    CharacterBody z1(w, 0.34f, 1.7f, 0.85f, collision_layer::ENEMY, 7), z2(w, 0.34f, 1.7f, 0.85f, collision_layer::ENEMY, 7);
+    z1.teleport({-10, 0, 0});
+    z2.teleport({-10, 0, -3});
+    for (int i = 0; i < 60; ++i) {
+        walk_step(z1, {0, 0, -1.5f});
+        walk_step(z2, {0, 0, 1.5f});
+    }
+    EXPECT_NEAR(z1.position().z - z2.position().z, 0.68f, 0.01f);
 
     // A level box the player's mask does not see is walked through.
     p->teleport({5, 0, 0});
@@ -367,4 +408,59 @@ TEST(CharacterBodyPlacement, TeleportedIntoABoxItIsPushedOutAndLeavesTheWorldWhe
     }
     EXPECT_EQ(w.count_of(BodyKind::Kinematic), 0);
     EXPECT_EQ(w.body_count(), 2);
+}
+
+TEST(CharacterBodySoak, LongRandomWalkInAClutteredRoomNeverSinksEscapesOrEndsInside) {
+    PhysicsWorld w;
+    floor(w);
+    box(w, {0, 1.6f, -7.1f}, {14, 3.2f, 0.2f});
+    box(w, {0, 1.6f, 7.1f}, {14, 3.2f, 0.2f});
+    box(w, {-7.1f, 1.6f, 0}, {0.2f, 3.2f, 14});
+    box(w, {7.1f, 1.6f, 0}, {0.2f, 3.2f, 14});
+    for (int i = 0; i < 12; ++i) {
+        const float a = i * 0.52f;
+        box(w, {std::cos(a) * 4.5f, 0.4f, std::sin(a) * 4.5f}, {0.9f, 0.8f, 0.6f}, 1, 0, i * 17.0f);
+    }
+    for (int s = 0; s < 5; ++s) box(w, {-5.5f, 0.09f + 0.18f * s, -2.0f - 0.3f * s}, {1.5f, 0.18f, 0.3f});
+    ramp(w, 25.0f, 3.0f, 3.0f, 2.0f);
+    box(w, {2.5f, 1.3f, 5.0f}, {2, 0.2f, 2});  // a low slab to crouch under
+
+    auto b = player(w, {-2, 0, 5});
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-1, 1);
+    glm::vec3 dir(1, 0, 0);
+    CharacterBody::StepUp step;
+    int on_floor = 0, climbed = 0;
+    bool crouched = false;
+    for (int i = 0; i < 12000; ++i) {
+        if (i % 40 == 0) dir = glm::normalize(glm::vec3(u(rng), 0, u(rng)) + glm::vec3(1e-3f, 0, 0));
+        const glm::vec3 hv = dir * 5.4f;
+        walk_step_with_step_up(*b, hv, step);
+        if (i % 97 == 0 && b->is_on_floor()) b->velocity.y = 5.1f;
+        if (i % 150 == 0) {
+            // Stand up only where there is room, as the crouch toggle would
+            // need to; crouch whenever asked.
+            if (!crouched) {
+                b->set_capsule(R, 1.12f, 0.56f);
+                crouched = true;
+            } else if (!w.intersect_shape(*CollisionShape::capsule(R, H), b->position() + glm::vec3(0, H * 0.5f, 0),
+                                          glm::quat(1, 0, 0, 0), [&] {
+                                              QueryFilter f;
+                                              f.mask = b->mask();
+                                              return f;
+                                          }())) {
+                b->set_capsule(R, H, H * 0.5f);
+                crouched = false;
+            }
+        }
+        const glm::vec3 p = b->position();
+        ASSERT_GE(p.y, -0.005f) << "step " << i;
+        ASSERT_LT(std::abs(p.x), 7.0f - R + 0.01f) << "step " << i;
+        ASSERT_LT(std::abs(p.z), 7.0f - R + 0.01f) << "step " << i;
+        ASSERT_FALSE(b->overlaps_at(p)) << "step " << i << " at " << p.x << "," << p.y << "," << p.z;
+        on_floor += b->is_on_floor();
+        climbed += p.y > 0.3f;
+    }
+    EXPECT_GT(on_floor, 12000 / 2);  // it mostly walks
+    EXPECT_GT(climbed, 100);         // and spends time on crates, stairs and the ramp
 }
