@@ -1,0 +1,52 @@
+#include "engine/io/UserDir.h"
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+
+#ifndef SANDTIDE_SOURCE_DIR
+#define SANDTIDE_SOURCE_DIR "."
+#endif
+
+namespace eng {
+
+std::string UserDir::root() {
+    std::string dir;
+    if (const char* u = std::getenv("SANDTIDE_USER_DIR"); u && *u) {
+        dir = u;
+    } else if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
+        dir = files::join(x, "sandtide");
+    } else if (const char* h = std::getenv("HOME"); h && *h) {
+        dir = files::join(h, ".local/share/sandtide");
+    } else {
+        dir = "./sandtide-data";
+    }
+    if (!files::is_dir(dir)) files::make_dirs(dir);
+    return dir;
+}
+
+bool UserDir::is_safe_name(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find('\0') != std::string::npos) return false;
+    for (const std::string& part : {std::string("/.."), std::string("../")})
+        if (name.find(part) != std::string::npos) return false;
+    return name[0] != '/';
+}
+
+std::string UserDir::path(const std::string& name) {
+    if (!is_safe_name(name)) {
+        log_warn("Refused user file name: %s", name);
+        return std::string();
+    }
+    return files::join(root(), name);
+}
+
+std::string res_path(const std::string& relative) {
+    if (const char* r = std::getenv("SANDTIDE_RES_DIR"); r && *r) return files::join(r, relative);
+    std::string src = SANDTIDE_SOURCE_DIR;
+    if (files::is_dir(files::join(src, "assets"))) return files::join(src, relative);
+    return relative;
+}
+
+}  // namespace eng

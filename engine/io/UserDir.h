@@ -1,0 +1,23 @@
+#pragma once
+// Where the game keeps its files: $SANDTIDE_USER_DIR when set (tests and
+// harness runs), else $XDG_DATA_HOME/sandtide, else ~/.local/share/sandtide.
+// And where it finds what it ships (shaders/, assets/): $SANDTIDE_RES_DIR,
+// else the source folder it was built from, else the working folder.
+#include <string>
+
+namespace eng {
+
+class UserDir {
+public:
+    // The folder, created if missing.
+    static std::string root();
+    // A file inside it ("save.cfg", "shots/title.png"). Absolute names and
+    // ".." parts are refused (empty result), so text from outside can never
+    // point outside the folder.
+    static std::string path(const std::string& name);
+    static bool is_safe_name(const std::string& name);
+};
+
+std::string res_path(const std::string& relative);
+
+}  // namespace eng
