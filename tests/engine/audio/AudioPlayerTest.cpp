@@ -117,10 +117,10 @@ TEST_F(AudioPlayerTest, VolumePitchAndMute) {
     p.set_volume_db(-60.0f);
     EXPECT_FLOAT_EQ(p.volume_db(), -60.0f);
 
-    p.set_pitch(3.0f);
-    EXPECT_FLOAT_EQ(p.pitch(), 2.0f);
-    p.set_pitch(0.1f);
-    EXPECT_FLOAT_EQ(p.pitch(), 0.5f);
+    p.set_pitch(5.0f);
+    EXPECT_FLOAT_EQ(p.pitch(), AudioPlayer::MAX_PITCH);
+    p.set_pitch(0.0f);
+    EXPECT_FLOAT_EQ(p.pitch(), AudioPlayer::MIN_PITCH);
 
     // Pitch is the playback rate: at 2.0 a 1 s sound is over in 0.5 s.
     p.set_pitch(2.0f);
