@@ -250,13 +250,11 @@ void PhysicsWorld::set_shape(BodyId id, ShapeRef shape) {
         log_warn("[Physics] set_shape without a shape ignored");
         return;
     }
-    // Bullet caches per-object data keyed by the shape, so the object leaves
-    // the broadphase while its shape changes.
-    bool was = b->in_world;
-    detach(*b);
+    // No contact pairs are cached (we run no simulation step), so swapping
+    // the shape and refreshing the bounds is all it takes.
     b->shape = std::move(shape);
     b->object.setCollisionShape(b->shape->bullet());
-    if (was) attach(*b);
+    if (b->in_world) _world->updateSingleAabb(&b->object);
 }
 
 ShapeRef PhysicsWorld::shape(BodyId id) const {

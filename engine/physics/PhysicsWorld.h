@@ -87,14 +87,17 @@ public:
     std::vector<BodyId> area_overlaps(BodyId area) const;
 
     // --- queries ------------------------------------------------------------
-    // The first hit along the segment.
+    // The first hit along the segment. A ray that starts inside a convex
+    // body does not hit that body.
     RayHit ray(const glm::vec3& from, const glm::vec3& to, const QueryFilter& filter = {}) const;
     // Whether the point lies inside any accepted body; fills `out` (up to
     // max_results) when given. Triangle meshes have no inside.
     bool intersect_point(const glm::vec3& point, const QueryFilter& filter = {}, std::vector<HitBody>* out = nullptr,
                          int max_results = 32) const;
     // Whether the shape placed there overlaps any accepted body by more than
-    // OVERLAP_EPSILON; fills `out` (each body once, up to max_results).
+    // OVERLAP_EPSILON; fills `out` (each body once, up to max_results). The
+    // shape is convex or a compound of convex shapes: a triangle mesh finds
+    // nothing against another mesh.
     bool intersect_shape(const CollisionShape& shape, const glm::vec3& position, const glm::quat& rotation,
                          const QueryFilter& filter = {}, std::vector<HitBody>* out = nullptr,
                          int max_results = 32) const;

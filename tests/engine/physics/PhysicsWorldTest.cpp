@@ -44,6 +44,7 @@ TEST(PhysicsWorldRay, HitsFloorWithPositionNormalAndOwner) {
     EXPECT_FALSE(w.ray({1, 3, 2}, {1, 0.5f, 2}).hit);   // stops short
     EXPECT_FALSE(w.ray({20, 3, 2}, {20, -3, 2}).hit);   // beside it
     EXPECT_FALSE(w.ray({1, 3, 2}, {1, 3, 2}).hit);      // no length
+    EXPECT_FALSE(w.ray({1, -0.5f, 2}, {1, -3, 2}).hit); // from inside the floor
 }
 
 TEST(PhysicsWorldRay, LayersAndMasksChooseWhatIsHit) {
