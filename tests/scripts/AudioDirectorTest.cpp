@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -26,18 +28,29 @@ struct Rig {
     AudioDirector* ad = nullptr;
 
     explicit Rig(const std::string& dir = AudioDirector::default_audio_dir()) {
+        eng::AudioServer::init(true);  // never the speakers, even run by hand
         ad = tree.root()->add_child(std::make_unique<AudioDirector>(dir));
     }
     void run(double seconds) { tree.advance_time(seconds); }
     AudioPlayer& p(const char* name) { return *ad->player(name); }
 };
 
-// A folder holding copies of the shipped files, less some, plus any junk.
-std::string audio_dir_without(const std::string& tag, std::initializer_list<const char*> missing,
-                              std::initializer_list<const char*> junk = {}) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("sandtide_audio_" + tag);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+// A folder of its own for one test, removed when the test ends.
+struct TempDir {
+    fs::path path;
+    explicit TempDir(const std::string& tag)
+        : path(fs::path(::testing::TempDir()) / ("sandtide_audio_" + tag + "_" + std::to_string(getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string str() const { return path.string(); }
+};
+
+// Fills `dir` with copies of the shipped files, less some, plus any junk.
+std::string fill_audio_dir(const TempDir& tmp, std::initializer_list<const char*> missing,
+                           std::initializer_list<const char*> junk = {}) {
+    const fs::path& dir = tmp.path;
     for (const char* f : FILES) {
         bool skip = false;
         for (const char* m : missing) skip = skip || std::string(m) == f;
@@ -406,7 +419,8 @@ TEST(AudioDirector, FootstepAndBreathLoopsEaseEachFrame) {
 }
 
 TEST(AudioDirector, MissingFootstepFileLeavesFootstepsSilentAndTheRestPlaying) {
-    const std::string dir = audio_dir_without("nofoot", {"footstep_hurry.mp3"});
+    const TempDir tmp("nofoot");
+    const std::string dir = fill_audio_dir(tmp, {"footstep_hurry.mp3"});
     eng::LogCapture log;
     Rig r(dir);
     EXPECT_EQ(log.count_containing("音频缺失"), 1);
@@ -432,10 +446,9 @@ TEST(AudioDirector, MissingFootstepFileLeavesFootstepsSilentAndTheRestPlaying) {
 TEST(AudioDirector, MissingOrBrokenFilesFallBack) {
     // No files at all: seven fallbacks and five silent names, one line each.
     {
-        const fs::path empty = fs::path(::testing::TempDir()) / "sandtide_audio_empty";
-        fs::create_directories(empty);
+        const TempDir empty("empty");
         eng::LogCapture log;
-        Rig r(empty.string());
+        Rig r(empty.str());
         EXPECT_EQ(log.count_containing("音频缺失，退回合成音："), 7);
         EXPECT_EQ(log.count_containing("音频缺失"), 12);
         for (const char* n : {"scream", "shot", "reload", "foot", "breath"}) EXPECT_EQ(r.ad->stream(n), nullptr) << n;
@@ -464,7 +477,8 @@ TEST(AudioDirector, MissingOrBrokenFilesFallBack) {
     }
     // A file that is there but does not decode counts as missing.
     {
-        const std::string dir = audio_dir_without("junk", {}, {"rain_loop.mp3", "m4a1_shot.mp3"});
+        const TempDir tmp("junk");
+        const std::string dir = fill_audio_dir(tmp, {}, {"rain_loop.mp3", "m4a1_shot.mp3"});
         eng::LogCapture log;
         Rig r(dir);
         EXPECT_EQ(log.count_containing("音频缺失，退回合成音：" + (fs::path(dir) / "rain_loop.mp3").string()), 1);

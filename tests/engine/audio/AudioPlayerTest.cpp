@@ -287,6 +287,32 @@ TEST_F(AudioPlayerTest, FilesDecodeAndBadFilesGiveNoStream) {
     run(1.0);
     EXPECT_TRUE(p.playing());
 
+    // Ogg Vorbis, stereo: decoded with both channels.
+    const std::string ogg = temp_path("sandtide_audio_test.ogg");
+    {
+        SF_INFO info{};
+        info.samplerate = 22050;
+        info.channels = 2;
+        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        ASSERT_TRUE(sf_format_check(&info));
+        SNDFILE* f = sf_open(ogg.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        std::vector<float> s(2 * 11025);
+        for (int i = 0; i < 11025; ++i) s[2 * i] = s[2 * i + 1] = 0.5f * std::sin(2 * M_PI * 300 * i / 22050.0);
+        sf_writef_float(f, s.data(), 11025);
+        sf_close(f);
+    }
+    auto vorbis = AudioStream::load(ogg, &err);
+    ASSERT_NE(vorbis, nullptr) << err;
+    EXPECT_EQ(vorbis->channels(), 2);
+    EXPECT_EQ(vorbis->rate(), 22050);
+    EXPECT_NEAR(vorbis->length(), 0.5, 0.01);
+    AudioPlayer v(vorbis);
+    v.play();
+    run(0.25);
+    EXPECT_TRUE(v.playing());
+    std::remove(ogg.c_str());
+
     EXPECT_EQ(AudioStream::load(temp_path("no_such_sound.mp3"), &err), nullptr);
     EXPECT_FALSE(err.empty());
 
