@@ -578,13 +578,32 @@ std::string user_file(const char* name) { return eng::UserDir::path(name); }
 
 // One line for a file that could not be read whole: what happened and what
 // the defaults replaced. The file itself is left alone until the next save.
-void report_damaged(const char* file, eng::ConfigFile::Status status, const std::vector<std::string>& bad) {
-    if (status != eng::ConfigFile::Status::Partial && status != eng::ConfigFile::Status::Corrupt && bad.empty()) return;
-    std::string what = bad.empty() ? std::string() : " defaults for: " + eng::text::join(bad, ", ");
-    eng::log_warn("[GameState] %s is %s; kept what could be read,%s", file,
-                  status == eng::ConfigFile::Status::Ok ? "partly of the wrong types"
-                                                        : eng::ConfigFile::status_name(status),
-                  what.empty() ? std::string(" nothing else lost") : what);
+void report_damaged(const char* file, eng::ConfigFile::Status st, const std::vector<std::string>& bad) {
+    std::vector<std::string> keys = bad;
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    if (st == eng::ConfigFile::Status::Corrupt) {
+        eng::log_warn("[GameState] %s is unreadable; using defaults, the file is left as it is", std::string(file));
+        return;
+    }
+    eng::log_warn("[GameState] %s is %s; kept what could be read, defaults for %s", std::string(file),
+                  std::string(st == eng::ConfigFile::Status::Ok ? "partly of the wrong types" : "partly unreadable"),
+                  keys.empty() ? std::string("the unreadable lines") : eng::text::join(keys, ", "));
+}
+
+// Reads `name`; Missing stays Missing, and a file that parses but lacks the
+// section it is all about counts as unreadable.
+eng::ConfigFile::Status load_file(eng::ConfigFile& cf, const char* name, const char* section) {
+    eng::ConfigFile::Status st = cf.load(eng::UserDir::path(name));
+    if (st == eng::ConfigFile::Status::Ok && !cf.has_section(section)) st = eng::ConfigFile::Status::Corrupt;
+    return st;
+}
+
+// Logs the file's one line when anything in it was damaged.
+void report_file(const char* file, eng::ConfigFile::Status st, const std::vector<std::string>& bad) {
+    if (st == eng::ConfigFile::Status::Missing) return;
+    if (st == eng::ConfigFile::Status::Ok && bad.empty()) return;
+    report_damaged(file, st, bad);
 }
 
 int clamp_int(double v, int lo, int hi) { return static_cast<int>(std::clamp(std::round(v), double(lo), double(hi))); }
@@ -639,17 +658,17 @@ bool GameState::has_save() const { return eng::files::exists(user_file(SAVE_FILE
 
 std::string GameState::peek_save_chapter() const {
     eng::ConfigFile cf;
-    eng::ConfigFile::Status st = cf.load(user_file(SAVE_FILE));
+    const eng::ConfigFile::Status st = load_file(cf, SAVE_FILE, "game");
     if (st == eng::ConfigFile::Status::Missing || st == eng::ConfigFile::Status::Corrupt) return std::string();
     return cf.get_value("game", "chapter").as_text();
 }
 
 bool GameState::load_game() {
     eng::ConfigFile cf;
-    const eng::ConfigFile::Status st = cf.load(user_file(SAVE_FILE));
+    const eng::ConfigFile::Status st = load_file(cf, SAVE_FILE, "game");
     if (st == eng::ConfigFile::Status::Missing) return false;
     if (st == eng::ConfigFile::Status::Corrupt) {
-        report_damaged(SAVE_FILE, st, {});
+        report_file(SAVE_FILE, st, {});
         return false;
     }
     SaveReader g(cf, "game");
@@ -722,7 +741,7 @@ bool GameState::load_game() {
 
     std::vector<std::string> bad = g.bad_keys();
     for (const std::string& k : meta.bad_keys()) bad.push_back(k);
-    report_damaged(SAVE_FILE, st, bad);
+    report_file(SAVE_FILE, st, bad);
     return true;
 }
 
@@ -745,21 +764,19 @@ void GameState::save_endings() {
 
 void GameState::load_endings() {
     eng::ConfigFile cf;
-    const eng::ConfigFile::Status st = cf.load(user_file(ENDINGS_FILE));
+    const eng::ConfigFile::Status st = load_file(cf, ENDINGS_FILE, "meta");
     if (st == eng::ConfigFile::Status::Missing) return;
     SaveReader m(cf, "meta");
     for (const auto& [id, v] : m.record("endings")) {
         if (v.as_bool(false)) endings.set(id, true);
         else if (!v.is_bool()) m.bad("endings");
     }
-    std::vector<std::string> bad = m.bad_keys();
-    bad.erase(std::unique(bad.begin(), bad.end()), bad.end());
-    report_damaged(ENDINGS_FILE, st, bad);
+    report_file(ENDINGS_FILE, st, m.bad_keys());
 }
 
 void GameState::load_profile() {
     eng::ConfigFile cf;
-    const eng::ConfigFile::Status st = cf.load(user_file(PROFILE_FILE));
+    const eng::ConfigFile::Status st = load_file(cf, PROFILE_FILE, "profile");
     if (st == eng::ConfigFile::Status::Missing) {
         save_profile();
         return;
@@ -772,7 +789,7 @@ void GameState::load_profile() {
     selected_character = p.text("character", "student_new");
     const std::string map = p.text("map", "school");
     selected_map = contains(MAP_IDS, map) ? map : "school";
-    report_damaged(PROFILE_FILE, st, p.bad_keys());
+    report_file(PROFILE_FILE, st, p.bad_keys());
 }
 
 void GameState::save_profile() {

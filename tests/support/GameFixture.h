@@ -91,6 +91,11 @@ protected:
         }
     }
     void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+    // The millisecond clock alone moves on (a stall, a hung load).
+    void clock_jump(double add_ms) {
+        ms += add_ms;
+        eng::OS::set_fake_ticks_msec(static_cast<int64_t>(ms));
+    }
 
     std::string dir;
     double ms = 0.0;
