@@ -8,7 +8,10 @@
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
 #include "scripts/ModeFX.h"
+#include "scripts/Net.h"
+#include "scripts/Quality.h"
 #include "scripts/StoryDirector.h"
+#include "scripts/TapTap.h"
 
 namespace {
 template <class T>
@@ -24,8 +27,11 @@ Main* Boot::start(eng::SceneTree& tree, bool open_title) {
     ensure<GameState>(root);
     ensure<StoryDirector>(root);
     ensure<AudioDirector>(root);
+    ensure<Quality>(root);
     ensure<HUD>(root);
     ensure<ModeFX>(root);
+    ensure<TapTap>(root);
+    ensure<Net>(root);
     if (Main* m = Main::get()) return m;
     auto main = std::make_unique<Main>();
     main->open_title_at_start = open_title;

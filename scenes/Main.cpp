@@ -10,6 +10,7 @@
 #include "scenes/SceneRegistry.h"
 #include "scripts/AudioDirector.h"
 #include "scripts/HUD.h"
+#include "scripts/Quality.h"
 
 Main* Main::_instance = nullptr;
 
@@ -162,7 +163,7 @@ eng::Task<> Main::_change(std::string path, bool instant, ScenePayload payload, 
 
     co_await eng::process_frames(2);
     if (_superseded(gen)) co_return;
-    // Quality tunes the new scene here once its scene tuning lands.
+    if (Quality* q = Quality::get()) q->apply_current();
 
     if (hud) {
         if (!instant) {

@@ -14,6 +14,7 @@
 #include "engine/os/OS.h"
 #include "scripts/AudioDirector.h"
 #include "scripts/HUD.h"
+#include "scripts/Net.h"
 #include "scripts/StoryDirector.h"
 #include "scripts/WeaponDB.h"
 #include "scenes/SceneRegistry.h"
@@ -921,8 +922,8 @@ bool GameState::net_is_story_owner() const {
 }
 
 std::string GameState::my_net_id() const {
-    // The room client lands with online play; until then there is no id.
-    return std::string();
+    const Net* net = Net::get();
+    return net ? net->my_player_id : std::string();
 }
 
 void GameState::clear_net_session() {

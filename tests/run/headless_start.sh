@@ -8,7 +8,7 @@ trap 'rm -rf "$user_dir"' EXIT
 out="$user_dir/run.log"
 SANDTIDE_USER_DIR="$user_dir" "$exe" --headless --fixed-fps=60 --quit-after=5 >"$out" 2>&1 || {
     echo "sandtide exited with $?"; cat "$out"; exit 1; }
-for service in GameState StoryDirector AudioDirector HUD ModeFX Main; do
+for service in GameState StoryDirector AudioDirector Quality HUD ModeFX TapTap Net Main; do
     grep -q "\[Main\] services:.*\b$service\b" "$out" || { echo "service $service did not start"; cat "$out"; exit 1; }
 done
 [ -f "$user_dir/profile.cfg" ] || { echo "profile.cfg was not created"; exit 1; }
