@@ -78,6 +78,7 @@ TEST(ParticlesTest, OneShotBurstEndsAndSignalsOnce) {
     p->emitter.lifetime = 0.5f;
     p->emitter.velocity_min = p->emitter.velocity_max = 2;
     p->emitter.direction = {0, 1, 0};
+    p->emitter.spread = 0;
     p->emitter.gravity = {0, -10, 0};
     p->set_amount(30);
     p->set_position({0, 1, 0});
