@@ -83,7 +83,7 @@ HudWorld* HUD::world_hooks() const { return dynamic_cast<HudWorld*>(world.get())
 
 void HUD::bind_world(eng::Node* w) {
     world = eng::Weak<eng::Node>(w);
-    set_gameplay_visible(true);
+    _show_gameplay(true);
     timer_visible = true;
     set_flashlight_override(false);
     reset_transient();
@@ -94,7 +94,7 @@ void HUD::bind_world(eng::Node* w) {
 
 void HUD::unbind_world() {
     world.reset();
-    set_gameplay_visible(false);
+    _show_gameplay(false);
     set_flashlight_override(false);
     toasts.clear();
     modal.close();
@@ -104,7 +104,11 @@ void HUD::unbind_world() {
 
 bool HUD::is_busy() const { return dialogue_active || modal_open || external_modal || cg_open(); }
 
-void HUD::set_gameplay_visible(bool visible) {
+void HUD::set_gameplay_visible(bool visible) { _show_gameplay(visible); }
+
+// Binding and unbinding show and hide the layer themselves, not through the
+// setter that screens and scene switching call.
+void HUD::_show_gameplay(bool visible) {
     _gameplay_visible = visible;
     chat.gameplay_visible(visible);
 }

@@ -211,6 +211,7 @@ protected:
 
 private:
     void connect_services();
+    void _show_gameplay(bool visible);
 
     glm::vec2 _stick_value{0.0f};
     float _stick_stretch = 0.0f;
