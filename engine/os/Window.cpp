@@ -96,87 +96,97 @@ std::vector<AppEvent> Window::pump(std::vector<InputEvent>& input) {
     if (!_window) return app;
     const glm::vec2 win = glm::vec2(size());
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                app.push_back(AppEvent::CloseRequested);
-                break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                app.push_back(AppEvent::Paused);
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                app.push_back(AppEvent::Resumed);
-                break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: app.push_back(AppEvent::CloseRequested); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: app.push_back(AppEvent::FocusLost); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: app.push_back(AppEvent::FocusGained); break;
-                    case SDL_WINDOWEVENT_MINIMIZED: app.push_back(AppEvent::Paused); break;
-                    case SDL_WINDOWEVENT_RESTORED: app.push_back(AppEvent::Resumed); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: app.push_back(AppEvent::Resized); break;
-                    default: break;
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                input.push_back(InputEvent::key_event(Key(int(e.key.keysym.scancode)), e.type == SDL_KEYDOWN,
-                                                      e.key.repeat != 0));
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                if (e.button.button >= SDL_BUTTON_LEFT && e.button.button <= SDL_BUTTON_RIGHT) {
-                    input.push_back(InputEvent::mouse_button(MouseButton(int(e.button.button)),
-                                                             e.type == SDL_MOUSEBUTTONDOWN,
-                                                             {float(e.button.x), float(e.button.y)}));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                input.push_back(InputEvent::mouse_motion({float(e.motion.x), float(e.motion.y)},
-                                                         {float(e.motion.xrel), float(e.motion.yrel)}));
-                break;
-            case SDL_MOUSEWHEEL: {
-                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-                InputEvent w;
-                w.type = InputEvent::Type::Wheel;
-                int mx = 0, my = 0;
-                SDL_GetMouseState(&mx, &my);
-                w.position = {float(mx), float(my)};
-                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-                w.relative = {float(e.wheel.x) * flip, float(e.wheel.y) * flip};
-                input.push_back(w);
-                break;
-            }
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP: {
-                const bool down = e.type == SDL_FINGERDOWN;
-                const int idx = touch_index(e.tfinger.fingerId, down);
-                if (idx < 0) break;
-                input.push_back(InputEvent::touch(idx, down, {e.tfinger.x * win.x, e.tfinger.y * win.y}));
-                if (!down) release_touch(e.tfinger.fingerId);
-                break;
-            }
-            case SDL_FINGERMOTION: {
-                const int idx = touch_index(e.tfinger.fingerId, false);
-                if (idx < 0) break;
-                input.push_back(InputEvent::drag(idx, {e.tfinger.x * win.x, e.tfinger.y * win.y},
-                                                 {e.tfinger.dx * win.x, e.tfinger.dy * win.y}));
-                break;
-            }
-            case SDL_TEXTINPUT:
-                _composition.clear();
-                input.push_back(InputEvent::text_input(e.text.text));
-                break;
-            case SDL_TEXTEDITING:
-                _composition = e.edit.text;
-                break;
-            default:
-                break;
-        }
-    }
+    while (SDL_PollEvent(&e)) translate(e, win, input, app);
     return app;
+}
+
+void Window::translate(const SDL_Event& e, glm::vec2 win, std::vector<InputEvent>& input,
+                       std::vector<AppEvent>& app) {
+    switch (e.type) {
+        case SDL_QUIT:
+            app.push_back(AppEvent::CloseRequested);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            app.push_back(AppEvent::Paused);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            app.push_back(AppEvent::Resumed);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: app.push_back(AppEvent::CloseRequested); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: app.push_back(AppEvent::FocusLost); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: app.push_back(AppEvent::FocusGained); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (!_minimized) app.push_back(AppEvent::Paused);
+                    _minimized = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    // Also sent after un-maximising: only a minimised window resumes.
+                    if (_minimized) app.push_back(AppEvent::Resumed);
+                    _minimized = false;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: app.push_back(AppEvent::Resized); break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            input.push_back(InputEvent::key_event(Key(int(e.key.keysym.scancode)), e.type == SDL_KEYDOWN,
+                                                  e.key.repeat != 0));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button >= SDL_BUTTON_LEFT && e.button.button <= SDL_BUTTON_RIGHT) {
+                input.push_back(InputEvent::mouse_button(MouseButton(int(e.button.button)),
+                                                         e.type == SDL_MOUSEBUTTONDOWN,
+                                                         {float(e.button.x), float(e.button.y)}));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            input.push_back(InputEvent::mouse_motion({float(e.motion.x), float(e.motion.y)},
+                                                     {float(e.motion.xrel), float(e.motion.yrel)}));
+            break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            InputEvent w;
+            w.type = InputEvent::Type::Wheel;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            w.position = {float(mx), float(my)};
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            w.relative = {float(e.wheel.x) * flip, float(e.wheel.y) * flip};
+            input.push_back(w);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
+            const bool down = e.type == SDL_FINGERDOWN;
+            const int idx = touch_index(e.tfinger.fingerId, down);
+            if (idx < 0) break;
+            input.push_back(InputEvent::touch(idx, down, {e.tfinger.x * win.x, e.tfinger.y * win.y}));
+            if (!down) release_touch(e.tfinger.fingerId);
+            break;
+        }
+        case SDL_FINGERMOTION: {
+            const int idx = touch_index(e.tfinger.fingerId, false);
+            if (idx < 0) break;
+            input.push_back(InputEvent::drag(idx, {e.tfinger.x * win.x, e.tfinger.y * win.y},
+                                             {e.tfinger.dx * win.x, e.tfinger.dy * win.y}));
+            break;
+        }
+        case SDL_TEXTINPUT:
+            _composition.clear();
+            input.push_back(InputEvent::text_input(e.text.text));
+            break;
+        case SDL_TEXTEDITING:
+            _composition = e.edit.text;
+            break;
+        default:
+            break;
+    }
 }
 
 void Window::swap() {

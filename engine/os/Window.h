@@ -11,6 +11,7 @@
 #include "engine/os/InputEvent.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace eng {
 
@@ -48,6 +49,11 @@ public:
 
     // Appends this frame's input to `input` and returns the app events, in order.
     std::vector<AppEvent> pump(std::vector<InputEvent>& input);
+    // One SDL event into input and app events; `window_size` scales touch
+    // positions (SDL gives them from 0 to 1). pump() uses it; tests feed it
+    // made-up events without a window.
+    void translate(const SDL_Event& e, glm::vec2 window_size, std::vector<InputEvent>& input,
+                   std::vector<AppEvent>& app);
     void swap();
 
     void set_title(const std::string& title);
@@ -80,6 +86,7 @@ private:
     ::SDL_Window* _window = nullptr;
     void* _context = nullptr;
     std::string _composition;
+    bool _minimized = false;
     std::vector<long long> _fingers;  // slot i holds the SDL finger id of touch index i, -1 when free
 };
 
