@@ -1,0 +1,111 @@
+#pragma once
+// The player's store-service account: loading the store plugin (or, on a
+// desktop without it, a simulated account), the login with the store's
+// real-name and anti-addiction step, the remembered login in account.cfg,
+// the cloud copy of the save and the chapter leaderboard. A global service
+// that keeps running while the game is paused.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Node.h"
+
+class StoreBridge;
+
+class TapTap : public eng::Node {
+public:
+    TapTap();
+    ~TapTap() override;
+    static TapTap* get();
+
+    // --- settings of the build --------------------------------------------------------
+    // Handed to the plugin's initialize and leaderboard calls. The release
+    // packaging fills them; a desktop build runs simulated and needs none.
+    inline static std::string client_id;
+    inline static std::string client_token;
+    inline static std::string leaderboard_id;
+
+    static constexpr const char* ACCOUNT_FILE = "account.cfg";
+    static constexpr const char* CLOUD_KEY = "shachao_save";
+    static constexpr double CLOUD_MIN_INTERVAL = 25.0;
+    static constexpr const char* CLOUD_TITLE = "砂潮边境存档";
+    static constexpr const char* CLOUD_UPLOAD_FILE = "tap_cloud_save.json";
+    static constexpr const char* CLOUD_DOWNLOAD_FILE = "tap_cloud_download.json";
+    static constexpr const char* CLOUD_MIRROR_FILE = "cloud_mirror.json";
+    // The simulated account's fixed identity.
+    static constexpr const char* SIM_NICKNAME = "砂潮旅人XL";
+    static constexpr const char* SIM_USER_ID = "tap_1024_713";
+
+    // --- account --------------------------------------------------------------------
+    bool sdk_loaded = false;
+    bool logged_in = false;
+    std::string nickname;
+    std::string user_id;
+    std::string avatar_url;
+    bool is_adult = true;
+    bool simulated = true;
+    std::string last_error;
+
+    bool is_native_available() const;
+    bool login_busy() const { return _busy; }
+
+    // Makes the plugin or the simulated account ready.
+    eng::Task<> load_sdk();
+    // One login; a second call while one runs returns at once.
+    eng::Task<> login();
+    void logout();
+
+    // --- cloud save and leaderboard ----------------------------------------------------------
+    // Pushes the save's cloud text, at most once in CLOUD_MIN_INTERVAL seconds
+    // unless forced; a save that comes sooner is not pushed, now or later.
+    void cloud_save_now(bool force = false);
+    void pull_cloud_save();
+    void submit_chapter_score();
+    // The store's leaderboard screen, or a toast saying where to find it.
+    void open_leaderboard();
+
+    // --- signals ------------------------------------------------------------------------
+    eng::Signal<std::string> status;
+    eng::Signal<bool, std::string, std::string> login_finished;  // success, nickname, error
+    eng::Signal<> sdk_ready;
+    eng::Signal<bool, bool> compliance_finished;                // passed, adult
+    eng::Signal<bool, std::string> cloud_saved;
+    eng::Signal<bool, std::string> cloud_loaded;
+    eng::Signal<bool, std::string> score_submitted;
+
+    void ready() override;
+
+    // Seconds since the program started, on the clock the push limit uses.
+    static double now_seconds();
+    double last_push_time() const { return _last_push; }
+    int last_score_sent() const { return _last_score; }
+    // Whether a cloud text is older than the local save written at
+    // local_time (empty: there is no local save).
+    static bool cloud_is_older(const std::string& cloud_text, const std::string& local_time);
+
+private:
+    StoreBridge* _bridge() const;
+    void _bind_bridge(StoreBridge* b);
+    void _restore_login();
+    eng::Task<> _resume_login();
+    void _complete_login();
+    void _handle_compliance(int code);
+    void _logout_local();
+    bool _save_account();
+    void _apply_cloud_text(const std::string& text);
+    void _toast(const std::string& text);
+    static std::string _local_save_time();
+
+    bool _busy = false;
+    bool _login_running = false;
+    bool _awaiting_compliance = false;  // we asked for the real-name step
+    bool _download_pending = false;     // we asked for the cloud copy
+    bool _restored = false;
+    bool _init_done = false;    // the plugin reported a successful initialize
+    bool _init_failed = false;
+    std::string _init_message;
+    StoreBridge* _bound = nullptr;  // the plugin whose answers we listen to
+    double _last_push = -1e9;  // far in the past: the first push of a run always goes out
+    int _last_score = 0;
+
+    static TapTap* _instance;
+};
