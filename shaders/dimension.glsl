@@ -73,9 +73,12 @@ void main() {
         vec3 page = mix(ink * 1.6, paper_shade, smoothstep(0.0, 0.34, tone));
         page = mix(page, paper, smoothstep(0.34, 1.0, tone));
         // Keep a wash of the scene's own hue so coloured signs and lights still read.
-        vec3 hue = c / max(max(c.r, max(c.g, c.b)), 0.04);
+        // Only clearly coloured things keep a wash: grey light and fog stay paper.
+        float hi = max(c.r, max(c.g, c.b)), lo = min(c.r, min(c.g, c.b));
+        float sat = smoothstep(0.25, 0.6, (hi - lo) / max(hi, 0.04));
+        vec3 hue = c / max(hi, 0.04);
         vec3 posterised_hue = floor(hue * 3.0 + 0.5) / 3.0;
-        page *= mix(vec3(1.0), posterised_hue, 0.38);
+        page *= mix(vec3(1.0), posterised_hue, 0.45 * sat);
         page += paper_noise;
 
         // --- ink lines: Sobel on brightness, and jumps in depth ------------------------
