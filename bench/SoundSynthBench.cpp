@@ -8,9 +8,10 @@ static void BM_SynthesiseSoundTable(benchmark::State& state) {
     using S = SoundSynth;
     for (auto _ : state) {
         size_t n = 0;
+        // Packed into waves as the table holds them.
         auto add = [&n](const S::Buffer& b) {
             n += b.size();
-            benchmark::DoNotOptimize(b.data());
+            benchmark::DoNotOptimize(S::_wav(b, true));
         };
         add(S::_make_wind(6.0));
         add(S::_make_chiptune());

@@ -1,21 +1,44 @@
 #pragma once
 // Every sound of the game: the synthesised table and the sound files, the
 // fixed loop players, the effect pool and the mixing operations scenes call.
-// A global service that keeps running while the game is paused.
-#include <string>
-
+// A global service that keeps running while the game is paused: its glides
+// and the footstep and breath easing run on the always-running frame clock,
+// which is why the pause menu fades the loops out itself.
+//
+// On entering the tree it opens the sound output, builds the sound table
+// (generated waves and the files of assets/audio/), creates its players and
+// starts the rain loop and the quiet heartbeat.
 #include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "engine/audio/AudioPlayer.h"
+#include "engine/audio/AudioServer.h"
 #include "engine/core/Node.h"
 
 class AudioDirector : public eng::Node {
 public:
-    AudioDirector();
+    static constexpr int POOL_SIZE = 10;
+    static constexpr float SFX_BASE_DB = -9.0f;
+
+    // `audio_dir` is where the sound files are looked for (tests point it
+    // elsewhere to see the fallbacks).
+    explicit AudioDirector(std::string audio_dir = default_audio_dir());
     ~AudioDirector() override;
+    // The installed service (the last one made that still exists).
     static AudioDirector* get();
+    static std::string default_audio_dir();
+
+    void enter_tree() override;
+    void process(double dt) override;
 
     void play_sfx(const std::string& name, double volume_db = 0.0, double pitch = 1.0);
+    // The position is not used: one-shots are heard flat, like play_sfx.
     void play_sfx_at(const std::string& name, glm::vec3 position, double volume_db = 0.0);
+    // The table's stream for the name, or none.
+    std::shared_ptr<eng::AudioStream> stream(const std::string& name) const;
     void stop_all();
     void set_tension(double level);
     void set_heart_bpm(double bpm);
@@ -32,6 +55,49 @@ public:
     void set_footsteps(double k);
     void set_breath(double level);
 
+    // --- state, for the pause menu, tools and tests --------------------------
+    bool started() const { return _started; }
+    bool is_2d() const { return _is_2d; }
+    double footstep_intensity() const { return _foot_k; }
+    double breath_level() const { return _breath_level; }
+    double wind_level() const { return _wind_level; }
+    const std::string& scene_track() const { return _scene_track; }
+    int pool_index() const { return _pool_next; }
+    bool has_sound(const std::string& name) const { return _table.count(name) > 0; }
+    // Table names in the order they were built.
+    const std::vector<std::string>& sound_names() const { return _order; }
+    // A fixed player by its name ("Rain", "Wind", "Music", "Chiptune", "Heart",
+    // "Drone", "Siren", "Footsteps", "Breath", "SceneBgm"), or an effect player.
+    eng::AudioPlayer* player(const std::string& name);
+    eng::AudioPlayer& effect(int i) { return _pool[i]; }
+
 private:
+    void _build_table();
+    void _add(const std::string& name, std::shared_ptr<eng::AudioStream> s);
+    template <class Fallback>
+    std::shared_ptr<eng::AudioStream> _load_or(const std::string& file, Fallback fallback, bool loop);
+    std::shared_ptr<eng::AudioStream> _load_required(const std::string& file, bool loop);
+    void _create_players();
+    void _ease_footsteps_and_breath(double dt);
+
     static AudioDirector* _instance;
+    AudioDirector* _previous = nullptr;
+
+    std::string _audio_dir;
+    bool _started = false;
+    std::unordered_map<std::string, std::shared_ptr<eng::AudioStream>> _table;
+    std::vector<std::string> _order;
+
+    eng::AudioPlayer _rain, _wind, _music, _chiptune, _heart, _drone, _siren;
+    eng::AudioPlayer _pool[POOL_SIZE];
+    eng::AudioPlayer _footsteps, _breath, _scene_bgm;
+    int _pool_next = 0;
+
+    bool _is_2d = false;
+    double _foot_k = 0.0;
+    double _breath_level = 0.0;
+    double _wind_level = 0.0;
+    std::string _scene_track;
+    eng::Glide _dimension_fade;
+    eng::Glide _heart_glide;
 };

@@ -144,31 +144,20 @@ std::string StoryDirector::_mood_of(const std::string& text) {
 
 namespace {
 
-struct EffectFlash {
+struct EffectRow {
     std::vector<const char*> words;
-    eng::Color color;
-    double peak;
-    double time;
-    const char* sound;  // extra sound at -4 dB, or nullptr
+    StoryDirector::EffectLook look;
 };
 
 // First matching row wins: "灯笼" must stand before "灯", which it contains.
-const std::vector<EffectFlash>& effect_flashes() {
-    static const std::vector<EffectFlash> rows = {
-        {{"灯笼"}, eng::Color(0.9f, 0.32f, 0.1f), 0.4, 0.8, "growl"},
-        {{"断电", "灯"}, eng::Color(0.0f, 0.0f, 0.0f), 0.85, 0.9, "thunder"},
-        {{"血月", "红"}, eng::Color(0.55f, 0.02f, 0.04f), 0.45, 0.9, nullptr},
-        {{"巨"}, eng::Color(0.9f, 0.32f, 0.1f), 0.4, 0.8, "growl"},
+const std::vector<EffectRow>& effect_rows() {
+    static const std::vector<EffectRow> rows = {
+        {{"灯笼"}, {eng::Color(0.9f, 0.32f, 0.1f), 0.4, 0.8, "growl"}},
+        {{"断电", "灯"}, {eng::Color(0.0f, 0.0f, 0.0f), 0.85, 0.9, "thunder"}},
+        {{"血月", "红"}, {eng::Color(0.55f, 0.02f, 0.04f), 0.45, 0.9, ""}},
+        {{"巨"}, {eng::Color(0.9f, 0.32f, 0.1f), 0.4, 0.8, "growl"}},
     };
     return rows;
-}
-
-const EffectFlash& flash_for(const std::string& text) {
-    static const EffectFlash plain{{}, eng::Color(0.85f, 0.85f, 0.9f), 0.16, 0.4, nullptr};
-    for (const EffectFlash& row : effect_flashes())
-        for (const char* w : row.words)
-            if (txt::contains(text, w)) return row;
-    return plain;
 }
 
 void sfx(const char* name, double db) {
@@ -177,11 +166,18 @@ void sfx(const char* name, double db) {
 
 }  // namespace
 
+StoryDirector::EffectLook StoryDirector::effect_look(const std::string& text) {
+    for (const EffectRow& row : effect_rows())
+        for (const char* w : row.words)
+            if (txt::contains(text, w)) return row.look;
+    return {eng::Color(0.85f, 0.85f, 0.9f), 0.16, 0.4, ""};
+}
+
 eng::Task<> StoryDirector::_effect(eng::Node*, std::string text) {
     sfx("stinger", -6.0);
-    const EffectFlash& f = flash_for(text);
+    const EffectLook f = effect_look(text);
     if (HUD* hud = HUD::get()) hud->flash(f.color, f.peak, f.time);
-    if (f.sound) sfx(f.sound, -4.0);
+    if (!f.sound.empty()) sfx(f.sound.c_str(), -4.0);
     if (ModeFX* fx = ModeFX::get()) fx->glitch();
     // The next line follows after this wait; the flash may still be fading.
     co_await eng::wait_always(EFFECT_WAIT);
@@ -210,11 +206,11 @@ eng::Task<> StoryDirector::_play(eng::Node* owner, eng::Weak<StoryDirector>, std
 }
 
 eng::Task<> StoryDirector::cutscene(std::string id, bool once, eng::Node* owner) {
-    if (once && played.count(id)) return eng::Task<>();
-    return _cutscene(owner ? owner : this, eng::Weak<StoryDirector>(this), std::move(id));
+    return _cutscene(owner ? owner : this, eng::Weak<StoryDirector>(this), std::move(id), once);
 }
 
-eng::Task<> StoryDirector::_cutscene(eng::Node*, eng::Weak<StoryDirector> self, std::string id) {
+eng::Task<> StoryDirector::_cutscene(eng::Node*, eng::Weak<StoryDirector> self, std::string id, bool once) {
+    if (once && played.count(id)) co_return;
     played.insert(id);
     playing = true;
     sfx("tear", -6.0);

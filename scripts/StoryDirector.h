@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Node.h"
 
 struct ChapterInfo {
@@ -66,6 +67,15 @@ public:
     static eng::Dict parse(const std::string& raw);
     static std::string _mood_of(const std::string& text);
 
+    // How an effect line looks and sounds, picked by the words of its text.
+    struct EffectLook {
+        eng::Color color;
+        double peak = 0.0;
+        double time = 0.0;
+        std::string sound;  // extra sound at -4 dB, or empty
+    };
+    static EffectLook effect_look(const std::string& text);
+
     // Plays lines from..to (inclusive; to < 0 means the last line) of a
     // script and resumes once the last one is done. An unknown id returns at
     // once. Pass the calling level as owner so its lines stop with it; without
@@ -86,7 +96,7 @@ public:
 
 private:
     static eng::Task<> _play(eng::Node* owner, eng::Weak<StoryDirector> self, std::string id, int from, int to);
-    static eng::Task<> _cutscene(eng::Node* owner, eng::Weak<StoryDirector> self, std::string id);
+    static eng::Task<> _cutscene(eng::Node* owner, eng::Weak<StoryDirector> self, std::string id, bool once);
     static eng::Task<> _effect(eng::Node* owner, std::string text);
 
     static StoryDirector* _instance;

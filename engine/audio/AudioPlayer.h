@@ -1,7 +1,7 @@
 #pragma once
 // Plays one stream at a time on the sound output. Volume is in decibels
 // (-60 dB and below is silent), pitch is the playback-rate factor (it changes
-// speed and pitch together, 0.5 to 2.0). A positional player is placed in the
+// speed and pitch together, 0.1 to 4.0). A positional player is placed in the
 // world and heard from the listener (AudioServer::set_listener): inverse
 // distance attenuation from unit_size on, a loudness ceiling, and a panning
 // strength that narrows how far left or right it sounds.
@@ -18,8 +18,8 @@ namespace eng {
 class AudioPlayer {
 public:
     static constexpr float SILENT_DB = -60.0f;
-    static constexpr float MIN_PITCH = 0.5f;
-    static constexpr float MAX_PITCH = 2.0f;
+    static constexpr float MIN_PITCH = 0.1f;
+    static constexpr float MAX_PITCH = 4.0f;
 
     AudioPlayer();
     explicit AudioPlayer(std::shared_ptr<AudioStream> stream, float volume_db = 0.0f);

@@ -5,9 +5,10 @@
 // scratch buffer that is thrown away, so every player, loop and glide runs
 // the same code with or without speakers. One log line says which it is.
 //
-// update(dt) is called once a frame on the always-running clock (it keeps
-// going while the game is paused): it steps the glides, re-places positional
-// players and, on the discarding output, renders dt seconds of sound.
+// update(dt) runs once a frame on the always-running clock (it keeps going
+// while the game is paused; the game's sound service calls it from its
+// process hook): it steps the glides, re-places positional players and, on
+// the discarding output, renders dt seconds of sound.
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>

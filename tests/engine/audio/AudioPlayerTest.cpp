@@ -117,10 +117,10 @@ TEST_F(AudioPlayerTest, VolumePitchAndMute) {
     p.set_volume_db(-60.0f);
     EXPECT_FLOAT_EQ(p.volume_db(), -60.0f);
 
-    p.set_pitch(3.0f);
-    EXPECT_FLOAT_EQ(p.pitch(), 2.0f);
-    p.set_pitch(0.1f);
-    EXPECT_FLOAT_EQ(p.pitch(), 0.5f);
+    p.set_pitch(5.0f);
+    EXPECT_FLOAT_EQ(p.pitch(), AudioPlayer::MAX_PITCH);
+    p.set_pitch(0.0f);
+    EXPECT_FLOAT_EQ(p.pitch(), AudioPlayer::MIN_PITCH);
 
     // Pitch is the playback rate: at 2.0 a 1 s sound is over in 0.5 s.
     p.set_pitch(2.0f);
@@ -286,6 +286,32 @@ TEST_F(AudioPlayerTest, FilesDecodeAndBadFilesGiveNoStream) {
     p.play(0.25);
     run(1.0);
     EXPECT_TRUE(p.playing());
+
+    // Ogg Vorbis, stereo: decoded with both channels.
+    const std::string ogg = temp_path("sandtide_audio_test.ogg");
+    {
+        SF_INFO info{};
+        info.samplerate = 22050;
+        info.channels = 2;
+        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        ASSERT_TRUE(sf_format_check(&info));
+        SNDFILE* f = sf_open(ogg.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        std::vector<float> s(2 * 11025);
+        for (int i = 0; i < 11025; ++i) s[2 * i] = s[2 * i + 1] = 0.5f * std::sin(2 * M_PI * 300 * i / 22050.0);
+        sf_writef_float(f, s.data(), 11025);
+        sf_close(f);
+    }
+    auto vorbis = AudioStream::load(ogg, &err);
+    ASSERT_NE(vorbis, nullptr) << err;
+    EXPECT_EQ(vorbis->channels(), 2);
+    EXPECT_EQ(vorbis->rate(), 22050);
+    EXPECT_NEAR(vorbis->length(), 0.5, 0.01);
+    AudioPlayer v(vorbis);
+    v.play();
+    run(0.25);
+    EXPECT_TRUE(v.playing());
+    std::remove(ogg.c_str());
 
     EXPECT_EQ(AudioStream::load(temp_path("no_such_sound.mp3"), &err), nullptr);
     EXPECT_FALSE(err.empty());
