@@ -4,12 +4,8 @@
 
 #include "engine/core/SceneTree.h"
 #include "engine/ui/CanvasLayer.h"
-#include "engine/ui/Control.h"
-
-#if __has_include("engine/render/Canvas.h")
 #include "engine/render/Canvas.h"
-#define UI_HAS_CANVAS 1
-#endif
+#include "engine/ui/Control.h"
 
 namespace eng {
 
@@ -29,7 +25,6 @@ std::vector<int> tree_path(const Node* n) {
 
 int mouse_bit(MouseButton b) { return 1 << int(b); }
 
-#ifdef UI_HAS_CANVAS
 void draw_control(Canvas& canvas, Control* c) {
     if (!c->is_visible()) return;
     canvas.push_transform(c->local_transform());
@@ -46,7 +41,6 @@ void draw_control(Canvas& canvas, Control* c) {
     canvas.pop_modulate();
     canvas.pop_transform();
 }
-#endif
 }  // namespace
 
 Gui::Gui(SceneTree& tree) : _tree(&tree) {
@@ -302,7 +296,6 @@ void Gui::layout_all() {
 }
 
 void Gui::draw_layers(Canvas& canvas) {
-#ifdef UI_HAS_CANVAS
     const glm::ivec2 ts = canvas.target_size();
     set_window_size(glm::vec2(ts));
     check_focus();
@@ -316,10 +309,6 @@ void Gui::draw_layers(Canvas& canvas) {
             draw_control(canvas, c);
         }
     }
-#else
-    (void)canvas;
-    layout_all();
-#endif
 }
 
 }  // namespace eng

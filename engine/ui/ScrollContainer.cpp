@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#if __has_include("engine/render/Canvas.h")
 #include "engine/render/Canvas.h"
-#define UI_HAS_CANVAS 1
-#endif
 
 namespace eng {
 
@@ -133,7 +130,6 @@ bool ScrollContainer::_gui_input(const InputEvent& ev) {
 }
 
 void ScrollContainer::draw(Canvas& canvas) {
-#ifdef UI_HAS_CANVAS
     const glm::vec2 s = size();
     if (const auto style = get_theme_stylebox("panel")) style->draw(canvas, Rect2(glm::vec2(0.0f), s));
     // A thin bar along the right edge while there is more to see.
@@ -145,9 +141,6 @@ void ScrollContainer::draw(Canvas& canvas) {
         const float y = mx.y > 0 ? (s.y - h) * (_scroll.y / mx.y) : 0.0f;
         canvas.draw_rect(Rect2(s.x - 4, y, 3, h), Color(1, 1, 1, 0.25f));
     }
-#else
-    (void)canvas;
-#endif
 }
 
 }  // namespace eng

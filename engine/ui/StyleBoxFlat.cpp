@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#if __has_include("engine/render/Canvas.h")
 #include "engine/render/Canvas.h"
-#define UI_HAS_CANVAS 1
-#endif
 
 namespace eng {
 
@@ -175,7 +172,6 @@ void StyleBoxFlat::build(const Rect2& rect, Geometry& g) const {
 }
 
 void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect) const {
-#ifdef UI_HAS_CANVAS
     // Square, un-smoothed boxes are the common case: plain rectangles.
     float rad[4];
     fitted_radii(rect, rad);
@@ -202,10 +198,6 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect) const {
     verts.resize(g.points.size());
     for (size_t i = 0; i < g.points.size(); ++i) verts[i] = Canvas::Vertex{g.points[i], {0, 0}, g.colors[i], 0.0f};
     canvas.draw_triangles(verts, g.indices);
-#else
-    (void)canvas;
-    (void)rect;
-#endif
 }
 
 }  // namespace eng

@@ -2,10 +2,7 @@
 
 #include "engine/ui/StyleBoxFlat.h"
 
-#if __has_include("engine/render/Font.h")
 #include "engine/render/Font.h"
-#define UI_HAS_FONT 1
-#endif
 
 namespace eng {
 
@@ -29,9 +26,7 @@ std::shared_ptr<StyleBoxFlat> flat(Color bg, Color border, int border_w, float m
 
 std::shared_ptr<Theme> build_engine_default() {
     auto t = std::make_shared<Theme>();
-#ifdef UI_HAS_FONT
     t->default_font = Font::create_default();
-#endif
     t->default_font_size = 16;
     const Color text(0.875f, 0.875f, 0.875f, 1.0f);
     const Color white(1, 1, 1, 1);
