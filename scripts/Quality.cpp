@@ -187,8 +187,8 @@ namespace {
 // The count an emitter was built with: remembered on its first tuning, so
 // repeated changes of level never drift.
 int base_amount(eng::Node& n, int current) {
-    if (!n.has_meta(Quality::BASE_AMOUNT_KEY)) n.set_meta(Quality::BASE_AMOUNT_KEY, current);
-    return static_cast<int>(n.get_meta(Quality::BASE_AMOUNT_KEY).as_int(current));
+    if (!n.has_meta(Quality::BASE_AMOUNT_META)) n.set_meta(Quality::BASE_AMOUNT_META, current);
+    return static_cast<int>(n.get_meta(Quality::BASE_AMOUNT_META).as_int(current));
 }
 
 void tune_tree(const Quality& q, eng::Node& n, std::vector<eng::Environment*>& envs) {

@@ -77,8 +77,6 @@ public:
     // emitter below the root, at any depth. Nothing for a root that is
     // missing or not in the tree.
     void apply_scene(eng::Node* root) const;
-    // Metadata key under which an emitter keeps the count it was built with.
-    static constexpr const char* BASE_AMOUNT_KEY = "base_amount";
 
     // Tunes the running main scene again; set_level queues it for the end of
     // the frame, so a press that changes the level finishes first and the

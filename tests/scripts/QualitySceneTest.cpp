@@ -60,7 +60,7 @@ TEST_F(QualitySceneTest, ParticleCountsFollowTheLevelWithoutDrift) {
         q->apply_scene(scene);
         EXPECT_EQ(dust->amount(), s.dust) << s.level;
         EXPECT_EQ(one->amount(), s.one) << s.level;
-        EXPECT_EQ(dust->get_meta(Quality::BASE_AMOUNT_KEY).as_int(), 40);
+        EXPECT_EQ(dust->get_meta(Quality::BASE_AMOUNT_META).as_int(), 40);
     }
 
     // Rain built at its middle-level count of 220.
@@ -123,5 +123,5 @@ TEST_F(QualitySceneTest, SkipsRootsOutsideTheTree) {
     p->set_amount(40);
     q->apply_scene(loose.get());
     EXPECT_EQ(p->amount(), 40);
-    EXPECT_FALSE(p->has_meta(Quality::BASE_AMOUNT_KEY));
+    EXPECT_FALSE(p->has_meta(Quality::BASE_AMOUNT_META));
 }
