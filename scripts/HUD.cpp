@@ -47,6 +47,7 @@ void HUD::flash(eng::Color, double, double) {}
 void HUD::hurt_flash(glm::vec3) {}
 void HUD::notify(std::string text, eng::Color) { eng::log_info("[HUD] %s", text); }
 void HUD::show_game_over(std::string) {}
+void HUD::clear_black() {}
 
 void HUD::show_loading(std::string) { _loading_visible = true; }
 void HUD::set_loading(double) {}

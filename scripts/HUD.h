@@ -44,6 +44,9 @@ public:
     virtual void hurt_flash(glm::vec3 from);
     virtual void notify(std::string text, eng::Color color);
     virtual void show_game_over(std::string reason);
+    // The black cover becomes clear at once and lets pointer input through
+    // (an instant scene change clears what the old scene faded to).
+    virtual void clear_black();
 
     // --- loading screen ----------------------------------------------------------
     virtual void show_loading(std::string mode_label = std::string());

@@ -133,6 +133,10 @@ private:
     std::string _member_signature() const;
     void _forget_expired_chats(int64_t now);
 
+    bool _awaiting_create = false;
+    bool _create_announced = false;
+    bool _awaiting_join = false;
+    bool _join_relay = false;
     bool _relay_on = false;
     double _relay_clock = 0.0;
     bool _own_dirty = false;

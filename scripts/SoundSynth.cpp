@@ -78,20 +78,25 @@ SoundSynth::Buffer SoundSynth::_make_wind(double seconds) {
 
 SoundSynth::Buffer SoundSynth::_make_chiptune() {
     constexpr double STEP = 0.125;
+    // The notes' frequencies, worked out once rather than per sample.
+    double lead_hz[64], bass_hz[64];
+    for (int k = 0; k < 64; ++k) {
+        lead_hz[k] = CHIP_LEAD[k] == -1 ? 0.0 : _midi(CHIP_LEAD[k]);
+        bass_hz[k] = _midi(CHIP_BASS[k]);
+    }
     Buffer out = make(_samples_for(64 * STEP));
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / RATE;
         const int s = std::min(63, static_cast<int>(t / STEP));
         const double tau = std::fmod(t, STEP);
         double sum = 0.0;
-        const int lead = CHIP_LEAD[s];
-        if (lead != -1) {
-            const double f = _midi(lead);
+        if (CHIP_LEAD[s] != -1) {
+            const double f = lead_hz[s];
             const double e = std::exp(-6.0 * tau) * std::min(1.0, 200.0 * tau);
             sum += 0.14 * e * _square(f * t, 0.25) + 0.03 * e * _square(1.011 * f * t, 0.5);
         }
         if (s % 2 == 0) {
-            const double fb = _midi(CHIP_BASS[s]);
+            const double fb = bass_hz[s];
             const double eb = 0.55 * std::exp(-3.0 * tau);
             sum += 0.22 * eb * _square(fb * t, 0.5) + 0.03 * eb * _tri(2.0 * fb * t);
         }

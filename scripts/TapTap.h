@@ -78,6 +78,9 @@ public:
     static double now_seconds();
     double last_push_time() const { return _last_push; }
     int last_score_sent() const { return _last_score; }
+    // Whether a cloud text is older than the local save written at
+    // local_time (empty: there is no local save).
+    static bool cloud_is_older(const std::string& cloud_text, const std::string& local_time);
 
 private:
     StoreBridge* _bridge() const;
@@ -90,8 +93,12 @@ private:
     bool _save_account();
     void _apply_cloud_text(const std::string& text);
     void _toast(const std::string& text);
+    static std::string _local_save_time();
 
     bool _busy = false;
+    bool _login_running = false;
+    bool _awaiting_compliance = false;  // we asked for the real-name step
+    bool _download_pending = false;     // we asked for the cloud copy
     bool _restored = false;
     bool _init_done = false;    // the plugin reported a successful initialize
     bool _init_failed = false;

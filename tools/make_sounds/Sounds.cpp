@@ -628,15 +628,15 @@ Buf render_bloodmoon(double rate) {
 const std::vector<SoundDef>& sound_defs() {
     static const std::vector<SoundDef> defs = {
         {"player_hurt.mp3", 44100, false, -2.0, render_hurt, "a pained grunt over a body blow"},
-        {"rain_loop.mp3", 32000, true, -3.0, render_rain, "steady rain: hiss, small and heavy drops"},
-        {"lobby_bgm.mp3", 32000, true, -3.0, render_lobby, "title theme: music box over a slow pad, A minor"},
+        {"rain_loop.mp3", 22050, true, -3.0, render_rain, "steady rain: hiss, small and heavy drops"},
+        {"lobby_bgm.mp3", 22050, true, -3.0, render_lobby, "title theme: music box over a slow pad, A minor"},
         {"monster_scream.mp3", 44100, false, -2.0, render_scream, "a rough inhuman shriek with a growl"},
         {"m4a1_shot.mp3", 44100, false, -1.8, render_shot, "rifle shot: sharp crack, blast, echoing tail"},
         {"m4a1_reload.mp3", 44100, false, -2.0, render_reload, "magazine out and in, charging handle, bolt"},
         {"sfx_doorknock.mp3", 44100, false, -2.0, render_doorknock, "three knocks on a wooden door"},
         {"sfx_lightoff.mp3", 44100, false, -2.0, render_lightoff, "tube light hum cut by a wall switch"},
-        {"bgm_dorm_loop.mp3", 32000, true, -3.0, render_dorm, "night dormitory: drone, clock, stray piano"},
-        {"bgm_bloodmoon_loop.mp3", 32000, true, -3.0, render_bloodmoon, "blood moon: driving bass, drums, strings"},
+        {"bgm_dorm_loop.mp3", 22050, true, -3.0, render_dorm, "night dormitory: drone, clock, stray piano"},
+        {"bgm_bloodmoon_loop.mp3", 22050, true, -3.0, render_bloodmoon, "blood moon: driving bass, drums, strings"},
         {"footstep_hurry.mp3", 44100, true, -2.0, render_footsteps, "quick steps on a hard floor, six a loop"},
         {"breath.mp3", 44100, true, -2.0, render_breath, "heavy breathing, two breaths a loop"},
     };

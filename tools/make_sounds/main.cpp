@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
         // decoded file stays below -1 dBFS.
         for (int attempt = 0; attempt < 5; ++attempt) {
             const std::vector<int16_t> pcm = to_pcm(x);
-            if (!write_mp3(path, pcm, def.rate, def.loop ? 4 : 3)) {
+            if (!write_mp3(path, pcm, def.rate, 3)) {
                 std::fprintf(stderr, "%s: could not encode\n", path.c_str());
                 return 1;
             }

@@ -1,0 +1,607 @@
+#include "engine/render/Canvas.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/render/Font.h"
+#include "engine/render/GLDevice.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Triangulate.h"
+
+namespace eng {
+
+namespace {
+constexpr float PI = 3.14159265358979f;
+
+const char* VERTEX_SRC = R"(#version 330 core
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_slot;
+uniform vec4 u_xform;
+out vec2 v_uv;
+out vec4 v_color;
+flat out int v_slot;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_slot = int(a_slot + 0.5) - 1;
+    gl_Position = vec4(a_pos * u_xform.xy + u_xform.zw, 0.0, 1.0);
+}
+)";
+
+// GLSL 3.30 only indexes sampler arrays with constants, hence the chain.
+const char* FRAGMENT_SRC = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+flat in int v_slot;
+uniform sampler2D u_tex[8];
+out vec4 o_color;
+vec4 fetch(sampler2D s) { return texture(s, v_uv / vec2(textureSize(s, 0))); }
+void main() {
+    vec4 t = vec4(1.0);
+    if (v_slot == 0) t = fetch(u_tex[0]);
+    else if (v_slot == 1) t = fetch(u_tex[1]);
+    else if (v_slot == 2) t = fetch(u_tex[2]);
+    else if (v_slot == 3) t = fetch(u_tex[3]);
+    else if (v_slot == 4) t = fetch(u_tex[4]);
+    else if (v_slot == 5) t = fetch(u_tex[5]);
+    else if (v_slot == 6) t = fetch(u_tex[6]);
+    else if (v_slot == 7) t = fetch(u_tex[7]);
+    o_color = t * v_color;
+}
+)";
+
+Color mul(Color a, Color b) { return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
+
+glm::vec2 perp(glm::vec2 d) { return {-d.y, d.x}; }
+
+glm::vec2 normalized(glm::vec2 d) {
+    const float l = std::sqrt(d.x * d.x + d.y * d.y);
+    return l > 1e-12f ? d / l : glm::vec2(0.0f);
+}
+}  // namespace
+
+Canvas::Canvas() : _shader("canvas", VERTEX_SRC, FRAGMENT_SRC) { begin_frame({1280, 720}); }
+
+Canvas::~Canvas() {
+    if (GLDevice::available() && _gl_generation == GLDevice::generation()) {
+        if (_vao) glDeleteVertexArrays(1, &_vao);
+        if (_vbo) glDeleteBuffers(1, &_vbo);
+        if (_ibo) glDeleteBuffers(1, &_ibo);
+    }
+}
+
+void Canvas::begin_frame(glm::ivec2 size) {
+    _size = glm::ivec2(std::max(size.x, 1), std::max(size.y, 1));
+    for (int i = 0; i < _used_layers; ++i) {
+        Layer& l = _layers[size_t(i)];
+        l.verts.clear();
+        l.idx.clear();
+        l.batches.clear();
+    }
+    _used_layers = 0;
+    _xforms.assign(1, Transform2D());
+    _clips.assign(1, Clip());
+    _modulates.assign(1, Color());
+    set_layer(0, Space::Window);
+}
+
+void Canvas::set_layer(int order, Space space) {
+    for (int i = 0; i < _used_layers; ++i) {
+        if (_layers[size_t(i)].order == order && _layers[size_t(i)].space == space) {
+            _current = i;
+            return;
+        }
+    }
+    if (size_t(_used_layers) == _layers.size()) _layers.emplace_back();
+    Layer& l = _layers[size_t(_used_layers)];
+    l.order = order;
+    l.space = space;
+    l.seq = _used_layers;
+    _current = _used_layers++;
+}
+
+int Canvas::layer() const { return _layers[size_t(_current)].order; }
+
+Canvas::Space Canvas::space() const { return _layers[size_t(_current)].space; }
+
+float Canvas::virtual_scale() const { return std::min(_size.x / VIRTUAL_W, _size.y / VIRTUAL_H); }
+
+Rect2 Canvas::virtual_viewport() const {
+    const float s = virtual_scale();
+    const float w = VIRTUAL_W * s, h = VIRTUAL_H * s;
+    return Rect2(std::round((_size.x - w) * 0.5f), std::round((_size.y - h) * 0.5f), w, h);
+}
+
+glm::vec2 Canvas::window_to_virtual(glm::vec2 p) const {
+    const Rect2 vp = virtual_viewport();
+    return (p - vp.position()) / virtual_scale();
+}
+
+void Canvas::push_transform(const Transform2D& t) { _xforms.push_back(_xforms.back() * t); }
+
+void Canvas::set_transform(const Transform2D& t) { _xforms.push_back(t); }
+
+void Canvas::pop_transform() {
+    if (_xforms.size() > 1) _xforms.pop_back();
+}
+
+void Canvas::push_clip(const Rect2& r) {
+    const Transform2D& t = _xforms.back();
+    const glm::vec2 corners[4] = {t.xform({r.x, r.y}), t.xform({r.x + r.w, r.y}), t.xform({r.x, r.y + r.h}),
+                                  t.xform({r.x + r.w, r.y + r.h})};
+    glm::vec2 lo = corners[0], hi = corners[0];
+    for (const glm::vec2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    if (space() == Space::Virtual) {
+        const Rect2 vp = virtual_viewport();
+        const float s = virtual_scale();
+        lo = vp.position() + lo * s;
+        hi = vp.position() + hi * s;
+    }
+    Rect2 win(std::round(lo.x), std::round(lo.y), std::round(hi.x) - std::round(lo.x),
+              std::round(hi.y) - std::round(lo.y));
+    const Clip& prev = _clips.back();
+    if (prev.on) win = win.intersection(prev.rect);
+    _clips.push_back({true, Rect2(win.x, win.y, std::max(0.0f, win.w), std::max(0.0f, win.h))});
+}
+
+void Canvas::pop_clip() {
+    if (_clips.size() > 1) _clips.pop_back();
+}
+
+void Canvas::push_modulate(Color c) { _modulates.push_back(mul(_modulates.back(), c)); }
+
+void Canvas::pop_modulate() {
+    if (_modulates.size() > 1) _modulates.pop_back();
+}
+
+Canvas::Clip Canvas::layer_clip(const Layer& l) const {
+    Clip c = _clips.back();
+    if (l.space == Space::Virtual) {
+        const Rect2 vp = virtual_viewport();
+        c.rect = c.on ? c.rect.intersection(vp) : vp;
+        c.on = true;
+    }
+    return c;
+}
+
+float Canvas::slot_for(const Texture* tex) {
+    Layer& l = current();
+    const Clip clip = layer_clip(l);
+    Batch* b = l.batches.empty() ? nullptr : &l.batches.back();
+    const bool same_clip = b && b->clipped == clip.on && (!clip.on || b->scissor == clip.rect);
+    int slot = -1;
+    if (b && same_clip && tex) {
+        for (int i = 0; i < b->texture_count; ++i)
+            if (b->textures[size_t(i)] == tex) slot = i;
+        if (slot < 0 && b->texture_count < MAX_TEXTURES) {
+            slot = b->texture_count++;
+            b->textures[size_t(slot)] = tex;
+        }
+    }
+    if (!b || !same_clip || (tex && slot < 0)) {
+        Batch nb;
+        nb.first_index = int(l.idx.size());
+        nb.clipped = clip.on;
+        nb.scissor = clip.rect;
+        if (tex) {
+            nb.textures[0] = tex;
+            nb.texture_count = 1;
+            slot = 0;
+        }
+        l.batches.push_back(nb);
+    }
+    return tex ? float(slot + 1) : 0.0f;
+}
+
+void Canvas::emit_quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3, Color c, float slot, glm::vec2 uv0,
+                       glm::vec2 uv1, glm::vec2 uv2, glm::vec2 uv3) {
+    // p0..p3 go round the quad; already in layer space.
+    Layer& l = current();
+    const uint32_t base = uint32_t(l.verts.size());
+    l.verts.push_back({p0, uv0, c, slot});
+    l.verts.push_back({p1, uv1, c, slot});
+    l.verts.push_back({p2, uv2, c, slot});
+    l.verts.push_back({p3, uv3, c, slot});
+    l.idx.insert(l.idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    l.batches.back().count += 6;
+}
+
+void Canvas::draw_rect(const Rect2& r, Color c, bool filled, float width) {
+    if (r.w <= 0 || r.h <= 0) return;
+    const Color col = mul(c, modulate());
+    if (col.a <= 0) return;
+    const Transform2D& t = transform();
+    const float slot = slot_for(nullptr);
+    auto quad = [&](float x, float y, float w, float h) {
+        if (w <= 0 || h <= 0) return;
+        emit_quad(t.xform({x, y}), t.xform({x + w, y}), t.xform({x + w, y + h}), t.xform({x, y + h}), col, slot);
+    };
+    if (filled) {
+        quad(r.x, r.y, r.w, r.h);
+        return;
+    }
+    // Four bands that do not overlap, so translucent outlines stay even at the corners.
+    const float w = std::max(width, 0.01f);
+    const Rect2 o = w <= 1.0f ? r : r.grown(w * 0.5f);
+    if (o.w <= 2 * w || o.h <= 2 * w) {
+        quad(o.x, o.y, o.w, o.h);
+        return;
+    }
+    quad(o.x, o.y, o.w, w);
+    quad(o.x, o.y + o.h - w, o.w, w);
+    quad(o.x, o.y + w, w, o.h - 2 * w);
+    quad(o.x + o.w - w, o.y + w, w, o.h - 2 * w);
+}
+
+void Canvas::draw_circle(glm::vec2 center, float radius, Color c, int segments) {
+    if (radius <= 0) return;
+    const Color col = mul(c, modulate());
+    if (col.a <= 0) return;
+    const Transform2D& t = transform();
+    if (segments <= 2) {
+        const float r_px = radius * t.scale_hint() * (space() == Space::Virtual ? virtual_scale() : 1.0f);
+        segments = std::clamp(int(std::ceil(2 * PI * r_px / 5.0f)), 12, 96);
+    }
+    const float slot = slot_for(nullptr);
+    Layer& l = current();
+    const uint32_t base = uint32_t(l.verts.size());
+    l.verts.push_back({t.xform(center), {}, col, slot});
+    for (int i = 0; i < segments; ++i) {
+        const float a = 2 * PI * float(i) / float(segments);
+        l.verts.push_back({t.xform(center + radius * glm::vec2(std::cos(a), std::sin(a))), {}, col, slot});
+    }
+    for (int i = 0; i < segments; ++i)
+        l.idx.insert(l.idx.end(), {base, base + 1 + uint32_t(i), base + 1 + uint32_t((i + 1) % segments)});
+    l.batches.back().count += segments * 3;
+}
+
+void Canvas::draw_arc(glm::vec2 center, float radius, float from, float to, int segments, Color c, float width) {
+    if (radius <= 0) return;
+    segments = std::max(segments, 1);
+    const bool full = std::fabs(to - from) >= 2 * PI - 1e-4f;
+    std::vector<glm::vec2> pts;
+    const int n = full ? segments : segments + 1;
+    pts.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const float a = from + (to - from) * float(i) / float(segments);
+        pts.push_back(center + radius * glm::vec2(std::cos(a), std::sin(a)));
+    }
+    draw_polyline(pts, c, width, full);
+}
+
+void Canvas::draw_line(glm::vec2 a, glm::vec2 b, Color c, float width) {
+    const glm::vec2 pts[2] = {a, b};
+    draw_polyline(pts, c, width, false);
+}
+
+void Canvas::draw_polyline(std::span<const glm::vec2> pts, Color c, float width, bool closed) {
+    const size_t n = pts.size();
+    if (n < 2) return;
+    const Color col = mul(c, modulate());
+    if (col.a <= 0) return;
+    const float hw = std::max(width, 0.01f) * 0.5f;
+    const Transform2D& t = transform();
+    // Offsets of the two sides at each point: mitred, with the mitre capped
+    // so a sharp turn cannot throw a spike across the screen.
+    std::vector<glm::vec2> left(n), right(n);
+    for (size_t i = 0; i < n; ++i) {
+        const bool has_prev = closed || i > 0, has_next = closed || i + 1 < n;
+        const glm::vec2 p = pts[i];
+        const glm::vec2 d0 = has_prev ? normalized(p - pts[(i + n - 1) % n]) : glm::vec2(0.0f);
+        const glm::vec2 d1 = has_next ? normalized(pts[(i + 1) % n] - p) : glm::vec2(0.0f);
+        glm::vec2 off;
+        if (!has_prev || d0 == glm::vec2(0.0f)) {
+            off = perp(d1) * hw;
+        } else if (!has_next || d1 == glm::vec2(0.0f)) {
+            off = perp(d0) * hw;
+        } else {
+            const glm::vec2 n0 = perp(d0), n1 = perp(d1);
+            glm::vec2 m = normalized(n0 + n1);
+            if (m == glm::vec2(0.0f)) m = n0;  // a full turn back
+            const float cosv = std::max(m.x * n1.x + m.y * n1.y, 0.25f);
+            off = m * (hw / cosv);
+        }
+        left[i] = t.xform(p + off);
+        right[i] = t.xform(p - off);
+    }
+    const float slot = slot_for(nullptr);
+    Layer& l = current();
+    const uint32_t base = uint32_t(l.verts.size());
+    for (size_t i = 0; i < n; ++i) {
+        l.verts.push_back({left[i], {}, col, slot});
+        l.verts.push_back({right[i], {}, col, slot});
+    }
+    const size_t segs = closed ? n : n - 1;
+    for (size_t i = 0; i < segs; ++i) {
+        const uint32_t a = base + uint32_t(2 * i), b = base + uint32_t(2 * ((i + 1) % n));
+        l.idx.insert(l.idx.end(), {a, a + 1, b + 1, a, b + 1, b});
+    }
+    l.batches.back().count += int(segs * 6);
+}
+
+void Canvas::draw_polygon(std::span<const glm::vec2> pts, Color c) {
+    if (pts.size() < 3) return;
+    const Color col = mul(c, modulate());
+    if (col.a <= 0) return;
+    _scratch.clear();
+    triangulate(pts, _scratch);
+    if (_scratch.empty()) return;
+    const Transform2D& t = transform();
+    const float slot = slot_for(nullptr);
+    Layer& l = current();
+    const uint32_t base = uint32_t(l.verts.size());
+    for (const glm::vec2& p : pts) l.verts.push_back({t.xform(p), {}, col, slot});
+    for (uint32_t i : _scratch) l.idx.push_back(base + i);
+    l.batches.back().count += int(_scratch.size());
+}
+
+void Canvas::draw_polygon(std::span<const glm::vec2> pts, std::span<const Color> colors) {
+    if (pts.size() < 3) return;
+    if (colors.size() < pts.size()) {
+        draw_polygon(pts, colors.empty() ? Color() : colors[0]);
+        return;
+    }
+    _scratch.clear();
+    triangulate(pts, _scratch);
+    if (_scratch.empty()) return;
+    const Transform2D& t = transform();
+    const Color m = modulate();
+    const float slot = slot_for(nullptr);
+    Layer& l = current();
+    const uint32_t base = uint32_t(l.verts.size());
+    for (size_t i = 0; i < pts.size(); ++i) l.verts.push_back({t.xform(pts[i]), {}, mul(colors[i], m), slot});
+    for (uint32_t i : _scratch) l.idx.push_back(base + i);
+    l.batches.back().count += int(_scratch.size());
+}
+
+void Canvas::draw_texture(const Texture& tex, const Rect2& dst, Color tint) {
+    draw_texture_region(tex, dst, Rect2(0, 0, float(tex.width()), float(tex.height())), tint);
+}
+
+void Canvas::draw_texture_region(const Texture& tex, const Rect2& dst, const Rect2& src, Color tint) {
+    if (tex.empty() || dst.w == 0 || dst.h == 0) return;
+    const Color col = mul(tint, modulate());
+    if (col.a <= 0) return;
+    const Transform2D& t = transform();
+    float v0 = src.y, v1 = src.y + src.h;
+    if (tex.flipped()) {
+        v0 = float(tex.height()) - v0;
+        v1 = float(tex.height()) - v1;
+    }
+    const float slot = slot_for(&tex);
+    emit_quad(t.xform({dst.x, dst.y}), t.xform({dst.x + dst.w, dst.y}), t.xform({dst.x + dst.w, dst.y + dst.h}),
+              t.xform({dst.x, dst.y + dst.h}), col, slot, {src.x, v0}, {src.x + src.w, v0}, {src.x + src.w, v1},
+              {src.x, v1});
+}
+
+void Canvas::draw_triangles(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
+                            const Texture* tex) {
+    if (vertices.empty() || indices.size() < 3) return;
+    const Transform2D& t = transform();
+    const Color m = modulate();
+    const float slot = slot_for(tex);
+    Layer& l = current();
+    const uint32_t base = uint32_t(l.verts.size());
+    for (const Vertex& v : vertices) l.verts.push_back({t.xform(v.pos), v.uv, mul(v.color, m), slot});
+    const size_t count = indices.size() - indices.size() % 3;
+    for (size_t i = 0; i < count; ++i)
+        l.idx.push_back(base + std::min(indices[i], uint32_t(vertices.size() - 1)));
+    l.batches.back().count += int(count);
+}
+
+void Canvas::text_pass(Font& font, glm::vec2 baseline, const std::string& s, int size, Color col, float max_width,
+                       int outline, float& width_out) {
+    const Transform2D& t = transform();
+    const bool snap = t.is_translation();
+    const Texture* atlas = &font.atlas().texture();
+    const float line_h = font.line_height(size);
+    glm::vec2 origin = baseline;
+    if (snap) origin = glm::round(t.xform(baseline));  // whole pixels keep pixel glyphs crisp
+    float pen = 0, line_y = 0;
+    float widest = 0;
+    for (size_t i = 0; i < s.size();) {
+        const char32_t cp = text::decode(s, i);
+        if (cp == U'\n') {
+            widest = std::max(widest, pen);
+            pen = 0;
+            line_y += line_h;
+            continue;
+        }
+        const float adv = font.advance(cp, size);
+        if (max_width > 0 && pen + adv > max_width + 0.01f) {
+            // Skip to the next line, if any: characters beyond the width are not drawn.
+            while (i < s.size() && s[i] != '\n') ++i;
+            continue;
+        }
+        const Font::Glyph* g = font.glyph(cp, size, outline);
+        if (g && g->visible) {
+            const float slot = slot_for(atlas);
+            const glm::vec2 uv0(float(g->x), float(g->y)), uv1(float(g->x + g->w), float(g->y + g->h));
+            if (snap) {
+                const glm::vec2 p(origin.x + std::round(pen) + float(g->left), origin.y + line_y - float(g->top));
+                emit_quad(p, {p.x + g->w, p.y}, {p.x + g->w, p.y + g->h}, {p.x, p.y + g->h}, col, slot, uv0,
+                          {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y});
+            } else {
+                const glm::vec2 p(origin.x + pen + float(g->left), origin.y + line_y - float(g->top));
+                emit_quad(t.xform(p), t.xform({p.x + g->w, p.y}), t.xform({p.x + g->w, p.y + g->h}),
+                          t.xform({p.x, p.y + g->h}), col, slot, uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y});
+            }
+        }
+        pen += adv;
+    }
+    width_out = std::max(widest, pen);
+}
+
+float Canvas::draw_text(Font& font, glm::vec2 baseline, const std::string& s, int size, Color c, float max_width,
+                        const TextStyle* style) {
+    if (s.empty() || size <= 0) return 0;
+    const Color m = modulate();
+    float width = 0;
+    if (style) {
+        const int outline = std::max(style->outline, 0);
+        if (style->shadow.a > 0) {
+            text_pass(font, baseline + style->shadow_offset, s, size, mul(style->shadow, m), max_width, outline,
+                      width);
+        }
+        if (outline > 0 && style->outline_color.a > 0)
+            text_pass(font, baseline, s, size, mul(style->outline_color, m), max_width, outline, width);
+    }
+    const Color col = mul(c, m);
+    if (col.a > 0 || !style) text_pass(font, baseline, s, size, col, max_width, 0, width);
+    return width;
+}
+
+std::vector<int> Canvas::layer_order() const {
+    std::vector<int> order;
+    order.reserve(size_t(_used_layers));
+    for (int i = 0; i < _used_layers; ++i) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return _layers[size_t(a)].order < _layers[size_t(b)].order; });
+    return order;
+}
+
+void Canvas::collect(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices) const {
+    vertices.clear();
+    indices.clear();
+    for (int li : layer_order()) {
+        const Layer& l = _layers[size_t(li)];
+        const uint32_t base = uint32_t(vertices.size());
+        vertices.insert(vertices.end(), l.verts.begin(), l.verts.end());
+        for (uint32_t i : l.idx) indices.push_back(base + i);
+    }
+}
+
+void Canvas::end_frame() {
+    _calls.clear();
+    _stats = Stats();
+    const std::vector<int> order = layer_order();
+    int first_index = 0;
+    for (int li : order) {
+        const Layer& l = _layers[size_t(li)];
+        bool any = false;
+        for (const Batch& b : l.batches) {
+            if (b.count <= 0 || (b.clipped && (b.scissor.w <= 0 || b.scissor.h <= 0))) continue;
+            DrawCall dc;
+            dc.layer = l.order;
+            dc.space = l.space;
+            dc.first_index = first_index + b.first_index;
+            dc.index_count = b.count;
+            dc.texture_count = b.texture_count;
+            dc.clipped = b.clipped;
+            dc.scissor = b.scissor;
+            _calls.push_back(dc);
+            any = true;
+        }
+        if (any) ++_stats.layers;
+        _stats.vertices += int(l.verts.size());
+        _stats.indices += int(l.idx.size());
+        first_index += int(l.idx.size());
+    }
+    _stats.draw_calls = int(_calls.size());
+    if (GLDevice::available() && !_calls.empty()) submit();
+}
+
+void Canvas::submit() {
+    if (!_shader.use()) return;
+    if (!_vao || _gl_generation != GLDevice::generation()) {
+        _gl_generation = GLDevice::generation();
+        glGenVertexArrays(1, &_vao);
+        glGenBuffers(1, &_vbo);
+        glGenBuffers(1, &_ibo);
+        glBindVertexArray(_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+        const GLsizei stride = sizeof(Vertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, slot)));
+        for (int i = 0; i < MAX_TEXTURES; ++i) {
+            const std::string name = "u_tex[" + std::to_string(i) + "]";
+            _shader.set(name.c_str(), i);
+        }
+    }
+    glBindVertexArray(_vao);
+
+    // Every layer's vertices and indices in one upload, in drawing order.
+    const std::vector<int> order = layer_order();
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(_stats.vertices) * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(_stats.indices) * sizeof(uint32_t)), nullptr,
+                 GL_STREAM_DRAW);
+    std::vector<int> base_vertex(_layers.size(), 0);
+    size_t voff = 0, ioff = 0;
+    for (int li : order) {
+        const Layer& l = _layers[size_t(li)];
+        base_vertex[size_t(li)] = int(voff);
+        if (!l.verts.empty())
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(voff * sizeof(Vertex)), GLsizeiptr(l.verts.size() * sizeof(Vertex)),
+                            l.verts.data());
+        if (!l.idx.empty())
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(ioff * sizeof(uint32_t)),
+                            GLsizeiptr(l.idx.size() * sizeof(uint32_t)), l.idx.data());
+        voff += l.verts.size();
+        ioff += l.idx.size();
+    }
+
+    GLDevice::set_depth(false, false);
+    GLDevice::set_cull(false);
+    GLDevice::set_alpha_blend(true);
+    glViewport(0, 0, _size.x, _size.y);
+
+    const Rect2 vp = virtual_viewport();
+    const float vs = virtual_scale();
+    std::array<unsigned, MAX_TEXTURES> bound{};
+    size_t call = 0;
+    for (int li : order) {
+        const Layer& l = _layers[size_t(li)];
+        if (l.space == Space::Virtual) {
+            _shader.set("u_xform", glm::vec4(2 * vs / _size.x, -2 * vs / _size.y, -1 + 2 * vp.x / _size.x,
+                                              1 - 2 * vp.y / _size.y));
+        } else {
+            _shader.set("u_xform", glm::vec4(2.0f / _size.x, -2.0f / _size.y, -1.0f, 1.0f));
+        }
+        for (const Batch& b : l.batches) {
+            if (b.count <= 0 || (b.clipped && (b.scissor.w <= 0 || b.scissor.h <= 0))) continue;
+            const DrawCall& dc = _calls[call++];
+            for (int t = 0; t < b.texture_count; ++t) {
+                // gl_id() may upload, which binds on the active unit: select it first.
+                glActiveTexture(GL_TEXTURE0 + unsigned(t));
+                const unsigned id = b.textures[size_t(t)]->gl_id();
+                if (bound[size_t(t)] != id) {
+                    glBindTexture(GL_TEXTURE_2D, id);
+                    bound[size_t(t)] = id;
+                }
+            }
+            if (b.clipped) {
+                GLDevice::set_scissor(true, int(b.scissor.x), _size.y - int(b.scissor.y + b.scissor.h),
+                                      int(b.scissor.w), int(b.scissor.h));
+            } else {
+                GLDevice::set_scissor(false);
+            }
+            glDrawElementsBaseVertex(GL_TRIANGLES, dc.index_count, GL_UNSIGNED_INT,
+                                     reinterpret_cast<void*>(size_t(dc.first_index) * sizeof(uint32_t)),
+                                     base_vertex[size_t(li)]);
+        }
+    }
+    GLDevice::set_scissor(false);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+    GLDevice::check("Canvas::end_frame");
+}
+
+}  // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+// The one material kind of the 3D renderer. Materials are shared by
+// pointer: every box of one colour in a level points at one Material, which
+// is what lets the renderer draw them in one batch. A caller that needs a
+// variant calls duplicate() and edits the copy, never a shared one.
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Color.h"
+
+namespace eng {
+
+class Texture;
+
+class Material {
+public:
+    Color albedo{1, 1, 1, 1};
+    std::shared_ptr<Texture> albedo_texture;  // multiplied with albedo
+    glm::vec3 uv_scale{1.0f};  // x, y used (z kept for triplanar-style callers)
+    glm::vec3 uv_offset{0.0f};
+
+    bool emission_enabled = false;
+    Color emission{0, 0, 0, 1};
+    float emission_energy = 1.0f;
+
+    float roughness = 1.0f;
+    float metallic = 0.0f;
+
+    bool unshaded = false;      // albedo as is, no lights, no fog shading
+    bool alpha_blend = false;   // drawn after the opaque pass, sorted back to front
+    bool cull_disabled = false;  // both faces drawn
+    bool no_depth_test = false;  // drawn over everything (implies the transparent pass)
+    bool vertex_color = false;   // vertex colours multiply albedo
+    bool cast_shadow = true;
+    // Transparent objects of a higher priority are drawn later (over lower ones).
+    int render_priority = 0;
+
+    // A new material with the same settings (shares the texture).
+    std::shared_ptr<Material> duplicate() const { return std::make_shared<Material>(*this); }
+    // Drawn in the sorted transparent pass.
+    bool is_transparent() const { return alpha_blend || no_depth_test; }
+};
+
+}  // namespace eng

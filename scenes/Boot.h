@@ -1,0 +1,19 @@
+#pragma once
+// Start-up of a run: the global services under the root, in their fixed
+// order, then the main scene's root. Shared by the game, the benchmarks and
+// the tests that need the whole set.
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneTree.h"
+
+class Main;
+
+class Boot {
+public:
+    // Creates every service that is not there yet, then Main (which opens
+    // the title at once unless `open_title` is false).
+    static Main* start(eng::SceneTree& tree, bool open_title = true);
+    // Names of the services under the root, in tree order.
+    static std::vector<std::string> service_names(const eng::SceneTree& tree);
+};

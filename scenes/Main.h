@@ -1,0 +1,87 @@
+#pragma once
+// The main scene's root and the owner of the one running scene. Every scene
+// change ends in go_to: it takes the transition lock, hands the payload to
+// GameState, sets the 3D or 2D view, shows the HUD's loading screen while
+// the loader reads the next scene, frees the old scene and adds the new one.
+// It also opens the title at start-up, answers the HUD's restart and
+// return-to-title buttons, and saves when the window closes or the app is
+// sent away.
+//
+// Each change has a generation number. Only the newest change may free or
+// place a scene or release the lock, so a change whose lock went stale or
+// was forced never frees the scene of the change that overtook it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "scenes/SceneLoader.h"
+#include "scripts/GameState.h"
+
+class Main : public eng::Node {
+public:
+    Main();
+    ~Main() override;
+    static Main* get();
+
+    static constexpr int64_t STALE_LOCK_MS = 15000;
+    // How long an instant request waits for a held lock before forcing it.
+    static constexpr int64_t INSTANT_WAIT_MS = 3000;
+    static constexpr const char* TITLE_SCENE = "scenes/Title";
+    // Scenes that run in the flat view, by file name.
+    inline static const std::vector<std::string> TWO_D_SCENES = {
+        "Penalty", "MindHub", "DeepSea", "Theater", "Mailboxes", "Werewolf", "Ending"};
+    // Loading captions by file name; any other scene shows "正在进入".
+    inline static const std::vector<std::pair<std::string, std::string>> SCENE_LABELS = {
+        {"Prologue", "序章 · 台风夜宿舍"},   {"Corridor", "第一章 · 镜像走廊"},
+        {"Library", "第一章 · 图书馆"},       {"MindHub", "第二章 · 心魔副本"},
+        {"DeepSea", "第二章 · 深海"},         {"Theater", "第二章 · 剧院"},
+        {"Mailboxes", "第二章 · 信箱"},       {"Werewolf", "第三章 · 虚无狼人杀"},
+        {"DormNight", "第三章 · 血月之夜"},   {"Finale", "终章 · 倒悬校园"},
+        {"Ending", "结局"},                   {"Title", "返回大厅"}};
+
+    // The transition lock and when it was taken (ms since start-up).
+    bool transitioning = false;
+    int64_t lock_time_ms = 0;
+    // Off in tests that start from an empty stage.
+    bool open_title_at_start = true;
+
+    void ready() override;
+
+    // One scene change; callers may wait for it.
+    eng::Task<> go_to(std::string path, bool instant = false, ScenePayload payload = ScenePayload());
+    eng::Task<> _on_scene_requested(std::string path, ScenePayload payload, bool transition);
+    eng::Task<> _on_restart_requested();
+    eng::Task<> _on_title_requested();
+    // Window close, app paused, focus lost: saves a logged-in player's chapter.
+    void _on_leave();
+    bool _lock_is_stale() const;
+
+    eng::Node* current_scene() const { return _current.get(); }
+    uint64_t generation() const { return _generation; }
+    void set_loader(std::unique_ptr<SceneLoader> loader) { _loader = std::move(loader); }
+    SceneLoader* loader() const { return _loader.get(); }
+
+    static bool is_2d_scene(const std::string& path);
+    static std::string caption_for(const std::string& path, const ScenePayload& payload);
+    // The loading bar: the real progress, or elapsed seconds / 1.05 capped
+    // at 0.9 while the real progress lags.
+    static double loading_value(double progress, double elapsed);
+
+private:
+    eng::Task<> _change(std::string path, bool instant, ScenePayload payload, bool caller_resumed);
+    eng::Task<> _request_when_free(std::string path, ScenePayload payload);
+    bool _superseded(uint64_t gen) const { return gen != _generation; }
+    void _release(uint64_t gen);
+    void _free_current(bool now);
+    double _now() const;
+
+    eng::Weak<eng::Node> _current;
+    uint64_t _generation = 0;
+    ScenePayload _payload_in_progress;
+    std::unique_ptr<SceneLoader> _loader;
+    std::vector<eng::NodePtr> _dying;
+    static Main* _instance;
+};

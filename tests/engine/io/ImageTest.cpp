@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <webp/encode.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include "engine/core/Log.h"
+#include "engine/io/Image.h"
+
+using namespace eng;
+
+namespace {
+std::string temp_dir() {
+    const std::string d = std::filesystem::temp_directory_path().string() + "/sandtide-image-" +
+                          std::to_string(::getpid());
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+// A picture where every pixel differs, so a swapped row or channel shows.
+Image gradient(int w, int h) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.set_rgba8(x, y, uint8_t(x * 7), uint8_t(y * 11), uint8_t(x + y), uint8_t(255 - x));
+    return img;
+}
+
+void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+}  // namespace
+
+TEST(Image, PngRoundTripIsExact) {
+    const std::string path = temp_dir() + "/round.png";
+    const Image img = gradient(33, 17);
+    ASSERT_TRUE(img.save_png(path));
+    const Image back = Image::load(path);
+    ASSERT_EQ(back.width(), 33);
+    ASSERT_EQ(back.height(), 17);
+    EXPECT_TRUE(back == img);
+}
+
+TEST(Image, WebpLoadsLosslessExactly) {
+    const Image img = gradient(20, 12);
+    uint8_t* out = nullptr;
+    const size_t n = WebPEncodeLosslessRGBA(img.data(), img.width(), img.height(), img.width() * 4, &out);
+    ASSERT_GT(n, 0u);
+    const Image back = Image::load_from_memory(out, n, "lossless.webp");
+    WebPFree(out);
+    ASSERT_EQ(back.width(), 20);
+    EXPECT_TRUE(back == img);
+}
+
+TEST(Image, JpgLoadsCloseToTheOriginal) {
+    const std::string path = temp_dir() + "/photo.jpg";
+    Image img(32, 16, Color::rgb8(30, 140, 220));
+    img.fill_rect(16, 0, 16, 16, Color::rgb8(240, 200, 40));
+    ASSERT_TRUE(stbi_write_jpg(path.c_str(), 32, 16, 4, img.data(), 95));
+    const Image back = Image::load(path);
+    ASSERT_EQ(back.width(), 32);
+    ASSERT_EQ(back.height(), 16);
+    EXPECT_NEAR(back.get_pixel(4, 8).b, 220 / 255.0f, 0.05f);
+    EXPECT_NEAR(back.get_pixel(28, 8).g, 200 / 255.0f, 0.05f);
+    EXPECT_EQ(back.get_pixel(28, 8).a, 1.0f);
+}
+
+TEST(Image, MissingAndCorruptFilesGiveEmptyWithALogLine) {
+    const std::string dir = temp_dir();
+    write_bytes(dir + "/junk.png", {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    // A PNG header that claims a huge size must not allocate or crash.
+    std::vector<uint8_t> huge = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0x7f, 0xff, 0xff, 0xff, 0x7f, 0xff, 0xff, 0xff, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    write_bytes(dir + "/huge.png", huge);
+    write_bytes(dir + "/bad.webp", {'R', 'I', 'F', 'F', 9, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' '});
+    for (const char* name : {"/nothing.png", "/junk.png", "/huge.png", "/bad.webp"}) {
+        LogCapture log;
+        const Image img = Image::load(dir + name);
+        EXPECT_TRUE(img.empty()) << name;
+        EXPECT_EQ(log.count(), 1) << name;
+    }
+}
+
+TEST(Image, PixelsOutsideAreIgnoredAndReadTransparent) {
+    Image img(4, 3, Color(1, 0, 0, 1));
+    img.set_pixel(-1, 0, Color(0, 1, 0, 1));
+    img.set_pixel(4, 0, Color(0, 1, 0, 1));
+    img.set_pixel(0, 3, Color(0, 1, 0, 1));
+    EXPECT_EQ(img.get_pixel(0, 0), Color(1, 0, 0, 1));
+    EXPECT_EQ(img.get_pixel(3, 2), Color(1, 0, 0, 1));
+    EXPECT_EQ(img.get_pixel(-1, 0), Color(0, 0, 0, 0));
+    EXPECT_EQ(img.get_pixel(0, 3).a, 0.0f);
+    img.fill_rect(2, 1, 10, 10, Color(0, 0, 1, 1));  // clipped, not out of bounds
+    EXPECT_EQ(img.get_pixel(3, 2), Color(0, 0, 1, 1));
+    EXPECT_EQ(img.get_pixel(1, 2), Color(1, 0, 0, 1));
+    EXPECT_EQ(img.get_rgba8(3, 2), Color(0, 0, 1, 1).to_rgba8());
+}
+
+TEST(Image, CropTakesTheRegionAndClipsToThePicture) {
+    const Image img = gradient(10, 8);
+    const Image c = img.cropped(3, 2, 4, 5);
+    ASSERT_EQ(c.width(), 4);
+    ASSERT_EQ(c.height(), 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 4; ++x) ASSERT_EQ(c.get_rgba8(x, y), img.get_rgba8(x + 3, y + 2));
+    const Image edge = img.cropped(8, 6, 10, 10);
+    EXPECT_EQ(edge.width(), 2);
+    EXPECT_EQ(edge.height(), 2);
+    EXPECT_EQ(edge.get_rgba8(1, 1), img.get_rgba8(9, 7));
+    EXPECT_TRUE(img.cropped(20, 20, 5, 5).empty());
+    EXPECT_TRUE(img.cropped(-10, 0, 5, 5).empty());
+}
+
+TEST(Image, ResizeKeepsFlatColoursAndPixelArt) {
+    // Every filter must keep a flat colour flat (no dark edges from
+    // transparent neighbours, no drift).
+    Image flat(16, 16, Color::rgb8(200, 40, 60));
+    for (Image::Filter f : {Image::Filter::Nearest, Image::Filter::Bilinear, Image::Filter::Smooth}) {
+        const Image big = flat.resized(37, 23, f);
+        ASSERT_EQ(big.width(), 37);
+        ASSERT_EQ(big.height(), 23);
+        for (int y = 0; y < 23; y += 5)
+            for (int x = 0; x < 37; x += 6) {
+                const Color c = big.get_pixel(x, y);
+                EXPECT_NEAR(c.r, 200 / 255.0f, 2 / 255.0f);
+                EXPECT_NEAR(c.g, 40 / 255.0f, 2 / 255.0f);
+                EXPECT_NEAR(c.a, 1.0f, 1e-6f);
+            }
+    }
+    // Nearest ×2 of a checkerboard repeats every pixel as a 2×2 block.
+    Image checker(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) checker.set_pixel(x, y, (x + y) % 2 ? Color(1, 1, 1, 1) : Color(0, 0, 0, 1));
+    const Image twice = checker.resized(8, 8, Image::Filter::Nearest);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) ASSERT_EQ(twice.get_rgba8(x, y), checker.get_rgba8(x / 2, y / 2));
+    // Shrinking by half averages: a 2×2 black and white block gives mid grey.
+    const Image half = checker.resized(2, 2, Image::Filter::Smooth);
+    EXPECT_GT(half.get_pixel(0, 0).r, 0.3f);
+    EXPECT_LT(half.get_pixel(0, 0).r, 0.9f);
+}
+
+TEST(Image, ResizeDoesNotBleedTransparentBlackIntoEdges) {
+    // A red square on transparent black: the blended edge must stay red, not go dark.
+    Image img(8, 8, Color(0, 0, 0, 0));
+    img.fill_rect(2, 2, 4, 4, Color(1, 0, 0, 1));
+    for (Image::Filter f : {Image::Filter::Bilinear, Image::Filter::Smooth}) {
+        const Image big = img.resized(32, 32, f);
+        for (int x = 0; x < 32; ++x) {
+            const Color c = big.get_pixel(x, 16);
+            if (c.a > 0.05f) {
+                EXPECT_GT(c.r, 0.9f) << "x " << x;
+            }
+        }
+    }
+}
+
+TEST(Image, BlendAndFlip) {
+    Image base(2, 2, Color(0, 0, 1, 1));
+    Image over(1, 1, Color(1, 0, 0, 0.5f));
+    base.blend(over, 1, 1);
+    const Color c = base.get_pixel(1, 1);
+    EXPECT_NEAR(c.r, 0.5f, 0.01f);
+    EXPECT_NEAR(c.b, 0.5f, 0.01f);
+    EXPECT_NEAR(c.a, 1.0f, 0.01f);
+    EXPECT_EQ(base.get_pixel(0, 0), Color(0, 0, 1, 1));
+    base.flip_vertical();
+    EXPECT_NEAR(base.get_pixel(1, 0).r, 0.5f, 0.01f);
+    EXPECT_EQ(base.get_pixel(1, 1), Color(0, 0, 1, 1));
+}
