@@ -1,13 +1,17 @@
 #pragma once
 // The boss's health at the top centre during the boss fight. Shows itself
 // whenever GameState has a boss (boss_max_hp > 0) and hides itself when the
-// boss is cleared, whatever the HUD set before; pulses below half health.
-// Lets pointer events pass.
+// boss is cleared, whatever the HUD set before; pulses from half health
+// down. Lets pointer events pass.
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Control.h"
 
-class BossBar {
+class GameState;
+
+class BossBar : public eng::Control {
 public:
     static constexpr int W = 420;
     static constexpr int H = 40;
@@ -15,6 +19,12 @@ public:
 
     BossBar();
 
+    void enter_tree() override;
+    void process(double dt) override;
+    void draw(eng::Canvas& canvas) override;
+    static void paint(eng::Canvas& canvas, int hp, int max_hp, double pulse);
+
+    // Seconds the bar has been shown.
     double pulse() const { return _pulse; }
 
     // --- what one drawing shows -------------------------------------------------------
@@ -25,4 +35,5 @@ public:
 
 private:
     double _pulse = 0.0;
+    eng::Weak<GameState> _bound;
 };

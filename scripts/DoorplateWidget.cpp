@@ -4,11 +4,104 @@
 #include <cmath>
 
 #include "engine/core/Format.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Font.h"
+#include "scripts/GameState.h"
+#include "scripts/PixelIcon.h"
 #include "scripts/UIStyle.h"
 
 using eng::Color;
+using eng::Rect2;
 
-DoorplateWidget::DoorplateWidget() {}
+namespace {
+const Color PANEL_FILL(0.02f, 0.025f, 0.035f, 0.82f);
+const Color PANEL_EDGE(0.35f, 0.33f, 0.29f, 0.9f);
+const Color BAR_BACK(0.035f, 0.04f, 0.05f, 1);
+const Color BAR_EDGE(0.45f, 0.41f, 0.34f, 0.9f);
+}  // namespace
+
+DoorplateWidget::Reading DoorplateWidget::Reading::of(const GameState* gs) {
+    Reading r;
+    if (!gs) return r;
+    r.v = gs->doorplate;
+    r.on = gs->doorplate_active;
+    r.duration = gs->doorplate_duration;
+    r.is_2d = gs->is_2d;
+    r.hp = gs->hp;
+    r.max_hp = gs->max_hp;
+    return r;
+}
+
+DoorplateWidget::DoorplateWidget() : eng::Control("DoorplateWidget") {
+    // The pulse keeps going while the game is paused: an urgent countdown
+    // still throbs behind the pause menu.
+    set_process_mode(eng::ProcessMode::Always);
+}
+
+void DoorplateWidget::enter_tree() {
+    set_size({float(W), float(H)});
+    GameState* gs = GameState::get();
+    if (!gs || _bound == gs) return;
+    if (GameState* old = _bound.get()) {
+        old->doorplate_changed.disconnect_owner(this);
+        old->mode_changed.disconnect_owner(this);
+        old->hp_changed.disconnect_owner(this);
+    }
+    _bound = gs;
+    gs->doorplate_changed.connect(this, [this](double) { queue_redraw(); });
+    gs->mode_changed.connect(this, [this](bool) { queue_redraw(); });
+    gs->hp_changed.connect(this, [this](int) { queue_redraw(); });
+}
+
+void DoorplateWidget::process(double dt) {
+    _pulse += dt;
+    const GameState* gs = GameState::get();
+    if (gs && gs->doorplate_active && gs->doorplate < URGENT) queue_redraw();
+}
+
+void DoorplateWidget::draw(eng::Canvas& canvas) {
+    paint(canvas, Reading::of(GameState::get()), _pulse);
+}
+
+void DoorplateWidget::paint(eng::Canvas& canvas, const Reading& r, double pulse) {
+    canvas.draw_rect(Rect2(0, 0, 310, 84), PANEL_FILL);
+    canvas.draw_rect(Rect2(0, 0, 310, 84), PANEL_EDGE, false, 2);
+
+    // The hourglass, 5-pixel cells; the sand in the upper bulb is darker.
+    const Color c = hourglass_color(r.v, r.on, pulse);
+    const Color sand = c.darkened(0.2f);
+    if (const PixelIcon::Pattern* hg = PixelIcon::find("hourglass"))
+        for (glm::ivec2 cell : PixelIcon::lit_cells(*hg))
+            canvas.draw_rect(Rect2(12.0f + cell.x * 5, 22.0f + cell.y * 5, 5, 5), sand_row(cell.y, r.v) ? sand : c);
+
+    std::shared_ptr<eng::Font> font = UIStyle::font();
+    canvas.draw_text(*font, {62, 32}, caption(r.v, r.on, r.duration), 23, caption_color(r.v, r.on));
+    if (r.on) {
+        if (r.is_2d)
+            canvas.draw_text(*font, {224, 30}, view_tag(true, true), 18, UIStyle::CYAN);
+        else
+            canvas.draw_text(*font, {246, 30}, view_tag(false, true), 18, UIStyle::PAPER_DARK);
+    }
+
+    // Time bar, drawn whether or not the countdown runs.
+    canvas.draw_rect(Rect2(62, 44, 232, 20), BAR_BACK);
+    canvas.draw_rect(Rect2(64, 46, float(time_bar_fill(r.v)), 16), time_bar_color(r.v, pulse).with_alpha(0.9f));
+    canvas.draw_rect(Rect2(62, 44, 232, 20), BAR_EDGE, false, 2);
+    for (int i = 1; i <= 9; ++i) {
+        const float x = 62.0f + 23.2f * i;
+        canvas.draw_line({x, 46}, {x, 62}, Color(0, 0, 0, 0.35f), 1);
+    }
+
+    // Hit-point strip in thirds.
+    const double k = hp_fraction(r.hp, r.max_hp);
+    canvas.draw_rect(Rect2(62, 68, 232, 12), BAR_BACK);
+    canvas.draw_rect(Rect2(63, 69, float(230.0 * k), 10), hp_strip_color(k, pulse));
+    canvas.draw_rect(Rect2(62, 68, 232, 12), BAR_EDGE, false, 1);
+    for (int i = 1; i <= 2; ++i) {
+        const float x = 62.0f + 232.0f * i / 3.0f;
+        canvas.draw_line({x, 68}, {x, 80}, Color(0, 0, 0, 0.55f), 1);
+    }
+}
 
 std::string DoorplateWidget::caption(double v, bool on, double duration) {
     if (!on) return "门牌 · 未激活";

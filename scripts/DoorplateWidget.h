@@ -3,23 +3,45 @@
 // sand sinks a row per quarter spent, the time left, the view multiplier, a
 // time bar and a thin hit-point strip. Reads GameState and redraws when it
 // signals a change; below 0.3 of the countdown it pulses, so it also redraws
-// itself every frame then, paused or not. Holds pointer events over itself.
+// itself every frame then, paused or not. Holds pointer events over itself,
+// so a touch that starts on it neither turns the view nor counts as a tap.
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Control.h"
 
-class DoorplateWidget {
+class GameState;
+
+class DoorplateWidget : public eng::Control {
 public:
     static constexpr int W = 310;
     static constexpr int H = 88;
     // Below this fraction the countdown is urgent: caption in MOON, pulsing hourglass.
     static constexpr double URGENT = 0.3;
 
+    // The game state's values one drawing uses.
+    struct Reading {
+        double v = 1.0;  // doorplate, the remaining fraction
+        bool on = false;  // doorplate_active
+        double duration = 300.0;
+        bool is_2d = false;
+        int hp = 100, max_hp = 100;
+        // From the installed GameState; these defaults without one.
+        static Reading of(const GameState* gs);
+    };
+
     DoorplateWidget();
 
+    void enter_tree() override;
+    void process(double dt) override;
+    void draw(eng::Canvas& canvas) override;
+    static void paint(eng::Canvas& canvas, const Reading& r, double pulse);
+
+    // Seconds since creation; the pulsing colours follow it.
     double pulse() const { return _pulse; }
 
-    // --- what one drawing shows, from the game state's values --------------------
+    // --- what one drawing shows ----------------------------------------------------
     // "门牌 05:00" while running (seconds rounded up), "门牌 · 未激活" when stopped.
     static std::string caption(double v, bool on, double duration);
     static eng::Color caption_color(double v, bool on);
@@ -37,4 +59,5 @@ public:
 
 private:
     double _pulse = 0.0;
+    eng::Weak<GameState> _bound;
 };

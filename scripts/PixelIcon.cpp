@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Canvas.h"
+
 const std::vector<PixelIcon::Pattern> PixelIcon::PATTERNS = {
     {"lantern", {0x18, 0x3c, 0x7e, 0xdb, 0xff, 0xdb, 0x7e, 0x18}},
     {"heart", {0x66, 0xff, 0xff, 0xff, 0x7e, 0x3c, 0x18, 0x00}},
@@ -23,18 +25,38 @@ const std::vector<PixelIcon::Pattern> PixelIcon::PATTERNS = {
     {"window", {0xff, 0x99, 0x99, 0xff, 0x99, 0x99, 0x99, 0xff}},
 };
 
-PixelIcon::PixelIcon(std::string kind, eng::Color color) : _kind(std::move(kind)), _color(color) {}
+PixelIcon::PixelIcon(std::string kind, eng::Color color)
+    : eng::Control("PixelIcon"), _kind(std::move(kind)), _color(color) {
+    // Taps go to whatever the icon sits on (a menu row, the item bar slot).
+    mouse_filter = eng::MouseFilter::Ignore;
+}
 
 void PixelIcon::set_kind(const std::string& kind) {
     _kind = kind;
+    queue_redraw();
 }
 
 void PixelIcon::set_color(eng::Color color) {
     _color = color;
+    queue_redraw();
 }
 
 void PixelIcon::set_pixel(int pixel) {
     _pixel = pixel;
+    queue_redraw();
+}
+
+void PixelIcon::draw(eng::Canvas& canvas) {
+    paint(canvas, _kind, _color, size(), _pixel);
+}
+
+void PixelIcon::paint(eng::Canvas& canvas, const std::string& kind, eng::Color color, glm::vec2 size, int pixel) {
+    const Pattern* p = find(kind);
+    if (!p) return;
+    const int u = cell_size(size, pixel);
+    const glm::ivec2 o = grid_origin(size, u);
+    for (glm::ivec2 cell : lit_cells(*p))
+        canvas.draw_rect(eng::Rect2(float(o.x + cell.x * u), float(o.y + cell.y * u), float(u), float(u)), color);
 }
 
 const PixelIcon::Pattern* PixelIcon::find(const std::string& kind) {

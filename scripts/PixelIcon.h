@@ -11,9 +11,10 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/ui/Control.h"
 #include "scripts/UIStyle.h"
 
-class PixelIcon {
+class PixelIcon : public eng::Control {
 public:
     // Eight rows, top first; in each byte the most significant bit is the
     // leftmost cell.
@@ -33,6 +34,11 @@ public:
     void set_color(eng::Color color);
     // Cell size in pixels; 0 lets the cells follow the element's size.
     void set_pixel(int pixel);
+
+    void draw(eng::Canvas& canvas) override;
+    // The icon of `kind` in `color`, in an element of `size` (nothing for an
+    // unknown kind).
+    static void paint(eng::Canvas& canvas, const std::string& kind, eng::Color color, glm::vec2 size, int pixel);
 
     // --- the geometry, shared with the doorplate's hourglass ---------------------
     // The pattern of that name, or null.

@@ -5,6 +5,10 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/render/Canvas.h"
+#include "engine/render/Texture.h"
+#include "scripts/PictureSlot.h"
+
 using eng::Color;
 
 namespace {
@@ -42,22 +46,85 @@ const PixelPortrait::Photo* PixelPortrait::find_photo(const std::string& who) {
     return nullptr;
 }
 
-PixelPortrait::PixelPortrait(std::string who) : _who(std::move(who)) {}
+PixelPortrait::PixelPortrait(std::string who) : eng::Control("PixelPortrait"), _who(std::move(who)) {
+    mouse_filter = eng::MouseFilter::Ignore;
+}
 
 void PixelPortrait::set_who(const std::string& who) {
+    if (who != _who) {
+        // The old speaker's picture must never show for the new one.
+        _looked_up = false;
+        _picture.reset();
+        _photo.reset();
+        _source = Source::None;
+    }
     _who = who;
+    queue_redraw();
 }
 
 void PixelPortrait::set_mood(const std::string& mood) {
     _mood = mood;
+    queue_redraw();
 }
 
 void PixelPortrait::set_round_clip(bool on) {
     _round_clip = on;
+    queue_redraw();
 }
 
 void PixelPortrait::set_round_bg(Color c) {
     _round_bg = c;
+    queue_redraw();
+}
+
+void PixelPortrait::_look_up() {
+    if (_looked_up) return;
+    _looked_up = true;
+    _picture = PictureSlot::find(std::string(PORTRAIT_DIR) + _who);
+    _photo.reset();
+    if (!_picture)
+        if (const Photo* ph = find_photo(_who)) _photo = PictureSlot::load(ph->path);
+}
+
+void PixelPortrait::draw(eng::Canvas& canvas) {
+    _look_up();
+    if (_picture) {
+        _source = Source::Picture;
+        const glm::vec3 sq = square_crop(_picture->width(), _picture->height());
+        _paint_picture(canvas, *_picture, sq.x, sq.y, sq.z, sq.z, picture_tint(_mood));
+    } else if (_photo) {
+        _source = Source::Photo;
+        const Photo* ph = find_photo(_who);
+        const float w = float(_photo->width()), h = float(_photo->height());
+        _paint_picture(canvas, *_photo, ph->x * w, ph->y * h, ph->w * w, ph->h * h, photo_tint(_mood));
+    } else {
+        _source = Source::Face;
+        _paint_face(canvas);
+    }
+    if (_round_clip) _paint_corners(canvas);
+}
+
+void PixelPortrait::_paint_picture(eng::Canvas& canvas, const eng::Texture& tex, float x, float y, float w, float h,
+                                   Color tint) {
+    const glm::vec2 sz = size();
+    canvas.draw_rect(eng::Rect2(0, 0, sz.x, sz.y), BACKGROUND);
+    canvas.draw_texture_region(tex, eng::Rect2(0, 0, sz.x, sz.y), eng::Rect2(x, y, w, h), tint);
+    // The frame lies inside the element, on its outer two pixels.
+    canvas.draw_rect(eng::Rect2(1, 1, sz.x - 2, sz.y - 2), PICTURE_FRAME, false, 2);
+}
+
+void PixelPortrait::_paint_face(eng::Canvas& canvas) {
+    const glm::vec2 sz = size();
+    const int u = cell_size(sz);
+    const glm::ivec2 o = grid_origin(sz, u);
+    for (const Cell& c : face_cells(_who, _mood))
+        canvas.draw_rect(eng::Rect2(float(o.x + c.x * u), float(o.y + c.y * u), float(c.w * u), float(c.h * u)),
+                         c.color);
+}
+
+void PixelPortrait::_paint_corners(eng::Canvas& canvas) {
+    const glm::vec2 sz = size();
+    for (int k = 0; k < 4; ++k) canvas.draw_polygon(corner_polygon(sz, k), _round_bg);
 }
 
 std::vector<PixelPortrait::Cell> PixelPortrait::face_cells(const std::string& who, const std::string& mood) {

@@ -4,6 +4,7 @@
 // slot under assets/art/portrait/, a photo crop for the few speakers that
 // have one, else a 16 × 16 pixel face built from a small character table,
 // with five drawn moods. Ignores pointer input.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,13 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/ui/Control.h"
 
-class PixelPortrait {
+namespace eng {
+class Texture;
+}
+
+class PixelPortrait : public eng::Control {
 public:
     struct CharRow {
         const char* id;
@@ -54,6 +60,14 @@ public:
     void set_round_clip(bool on);
     void set_round_bg(eng::Color c);
 
+    void draw(eng::Canvas& canvas) override;
+
+    // What the last drawing found for the current speaker (after a drawing).
+    enum class Source { None, Picture, Photo, Face };
+    Source source() const { return _source; }
+    const std::shared_ptr<eng::Texture>& picture() const { return _picture; }
+    bool looked_up() const { return _looked_up; }
+
     // --- the geometry -------------------------------------------------------------
     // One filled rectangle of the face, in cells of the 16 × 16 grid.
     struct Cell {
@@ -78,8 +92,19 @@ public:
     static eng::Color photo_tint(const std::string& mood);
 
 private:
+    // The slot picture, else the photo, for the current speaker; once per speaker.
+    void _look_up();
+    void _paint_picture(eng::Canvas& canvas, const eng::Texture& tex, float x, float y, float w, float h,
+                        eng::Color tint);
+    void _paint_face(eng::Canvas& canvas);
+    void _paint_corners(eng::Canvas& canvas);
+
     std::string _who;
     std::string _mood = "normal";
     bool _round_clip = false;
     eng::Color _round_bg = DEFAULT_ROUND_BG;
+    bool _looked_up = false;
+    std::shared_ptr<eng::Texture> _picture;
+    std::shared_ptr<eng::Texture> _photo;
+    Source _source = Source::None;
 };

@@ -1,21 +1,37 @@
 #pragma once
 // Stamina and hit points at the bottom centre of the HUD, with the kill
 // count of the final chapter above them. Redraws on GameState's hp_changed
-// and stamina_changed and on a new kill count. Holds pointer events over itself.
+// and stamina_changed and on a new kill count. Holds pointer events over
+// itself, so a touch that starts on it neither turns the view nor taps.
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Control.h"
 
-class VitalsWidget {
+class GameState;
+
+class VitalsWidget : public eng::Control {
 public:
     static constexpr int W = 414;
     static constexpr int H = 62;
+
+    struct Reading {
+        double stamina = 100.0;
+        bool stamina_locked = false;
+        int hp = 100, max_hp = 100;
+        static Reading of(const GameState* gs);
+    };
 
     VitalsWidget();
 
     int kills() const { return _kills; }
     // Stores the count and redraws; the same count again does nothing.
     void set_kills(int n);
+
+    void enter_tree() override;
+    void draw(eng::Canvas& canvas) override;
+    static void paint(eng::Canvas& canvas, const Reading& r, int kills);
 
     // --- what one drawing shows -----------------------------------------------------
     // "击杀 %d", or empty at 0 (nothing is drawn then).
@@ -28,4 +44,5 @@ public:
 
 private:
     int _kills = 0;
+    eng::Weak<GameState> _bound;
 };
