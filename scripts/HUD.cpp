@@ -1,16 +1,22 @@
 #include "scripts/HUD.h"
 
-#include "engine/core/Log.h"
+#include <cmath>
 
-// First shape of the overlay: every operation exists and answers at once, so
-// services and levels can be written and tested against it before the
-// overlay draws anything.
+#include "engine/core/Log.h"
+#include "engine/core/SceneTree.h"
+#include "engine/os/App.h"
+#include "scripts/AudioDirector.h"
+#include "scripts/GameState.h"
+#include "scripts/HudPalette.h"
+#include "scripts/HudView.h"
+#include "scripts/HudWorld.h"
 
 HUD* HUD::_instance = nullptr;
 
 HUD::HUD() : eng::Node("HUD") {
     _instance = this;
     set_process_mode(eng::ProcessMode::Always);
+    _view = std::make_unique<HudView>(*this);
 }
 
 HUD::~HUD() {
@@ -19,39 +25,286 @@ HUD::~HUD() {
 
 HUD* HUD::get() { return _instance; }
 
-void HUD::bind_world(eng::Node* w) { world = eng::Weak<eng::Node>(w); }
+void HUD::enter_tree() {
+    if (eng::SceneTree* t = tree())
+        _hook = t->add_input_hook([this](const eng::InputEvent& ev) { return routing.route(ev); });
+}
+
+void HUD::exit_tree() {
+    if (_hook != 0 && tree()) tree()->remove_input_hook(_hook);
+    _hook = 0;
+}
+
+void HUD::ready() {
+    _view->build();
+    connect_services();
+}
+
+// GameState may come into being after the overlay in tests; the frame
+// connects once it finds it.
+void HUD::connect_services() {
+    if (_connected) return;
+    GameState* gs = GameState::get();
+    if (!gs) return;
+    _connected = true;
+    gs->notify_requested.connect(this, [this](const std::string& text, const eng::Color& c) { notify(text, c); });
+    gs->hp_changed.connect(this, [this](int) { flash(eng::Color(0.7f, 0.05f, 0.08f, 1.0f), 0.4, 0.5); });
+}
+
+// --- the frame ----------------------------------------------------------------
+
+void HUD::process(double dt) {
+    connect_services();
+    if (loading.visible) loading.tick(dt);
+    hurt.tick(dt);
+    flash_cover.tick(dt);
+    fade_rect.tick(dt);
+    toasts.tick(dt);
+    chapter_card.tick(dt);
+    _view->update(dt);
+}
+
+bool HUD::unhandled_input(const eng::InputEvent& ev) {
+    if (chat.unhandled_key(ev)) return true;
+    using T = eng::InputEvent::Type;
+    // The modal layer catches every pointer press; the open panel's buttons answer.
+    if (modal_open && ((ev.type == T::MouseButton && ev.pressed && ev.button == eng::MouseButton::Left) ||
+                       (ev.type == T::TouchPress && ev.pressed)))
+        return _view->modal_press(ev.position);
+    if (modal_open && ev.is_pointer()) {
+        routing.look_input(ev);  // lets go of a look touch held from before the panel
+        return true;
+    }
+    // Until the look layer is a control of its own, pointer events no
+    // control took reach it here.
+    if (ev.is_pointer() && !_view->has_look_layer()) return routing.look_input(ev);
+    return false;
+}
+
+glm::vec2 HUD::screen_size() const {
+    if (eng::App* app = eng::App::get()) return app->window_size();
+    return glm::vec2(1280.0f, 720.0f);
+}
+
+// --- world binding ------------------------------------------------------------------
+
+HudWorld* HUD::world_hooks() const { return dynamic_cast<HudWorld*>(world.get()); }
+
+void HUD::bind_world(eng::Node* w) {
+    world = eng::Weak<eng::Node>(w);
+    _show_gameplay(true);
+    timer_visible = true;
+    set_flashlight_override(false);
+    reset_transient();
+    HudWorld* hooks = world_hooks();
+    set_mode_availability(hooks && hooks->offers_try_toggle_mode());
+    hint_text.clear();
+}
 
 void HUD::unbind_world() {
     world.reset();
+    _show_gameplay(false);
+    set_flashlight_override(false);
+    toasts.clear();
+    modal.close();
     dialogue_active = false;
-    if (modal_open) {
-        modal_open = false;
-        modal_closed.emit();
-    }
+    if (GameState* gs = GameState::get()) gs->ui_blocking = false;
 }
 
 bool HUD::is_busy() const { return dialogue_active || modal_open || external_modal || cg_open(); }
 
-void HUD::set_gameplay_visible(bool) {}
+void HUD::set_gameplay_visible(bool visible) { _show_gameplay(visible); }
+
+// Binding and unbinding show and hide the layer themselves, not through the
+// setter that screens and scene switching call.
+void HUD::_show_gameplay(bool visible) {
+    _gameplay_visible = visible;
+    chat.gameplay_visible(visible);
+}
+
+void HUD::reset_transient() {
+    hide_exit_visible = false;
+    dialogue_active = false;
+    if (GameState* gs = GameState::get()) gs->ui_blocking = false;
+    prompt_text.clear();
+    routing.reset();
+    set_joystick(glm::vec2(0.0f), 0.0f);
+    toasts.clear();
+}
+
+// --- dialogue and modal panels -----------------------------------------------------
+// The dialogue box, the choice panel and the prompt panel are drawn by their
+// own piece; the frame keeps the waiting and the slot rules.
 
 eng::Task<> HUD::say(std::string who, std::string text, std::string, std::string speaker) {
     eng::log_info("[HUD] %s: %s", speaker.empty() ? who : speaker, text);
-    co_return;
+    dialogue_active = true;
+    if (GameState* gs = GameState::get()) gs->ui_blocking = true;
+    co_await dialogue_advanced;
 }
 
-eng::Task<int> HUD::choose(std::string, eng::Array, bool) { co_return -1; }
+void HUD::_advance_dialogue() {
+    if (!dialogue_active) return;
+    dialogue_active = false;
+    if (GameState* gs = GameState::get()) gs->ui_blocking = modal_open;
+    dialogue_advanced.emit();
+}
 
-eng::Task<std::string> HUD::prompt(std::string, std::string, int, bool) { co_return std::string(); }
+eng::Task<int> HUD::choose(std::string, eng::Array options, bool) {
+    modal.close();
+    const int token = modal.open("choice", [this] { choice_made.emit(-1); });
+    if (GameState* gs = GameState::get()) gs->timer_paused = true;
+    if (dev_auto_choice >= 0 && !options.empty()) {
+        const int pick = std::min<int>(dev_auto_choice, int(options.size()) - 1);
+        modal.close_own(token);
+        co_return pick;
+    }
+    const int index = co_await choice_made;
+    co_return index;
+}
 
-void HUD::flash(eng::Color, double, double) {}
-void HUD::hurt_flash(glm::vec3) {}
-void HUD::notify(std::string text, eng::Color) { eng::log_info("[HUD] %s", text); }
-void HUD::show_game_over(std::string) {}
-void HUD::clear_black() {}
+void HUD::pick_choice(int index) {
+    if (modal.kind() != "choice") return;
+    modal.close_own(modal.token());
+    choice_made.emit(index);
+}
 
-void HUD::show_loading(std::string) { _loading_visible = true; }
-void HUD::set_loading(double) {}
-eng::Task<> HUD::finish_loading() {
-    _loading_visible = false;
-    co_return;
+eng::Task<std::string> HUD::prompt(std::string, std::string, int, bool) {
+    modal.close();
+    modal.open("prompt", [this] { modal_value.emit(std::string()); });
+    if (GameState* gs = GameState::get()) gs->timer_paused = true;
+    std::string value = co_await modal_value;
+    co_return value;
+}
+
+void HUD::confirm_prompt(const std::string& text) {
+    if (modal.kind() != "prompt") return;
+    modal.close_own(modal.token());
+    modal_value.emit(text);
+}
+
+// --- effects -------------------------------------------------------------------------
+
+void HUD::flash(eng::Color color, double peak, double time) { flash_cover.start(color, peak, time); }
+
+eng::Task<> HUD::fade_to_black(double time) {
+    fade_rect.fade(1.0, time);
+    co_await eng::wait_always(std::max(0.0, time));
+}
+
+eng::Task<> HUD::fade_from_black(double time) {
+    const int id = fade_rect.fade(0.0, time);
+    co_await eng::wait_always(std::max(0.0, time));
+    fade_rect.end_fade_from(id);
+}
+
+void HUD::set_black() { fade_rect.set_black(); }
+void HUD::clear_black() { fade_rect.clear(); }
+
+void HUD::hurt_flash(glm::vec3 from) {
+    const bool no_source = std::isinf(from.x) || std::isinf(from.y) || std::isinf(from.z);
+    HudWorld* hooks = world_hooks();
+    const bool has_player = hooks && hooks->has_player();
+    hurt.hit(!no_source && has_player, from, has_player ? hooks->player_position() : glm::vec3(0.0f),
+             has_player ? hooks->player_yaw() : 0.0, screen_size());
+}
+
+void HUD::notify(std::string text, eng::Color color) {
+    eng::log_info("[HUD] %s", text);
+    toasts.add(text, color);
+    _view->toast_added();
+}
+
+void HUD::notify(std::string text) { notify(std::move(text), hud_palette::PAPER); }
+
+void HUD::show_game_over(std::string reason) { game_over.open(*this, reason); }
+
+eng::Task<> HUD::show_chapter_card(std::string title, std::string subtitle, double hold) {
+    co_await HudChapterCard::show(*this, std::move(title), std::move(subtitle), hold);
+}
+
+// --- loading screen ----------------------------------------------------------------------
+
+void HUD::show_loading(std::string mode_label) {
+    loading.show(mode_label);
+    fade_rect.clear();
+    if (GameState* gs = GameState::get()) gs->ui_blocking = true;
+}
+
+void HUD::set_loading(double k) { loading.set_target(k); }
+
+eng::Task<> HUD::finish_loading() { co_await HudLoading::finish(*this); }
+
+// --- pause ----------------------------------------------------------------------------------
+
+void HUD::toggle_pause() {
+    if (!_gameplay_visible) return;
+    GameState* gs = GameState::get();
+    AudioDirector* audio = AudioDirector::get();
+    if (_paused) {
+        _paused = false;
+        if (tree()) tree()->set_paused(false);
+        if (gs) gs->timer_paused = _paused_saved;
+        if (audio) audio->restore_ambience();
+        return;
+    }
+    if (modal_open || dialogue_active) return;
+    _paused = true;
+    if (gs) {
+        _paused_saved = gs->timer_paused;
+        gs->timer_paused = true;
+    }
+    if (tree()) tree()->set_paused(true);
+    if (audio) audio->fade_out_all(0.4);
+}
+
+// --- key actions -------------------------------------------------------------------------
+
+void HUD::_mode_action() {
+    if (HudWorld* hooks = world_hooks(); hooks && hooks->offers_try_toggle_mode()) {
+        hooks->try_toggle_mode();
+        return;
+    }
+    if (GameState* gs = GameState::get()) gs->set_mode(!gs->is_2d);
+}
+
+void HUD::_torch_action() {
+    if (flashlight_override) {
+        flashlight_pressed.emit();
+        return;
+    }
+    GameState* gs = GameState::get();
+    if (!gs) return;
+    AudioDirector* audio = AudioDirector::get();
+    if (!gs->has_torch) {
+        if (audio) audio->play_sfx("wrong", -10.0);
+        notify("手电不在你身上。宿舍书桌上有一支。", hud_palette::BLOOD);
+        return;
+    }
+    const bool on = gs->toggle_torch();
+    if (audio) audio->play_sfx("click");
+    notify(eng::format("手电%s。天黑之后它照得见路，也照得见你。", on ? "开了" : "关了"), hud_palette::CYAN);
+}
+
+// The rule book is its own piece; it refuses to open over a panel or a
+// dialogue line, which is all the frame needs of it.
+void HUD::open_rule_book() {
+    if (modal_open || dialogue_active) return;
+}
+
+// --- room chat ---------------------------------------------------------------------------
+
+void HUD::net_chat_line(std::string text, eng::Color color) { chat.line(text, color); }
+void HUD::net_chat_line(std::string text) { chat.line(text, hud_palette::PAPER); }
+
+// --- cutscene layer -------------------------------------------------------------------------
+
+bool HUD::_cg_input(const eng::InputEvent& ev) {
+    const bool tap = (ev.type == eng::InputEvent::Type::MouseButton && ev.pressed &&
+                      ev.button == eng::MouseButton::Left) ||
+                     (ev.type == eng::InputEvent::Type::TouchPress && ev.pressed) ||
+                     (ev.type == eng::InputEvent::Type::Key && ev.pressed && !ev.echo &&
+                      (ev.key == eng::Key::Space || ev.key == eng::Key::Enter));
+    if (tap) cg_tapped.emit();
+    return true;
 }

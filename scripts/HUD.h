@@ -4,8 +4,14 @@
 // rule cards and the cutscene layer. Drawn above the world at layer 20 and
 // kept running while the game is paused.
 //
+// This class is the frame the pieces hang in: the signals, the world
+// binding, the visibility setters, the per-frame work and the calls other
+// code makes. Each piece lives in its own class (HudRouting, HudModal,
+// HudLoading, HudEffects, HudToasts, HudPanels, HudChat) and is wired here.
+//
 // The operations other services call are virtual so a test can install its
 // own overlay (HUD::get() returns the last one made).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,19 +20,64 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
+#include "scripts/HudChat.h"
+#include "scripts/HudEffects.h"
+#include "scripts/HudLoading.h"
+#include "scripts/HudModal.h"
+#include "scripts/HudPanels.h"
+#include "scripts/HudRouting.h"
+#include "scripts/HudToasts.h"
+
+class HudView;
+class HudWorld;
 
 class HUD : public eng::Node {
 public:
+    static constexpr int LAYER = 20;
+    static constexpr int CG_LAYER = 40;
+    static constexpr double FIRE_INTERVAL = 0.13;
+
     HUD();
     ~HUD() override;
     static HUD* get();
+
+    void enter_tree() override;
+    void exit_tree() override;
+    void ready() override;
+    void process(double dt) override;
+    bool unhandled_input(const eng::InputEvent& ev) override;
 
     // --- world binding -------------------------------------------------------
     virtual void bind_world(eng::Node* w);
     virtual void unbind_world();
     eng::Node* bound_world() const { return world.get(); }
+    // The bound level's hooks, when it offers them (null otherwise).
+    HudWorld* world_hooks() const;
     virtual bool is_busy() const;
     virtual void set_gameplay_visible(bool visible);
+    bool gameplay_visible() const { return _gameplay_visible; }
+    void set_timer_visible(bool v) { timer_visible = v; }
+    void set_joystick_visible(bool v) { joystick_visible = v; }
+    void set_stamina_visible(bool v) { stamina_visible = v; }
+    void set_mode_availability(bool v) { mode_available = v; }
+    void show_hide_exit(bool v) { hide_exit_visible = v; }
+    void reset_transient();
+    void set_look_layer_active(bool v) { routing.look_layer_active = v; }
+    void force_close_modal() { modal.close(); }
+    void _close_modal() { modal.close(); }
+
+    // --- input ---------------------------------------------------------------------
+    glm::vec2 get_move() const { return routing.get_move(); }
+    bool is_running() const { return routing.is_running(); }
+    glm::vec2 take_look() { return routing.take_look(); }
+    // The on-screen stick: its value (length at most 1, y down the screen)
+    // and its raw push in radii. The stick itself is the touch layout's.
+    virtual glm::vec2 joystick_value() const { return _stick_value; }
+    virtual float joystick_stretch() const { return _stick_stretch; }
+    void set_joystick(glm::vec2 value, float stretch) {
+        _stick_value = value;
+        _stick_stretch = stretch;
+    }
 
     // --- dialogue and modal panels ------------------------------------------
     // Shows one line; resumes once the player advanced past it.
@@ -37,30 +88,97 @@ public:
     // The confirmed text, or "" when cancelled.
     virtual eng::Task<std::string> prompt(std::string text, std::string placeholder = std::string(),
                                           int max_len = 32, bool secret = false);
+    // The line shown is advanced (the advance key, a click, a touch).
+    virtual void _advance_dialogue();
+    // A choice's own button; a prompt's confirm.
+    void pick_choice(int index);
+    void confirm_prompt(const std::string& text);
 
     // --- effects ---------------------------------------------------------------
     virtual void flash(eng::Color color, double peak = 0.45, double time = 0.5);
-    // `from` is the hit's source; a position with infinite coordinates means none.
-    virtual void hurt_flash(glm::vec3 from);
-    virtual void notify(std::string text, eng::Color color);
-    virtual void show_game_over(std::string reason);
+    virtual eng::Task<> fade_to_black(double time = 0.5);
+    virtual eng::Task<> fade_from_black(double time = 0.5);
+    virtual void set_black();
     // The black cover becomes clear at once and lets pointer input through
     // (an instant scene change clears what the old scene faded to).
     virtual void clear_black();
+    // `from` is the hit's source; a position with infinite coordinates means none.
+    virtual void hurt_flash(glm::vec3 from);
+    virtual void notify(std::string text, eng::Color color);
+    void notify(std::string text);
+    virtual void show_game_over(std::string reason);
+    virtual eng::Task<> show_chapter_card(std::string title, std::string subtitle, double hold = 2.4);
 
     // --- loading screen ----------------------------------------------------------
     virtual void show_loading(std::string mode_label = std::string());
     virtual void set_loading(double k);
     virtual eng::Task<> finish_loading();
-    virtual bool loading_visible() const { return _loading_visible; }
+    virtual bool loading_visible() const { return loading.visible; }
+
+    // --- pause ---------------------------------------------------------------------
+    virtual void toggle_pause();
+    bool is_paused() const { return _paused; }
+
+    // --- key actions that other pieces own ------------------------------------------
+    // The mode button and the Tab key.
+    virtual void _mode_action();
+    // The torch button and the F key.
+    virtual void _torch_action();
+    // The R key and the rule-book button.
+    virtual void open_rule_book();
+    void set_flashlight_override(bool v) { flashlight_override = v; if (!v) flashlight_level_on = false; }
+
+    // --- room chat --------------------------------------------------------------------
+    void setup_net_chat() { chat.setup(); }
+    void open_net_chat() { chat.open(); }
+    void close_net_chat() { chat.close(); }
+    bool net_chat_open() const { return chat.is_open(); }
+    void net_chat_line(std::string text, eng::Color color);
+    void net_chat_line(std::string text);
 
     // --- cutscene layer -------------------------------------------------------------
     virtual bool cg_open() const { return _cg_open; }
+    // While open the cutscene layer takes every event; a tap goes on to the player.
+    virtual bool _cg_input(const eng::InputEvent& ev);
+    void set_cg_open(bool v) { _cg_open = v; }
 
+    // --- drawing ----------------------------------------------------------------------
+    // The window size the overlay lays out in (the design size headless).
+    glm::vec2 screen_size() const;
+    HudView* view() const { return _view.get(); }
+
+    // --- state other parts read and write ------------------------------------------
     eng::Weak<eng::Node> world;
     bool dialogue_active = false;
     bool modal_open = false;
     bool external_modal = false;
+    bool _paused = false;
+    bool _paused_saved = false;
+    bool mirror_view = false;
+    bool flashlight_override = false;
+    bool flashlight_level_on = false;
+    bool timer_visible = true;
+    bool joystick_visible = true;
+    bool stamina_visible = true;
+    bool mode_available = false;
+    bool hide_exit_visible = false;
+    std::string prompt_text;
+    std::string hint_text;
+    bool dev_auto_dialogue = false;
+    int dev_auto_choice = -1;
+    bool dev_auto_any = false;
+
+    // The pieces.
+    HudRouting routing{*this};
+    HudModal modal{*this};
+    HudLoading loading;
+    HudFlash flash_cover;
+    HudBlack fade_rect;
+    HudHurt hurt;
+    HudToasts toasts;
+    HudChapterCard chapter_card;
+    HudGameOver game_over;
+    HudChat chat{*this};
 
     eng::Signal<> interact_pressed;
     eng::Signal<> jump_pressed;
@@ -88,9 +206,17 @@ public:
     eng::Signal<glm::vec2> screen_tapped;
 
 protected:
-    bool _loading_visible = false;
     bool _cg_open = false;
+    bool _gameplay_visible = false;
 
 private:
+    void connect_services();
+    void _show_gameplay(bool visible);
+
+    glm::vec2 _stick_value{0.0f};
+    float _stick_stretch = 0.0f;
+    int _hook = 0;
+    bool _connected = false;
+    std::unique_ptr<HudView> _view;
     static HUD* _instance;
 };

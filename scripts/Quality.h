@@ -37,6 +37,9 @@ public:
     static constexpr const char* SECTION = "video";
     static constexpr const char* KEY = "quality";
     static constexpr int DEFAULT_LEVEL = 1;
+    // Metadata key under which an emitter keeps the count it was built with,
+    // so repeated tunings start from it and never drift.
+    static constexpr const char* BASE_AMOUNT_META = "base_amount";
 
     static const char* const NAMES[3];
     // One keyed record per level: scale, msaa, glow, bloom, glow_levels, fog,

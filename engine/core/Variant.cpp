@@ -156,32 +156,50 @@ bool Variant::operator==(const Variant& o) const {
 }
 
 std::string Variant::describe() const {
+    // Built by appending: GCC 12 at -O3 warns falsely on "literal" + string.
+    std::string out;
     switch (_type) {
-        case Type::Nil: return "null";
-        case Type::Bool: return _b ? "true" : "false";
-        case Type::Int: return std::to_string(_i);
-        case Type::Real: return std::to_string(_r);
-        case Type::Text: return "\"" + _s + "\"";
-        case Type::Vec2: return "(" + std::to_string(_v3.x) + ", " + std::to_string(_v3.y) + ")";
+        case Type::Nil: out = "null"; break;
+        case Type::Bool: out = _b ? "true" : "false"; break;
+        case Type::Int: out = std::to_string(_i); break;
+        case Type::Real: out = std::to_string(_r); break;
+        case Type::Text:
+            out.push_back('"');
+            out.append(_s);
+            out.push_back('"');
+            break;
+        case Type::Vec2:
         case Type::Vec3:
-            return "(" + std::to_string(_v3.x) + ", " + std::to_string(_v3.y) + ", " + std::to_string(_v3.z) + ")";
-        case Type::Color: return "#" + _c.to_hex();
-        case Type::Array: {
-            std::string out = "[";
-            for (size_t i = 0; i < _a->size(); ++i) out += (i ? ", " : "") + (*_a)[i].describe();
-            return out + "]";
-        }
+            out.push_back('(');
+            out.append(std::to_string(_v3.x)).append(", ").append(std::to_string(_v3.y));
+            if (_type == Type::Vec3) out.append(", ").append(std::to_string(_v3.z));
+            out.push_back(')');
+            break;
+        case Type::Color:
+            out.push_back('#');
+            out.append(_c.to_hex());
+            break;
+        case Type::Array:
+            out.push_back('[');
+            for (size_t i = 0; i < _a->size(); ++i) {
+                if (i) out.append(", ");
+                out.append((*_a)[i].describe());
+            }
+            out.push_back(']');
+            break;
         case Type::Dict: {
-            std::string out = "{";
+            out.push_back('{');
             bool first = true;
             for (const auto& [k, v] : *_d) {
-                out += (first ? "" : ", ") + k + ": " + v.describe();
+                if (!first) out.append(", ");
+                out.append(k).append(": ").append(v.describe());
                 first = false;
             }
-            return out + "}";
+            out.push_back('}');
+            break;
         }
     }
-    return "?";
+    return out;
 }
 
 Dict::Dict(std::initializer_list<Item> items) {

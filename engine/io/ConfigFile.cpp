@@ -48,22 +48,24 @@ ConfigFile::Status ConfigFile::parse(const std::string& text) {
         return Status::Corrupt;
     }
     std::string current;
+    bool broken_header = false;  // keys under a broken header are not trusted either
     for (const std::string& raw : text::split(text, "\n")) {
         std::string line = text::strip(raw);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line.front() == '[') {
             if (line.back() != ']' || !valid_name(line.substr(1, line.size() - 2), true)) {
                 ++_skipped;
-                current = "\x01";  // keys under a broken header are not trusted either
+                broken_header = true;
                 continue;
             }
+            broken_header = false;
             current = line.substr(1, line.size() - 2);
             if (!find(current)) _sections.emplace_back(current, Dict());
             ++good;
             continue;
         }
         size_t eq = line.find('=');
-        if (eq == std::string::npos || current == "\x01") {
+        if (eq == std::string::npos || broken_header) {
             ++_skipped;
             continue;
         }
@@ -84,11 +86,12 @@ ConfigFile::Status ConfigFile::parse(const std::string& text) {
 std::string ConfigFile::to_text() const {
     std::string out;
     for (const auto& [name, keys] : _sections) {
-        if (!name.empty() || !out.empty()) {
-            if (!out.empty()) out += "\n";
+        if (!out.empty()) out.push_back('\n');
+        if (!name.empty()) {
+            out.push_back('[');
+            out.append(name).append("]\n\n");
         }
-        if (!name.empty()) out += "[" + name + "]\n\n";
-        for (const auto& [k, v] : keys) out += k + "=" + Json::stringify(v) + "\n";
+        for (const auto& [k, v] : keys) out.append(k).append("=").append(Json::stringify(v)).append("\n");
     }
     return out;
 }

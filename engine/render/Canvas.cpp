@@ -9,6 +9,7 @@
 #include "engine/core/Text.h"
 #include "engine/render/Font.h"
 #include "engine/render/GLDevice.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Triangulate.h"
 
@@ -56,6 +57,12 @@ void main() {
 }
 )";
 
+// One program for every canvas (the overlay's, render targets', tools').
+Shader& canvas_shader() {
+    static Shader shader("canvas", VERTEX_SRC, FRAGMENT_SRC);
+    return shader;
+}
+
 Color mul(Color a, Color b) { return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
 
 glm::vec2 perp(glm::vec2 d) { return {-d.y, d.x}; }
@@ -66,7 +73,7 @@ glm::vec2 normalized(glm::vec2 d) {
 }
 }  // namespace
 
-Canvas::Canvas() : _shader("canvas", VERTEX_SRC, FRAGMENT_SRC) { begin_frame({1280, 720}); }
+Canvas::Canvas() { begin_frame({1280, 720}); }
 
 Canvas::~Canvas() {
     if (GLDevice::available() && _gl_generation == GLDevice::generation()) {
@@ -77,6 +84,7 @@ Canvas::~Canvas() {
 }
 
 void Canvas::begin_frame(glm::ivec2 size) {
+    if (_recording) end_list();
     _size = glm::ivec2(std::max(size.x, 1), std::max(size.y, 1));
     for (int i = 0; i < _used_layers; ++i) {
         Layer& l = _layers[size_t(i)];
@@ -174,6 +182,17 @@ Canvas::Clip Canvas::layer_clip(const Layer& l) const {
 }
 
 float Canvas::slot_for(const Texture* tex) {
+    if (_recording) {
+        Layer& r = _record_layer;
+        if (r.batches.empty() || r.batches.back().textures[0] != tex) {
+            Batch nb;
+            nb.first_index = int(r.idx.size());
+            nb.textures[0] = tex;
+            nb.texture_count = tex ? 1 : 0;
+            r.batches.push_back(nb);
+        }
+        return tex ? 1.0f : 0.0f;
+    }
     Layer& l = current();
     const Clip clip = layer_clip(l);
     Batch* b = l.batches.empty() ? nullptr : &l.batches.back();
@@ -383,6 +402,69 @@ void Canvas::draw_texture_region(const Texture& tex, const Rect2& dst, const Rec
               {src.x, v1});
 }
 
+void Canvas::begin_list(List& list) {
+    if (_recording) end_list();
+    list.clear();
+    _recording = true;
+    _record_list = &list;
+    _record_layer.verts.clear();
+    _record_layer.idx.clear();
+    _record_layer.batches.clear();
+    _saved_xforms = _xforms;
+    _saved_modulates = _modulates;
+    _xforms.assign(1, Transform2D());
+    _modulates.assign(1, Color());
+}
+
+void Canvas::end_list() {
+    if (!_recording) return;
+    List& list = *_record_list;
+    list._verts.swap(_record_layer.verts);
+    list._idx.swap(_record_layer.idx);
+    for (const Batch& b : _record_layer.batches)
+        if (b.count > 0) list._runs.push_back({b.first_index, b.count, b.textures[0]});
+    _record_layer.verts.clear();
+    _record_layer.idx.clear();
+    _record_layer.batches.clear();
+    _xforms = _saved_xforms;
+    _modulates = _saved_modulates;
+    _recording = false;
+    _record_list = nullptr;
+}
+
+void Canvas::draw_list(const List& list) {
+    if (list.empty() || _recording) return;
+    Transform2D t = transform();
+    // A plain move is rounded to whole pixels so recorded text stays crisp.
+    if (t.is_translation()) {
+        t.tx = std::round(t.tx);
+        t.ty = std::round(t.ty);
+    }
+    const Color m = modulate();
+    const bool identity = t == Transform2D();
+    for (const List::Run& run : list._runs) {
+        const float slot = slot_for(run.tex);
+        Layer& l = current();
+        // Copy only the vertices this run uses; runs are recorded in order,
+        // so they form one contiguous range.
+        uint32_t lo = UINT32_MAX, hi = 0;
+        for (int i = run.first; i < run.first + run.count; ++i) {
+            lo = std::min(lo, list._idx[size_t(i)]);
+            hi = std::max(hi, list._idx[size_t(i)]);
+        }
+        const uint32_t base = uint32_t(l.verts.size());
+        for (uint32_t v = lo; v <= hi; ++v) {
+            Vertex out = list._verts[v];
+            if (!identity) out.pos = t.xform(out.pos);
+            out.color = mul(out.color, m);
+            out.slot = slot;
+            l.verts.push_back(out);
+        }
+        for (int i = run.first; i < run.first + run.count; ++i) l.idx.push_back(base + list._idx[size_t(i)] - lo);
+        l.batches.back().count += run.count;
+    }
+}
+
 void Canvas::draw_triangles(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
                             const Texture* tex) {
     if (vertices.empty() || indices.size() < 3) return;
@@ -401,11 +483,29 @@ void Canvas::draw_triangles(std::span<const Vertex> vertices, std::span<const ui
 void Canvas::text_pass(Font& font, glm::vec2 baseline, const std::string& s, int size, Color col, float max_width,
                        int outline, float& width_out) {
     const Transform2D& t = transform();
+    const bool virt = !_recording && space() == Space::Virtual;
+    const float layer_scale = virt ? virtual_scale() : 1.0f;
+    // Glyphs are rasterised at the size they cover on screen (the scaled
+    // flat canvas, a scaled control), so they stay sharp; layout keeps the
+    // requested size, so measuring never depends on the window.
+    const float k = layer_scale * t.scale_hint();
+    int raster = size, raster_outline = outline;
+    if (k > 0 && std::fabs(k - 1.0f) > 0.02f) {
+        raster = std::max(1, int(std::lround(size * k)));
+        raster_outline = outline > 0 ? std::max(1, int(std::lround(outline * k))) : 0;
+    }
+    const float inv = float(size) / float(raster);  // local units per raster pixel
     const bool snap = t.is_translation();
+    const Rect2 vp = virt ? virtual_viewport() : Rect2();
+    auto to_layer = [&](glm::vec2 device) { return virt ? (device - vp.position()) / layer_scale : device; };
     const Texture* atlas = &font.atlas().texture();
     const float line_h = font.line_height(size);
-    glm::vec2 origin = baseline;
-    if (snap) origin = glm::round(t.xform(baseline));  // whole pixels keep pixel glyphs crisp
+    // With a plain move, glyphs land on whole device pixels, which keeps pixel faces crisp.
+    glm::vec2 origin_dev(0.0f);
+    if (snap) {
+        const glm::vec2 p = t.xform(baseline);
+        origin_dev = glm::round(virt ? vp.position() + p * layer_scale : p);
+    }
     float pen = 0, line_y = 0;
     float widest = 0;
     for (size_t i = 0; i < s.size();) {
@@ -422,18 +522,20 @@ void Canvas::text_pass(Font& font, glm::vec2 baseline, const std::string& s, int
             while (i < s.size() && s[i] != '\n') ++i;
             continue;
         }
-        const Font::Glyph* g = font.glyph(cp, size, outline);
+        const Font::Glyph* g = font.glyph(cp, raster, raster_outline);
         if (g && g->visible) {
             const float slot = slot_for(atlas);
             const glm::vec2 uv0(float(g->x), float(g->y)), uv1(float(g->x + g->w), float(g->y + g->h));
             if (snap) {
-                const glm::vec2 p(origin.x + std::round(pen) + float(g->left), origin.y + line_y - float(g->top));
-                emit_quad(p, {p.x + g->w, p.y}, {p.x + g->w, p.y + g->h}, {p.x, p.y + g->h}, col, slot, uv0,
-                          {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y});
+                const glm::vec2 d(origin_dev.x + std::round(pen * layer_scale) + float(g->left),
+                                  origin_dev.y + std::round(line_y * layer_scale) - float(g->top));
+                const glm::vec2 p0 = to_layer(d), p1 = to_layer(d + glm::vec2(float(g->w), float(g->h)));
+                emit_quad(p0, {p1.x, p0.y}, p1, {p0.x, p1.y}, col, slot, uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y});
             } else {
-                const glm::vec2 p(origin.x + pen + float(g->left), origin.y + line_y - float(g->top));
-                emit_quad(t.xform(p), t.xform({p.x + g->w, p.y}), t.xform({p.x + g->w, p.y + g->h}),
-                          t.xform({p.x, p.y + g->h}), col, slot, uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y});
+                const glm::vec2 p(baseline.x + pen + float(g->left) * inv, baseline.y + line_y - float(g->top) * inv);
+                const float w = float(g->w) * inv, h = float(g->h) * inv;
+                emit_quad(t.xform(p), t.xform({p.x + w, p.y}), t.xform({p.x + w, p.y + h}), t.xform({p.x, p.y + h}),
+                          col, slot, uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y});
             }
         }
         pen += adv;
@@ -511,7 +613,8 @@ void Canvas::end_frame() {
 }
 
 void Canvas::submit() {
-    if (!_shader.use()) return;
+    Shader& shader = canvas_shader();
+    if (!shader.use()) return;
     if (!_vao || _gl_generation != GLDevice::generation()) {
         _gl_generation = GLDevice::generation();
         glGenVertexArrays(1, &_vao);
@@ -529,10 +632,12 @@ void Canvas::submit() {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, slot)));
-        for (int i = 0; i < MAX_TEXTURES; ++i) {
-            const std::string name = "u_tex[" + std::to_string(i) + "]";
-            _shader.set(name.c_str(), i);
-        }
+    }
+    // Sampler units are program state; setting them each frame is cheap and
+    // survives the program being rebuilt for a new context.
+    for (int i = 0; i < MAX_TEXTURES; ++i) {
+        const std::string name = "u_tex[" + std::to_string(i) + "]";
+        shader.set(name.c_str(), i);
     }
     glBindVertexArray(_vao);
 
@@ -570,10 +675,10 @@ void Canvas::submit() {
     for (int li : order) {
         const Layer& l = _layers[size_t(li)];
         if (l.space == Space::Virtual) {
-            _shader.set("u_xform", glm::vec4(2 * vs / _size.x, -2 * vs / _size.y, -1 + 2 * vp.x / _size.x,
+            shader.set("u_xform", glm::vec4(2 * vs / _size.x, -2 * vs / _size.y, -1 + 2 * vp.x / _size.x,
                                               1 - 2 * vp.y / _size.y));
         } else {
-            _shader.set("u_xform", glm::vec4(2.0f / _size.x, -2.0f / _size.y, -1.0f, 1.0f));
+            shader.set("u_xform", glm::vec4(2.0f / _size.x, -2.0f / _size.y, -1.0f, 1.0f));
         }
         for (const Batch& b : l.batches) {
             if (b.count <= 0 || (b.clipped && (b.scissor.w <= 0 || b.scissor.h <= 0))) continue;

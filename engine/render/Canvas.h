@@ -25,7 +25,6 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Rect2.h"
-#include "engine/render/Shader.h"
 #include "engine/render/Transform2D.h"
 
 namespace eng {
@@ -69,6 +68,31 @@ public:
         int layers = 0;
         int vertices = 0;
         int indices = 0;
+    };
+
+    // Drawing kept for replay: a control records its drawing once when it
+    // asks for a redraw and the canvas replays it every frame under the
+    // control's transform and modulate. Positions are in the recorder's own
+    // space; clipping is not recorded (the replayer's clip applies).
+    class List {
+    public:
+        void clear() {
+            _verts.clear();
+            _idx.clear();
+            _runs.clear();
+        }
+        bool empty() const { return _idx.empty(); }
+        int vertex_count() const { return int(_verts.size()); }
+
+    private:
+        friend class Canvas;
+        struct Run {
+            int first = 0, count = 0;
+            const Texture* tex = nullptr;
+        };
+        std::vector<Vertex> _verts;
+        std::vector<uint32_t> _idx;
+        std::vector<Run> _runs;
     };
 
     Canvas();
@@ -144,6 +168,14 @@ public:
     float draw_text(Font& font, glm::vec2 baseline, const std::string& text, int size, Color c,
                     float max_width = -1.0f, const TextStyle* style = nullptr);
 
+    // Until end_list(), drawing goes into `list` (cleared first) instead of
+    // the frame, with the identity transform and no modulate. Lists do not nest.
+    void begin_list(List& list);
+    void end_list();
+    // Replays a list under the current transform, modulate and clip (a plain
+    // move is rounded to whole pixels, as text is when drawn directly).
+    void draw_list(const List& list);
+
     // Raw triangles (positions in the current transform's space), for
     // callers with their own meshes; `tex` may be null.
     void draw_triangles(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
@@ -170,7 +202,7 @@ private:
         Rect2 rect;  // window pixels
     };
 
-    Layer& current() { return _layers[size_t(_current)]; }
+    Layer& current() { return _recording ? _record_layer : _layers[size_t(_current)]; }
     std::vector<int> layer_order() const;
     // Prepares the current batch for `tex` and returns its slot value (0 = none).
     float slot_for(const Texture* tex);
@@ -192,7 +224,14 @@ private:
     Stats _stats;
     std::vector<DrawCall> _calls;
 
-    Shader _shader;
+    // Recording into a List: its geometry is gathered in a scratch layer
+    // whose batches each hold one texture (a run), then moved into the list.
+    bool _recording = false;
+    List* _record_list = nullptr;
+    Layer _record_layer;
+    std::vector<Transform2D> _saved_xforms;
+    std::vector<Color> _saved_modulates;
+
     unsigned _vao = 0, _vbo = 0, _ibo = 0;
     uint32_t _gl_generation = 0;
 };

@@ -117,7 +117,7 @@ TEST_F(MainTest, RefusedOrFailedLoaderBuildsAtOnce) {
         loader->next = refuse ? SceneLoader::State::Loading : SceneLoader::State::Failed;
         const char* path = refuse ? "scenes/Library" : "scenes/Classroom";
         gs->request_scene(path);
-        seconds(1.5);
+        seconds(2);
         EXPECT_EQ(current(), eng::files::base_name(path));
         EXPECT_FALSE(main->transitioning);
     }
@@ -155,7 +155,7 @@ TEST_F(MainTest, InstantRequestWaitsForTheLockThenForcesIt) {
     gs->request_scene("scenes/Classroom", ScenePayload{{"stage", "exit"}}, false);
     EXPECT_EQ(gs->scene_payload.get_text("stage"), "");  // the running change keeps its own
     loader->finish();
-    seconds(1.5);
+    seconds(2);
     EXPECT_EQ(current(), "Classroom");
     EXPECT_EQ(gs->scene_payload.get_text("stage"), "exit");
     EXPECT_FALSE(main->transitioning);
@@ -238,7 +238,7 @@ TEST_F(MainTest, RestartAndTitleButtons) {
     EXPECT_EQ(gs->hp, 100);
     EXPECT_FALSE(gs->doorplate_active);
     EXPECT_FALSE(gs->timer_paused);
-    seconds(1.5);
+    seconds(2);
     EXPECT_EQ(current(), "Library");
     EXPECT_TRUE(gs->scene_payload.get_bool("restart"));
     EXPECT_EQ(gs->scene_payload.get_text("stage"), "start");
@@ -248,7 +248,7 @@ TEST_F(MainTest, RestartAndTitleButtons) {
     hud->title_requested.emit();
     EXPECT_TRUE(saved);
     EXPECT_EQ(hud->captions.back(), "返回大厅");
-    seconds(1.5);
+    seconds(2);
     EXPECT_EQ(current(), "Title");
 
     // No usable scene to restart in: back to the title (already there, no save at the title).
@@ -256,7 +256,7 @@ TEST_F(MainTest, RestartAndTitleButtons) {
     gs->checkpoint = Checkpoint();
     saved = false;
     hud->restart_requested.emit();
-    seconds(1.5);
+    seconds(2);
     EXPECT_EQ(current(), "Title");
     EXPECT_FALSE(saved);
 }

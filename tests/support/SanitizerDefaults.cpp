@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 extern "C" const char* __lsan_default_options() {
-    return "suppressions=" SANDTIDE_SOURCE_DIR "/tests/lsan.supp";
+    return "print_suppressions=0:suppressions=" SANDTIDE_SOURCE_DIR "/tests/lsan.supp";
 }
 
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }

@@ -2,6 +2,9 @@
 // the frame to a PNG and, with --check, tests pixels of known places. Run by
 // the screenshot test under Xvfb; also handy to eyeball the renderer:
 //   canvas_demo out.png [--check] [--stay]
+#include <epoxy/gl.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +18,8 @@
 #include "engine/render/Font.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/Shader.h"
+#include "engine/core/Text.h"
 #include "engine/render/Texture.h"
 
 using namespace eng;
@@ -103,6 +108,45 @@ int main(int argc, char** argv) {
     Font smooth;
     smooth.add_family("Noto Sans CJK SC", false);
     Texture checker(make_checker(), Texture::Filter::Nearest, true);
+
+    // A shader that cannot compile reports it and stays unusable.
+    int early_failures = 0;
+    {
+        LogCapture quiet;
+        Shader broken("broken", "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n",
+                      "#version 330 core\nout vec4 o;\nvoid main() { o = not_a_thing; }\n");
+        if (broken.use() || broken.ok() || broken.error().find("fragment") == std::string::npos ||
+            broken.error().find("not_a_thing") == std::string::npos) {
+            log_error("[canvas_demo] a broken shader was not reported: %s", broken.error());
+            ++early_failures;
+        }
+    }
+
+    // The first frame that meets 300 new glyphs: rasterising, packing,
+    // uploading the atlas and drawing, until the GPU is done.
+    {
+        auto fresh = Font::create_default("");
+        std::u32string chars;
+        for (char32_t cp = 0x4E00; chars.size() < 300; cp += 7) chars += cp;
+        const std::string line = text::from_u32(chars);
+        Canvas g;
+        const glm::ivec2 size = window.drawable_size();
+        // Compile the canvas program first: that is start-up, not glyphs.
+        g.begin_frame(size);
+        g.draw_rect({0, 0, 1, 1}, BG);
+        g.end_frame();
+        glFinish();
+        const auto t0 = std::chrono::steady_clock::now();
+        GLDevice::clear(BG);
+        g.begin_frame(size);
+        for (int row = 0; row < 10; ++row)
+            g.draw_text(*fresh, {10, 40.0f + row * 30}, text::substr(line, row * 30, 30), 26, PAPER);
+        g.end_frame();
+        glFinish();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        log_info("[canvas_demo] first frame with 300 new glyphs: %.1f ms (%d rasterised)", ms,
+                 fresh->rasterised_count());
+    }
 
     // The flat scene goes through a render target smaller than its canvas
     // and of another aspect, so letterboxing, clipping and the upright read
@@ -278,7 +322,7 @@ int main(int argc, char** argv) {
                      0.04f},
                     {"layer 0 where layer 20 is not", 1160, 620, BLOOD, 0.02f},
                 };
-                int failed = 0;
+                int failed = early_failures;
                 for (const Check& k : checks) {
                     const Color got = shot.get_pixel(k.x, k.y);
                     if (!near(got, k.want, k.tol)) {

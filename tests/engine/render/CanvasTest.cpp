@@ -290,3 +290,59 @@ TEST(Canvas, TexturesWaitForAContextAndRenderTargetsReadUpright) {
     EXPECT_EQ(g.v[0].uv.y, 8.0f);
     EXPECT_EQ(g.v[2].uv.y, 6.0f);
 }
+
+TEST(Canvas, RecordedListsReplayUnderTheCurrentTransformAndModulate) {
+    Canvas c;
+    Canvas::List list;
+    c.begin_frame({1280, 720});
+    c.push_transform(Transform2D::translation({500, 500}));  // not part of the recording
+    c.begin_list(list);
+    c.draw_rect({0, 0, 10, 10}, Color(1, 0, 0, 1));
+    c.draw_texture(picture(), {10, 0, 8, 8});
+    c.draw_text(font(), {0, 30}, "门牌", 16, Color(1, 1, 1, 1));
+    c.end_list();
+    c.pop_transform();
+    EXPECT_FALSE(list.empty());
+    c.end_frame();
+    EXPECT_EQ(c.stats().draw_calls, 0);  // recording draws nothing by itself
+
+    c.begin_frame({1280, 720});
+    c.draw_rect({0, 0, 1, 1}, Color());
+    c.push_transform(Transform2D::translation({100.4f, 20.6f}));
+    c.push_modulate(Color(1, 1, 1, 0.5f));
+    c.draw_list(list);
+    c.pop_modulate();
+    c.pop_transform();
+    c.push_transform(Transform2D::translation({300, 0}));
+    c.draw_list(list);
+    c.pop_transform();
+    c.end_frame();
+    EXPECT_EQ(c.stats().draw_calls, 1);  // replays join the frame's batch
+    const Geometry g = geometry(c);
+    ASSERT_EQ(g.v.size(), 4u + 2u * size_t(list.vertex_count()));
+    EXPECT_EQ(g.v[4].pos, glm::vec2(100, 21));  // rounded move
+    EXPECT_EQ(g.v[4].color, Color(1, 0, 0, 0.5f));
+    const size_t second = 4 + size_t(list.vertex_count());
+    EXPECT_EQ(g.v[second].pos, glm::vec2(300, 0));
+    EXPECT_EQ(g.v[second].color, Color(1, 0, 0, 1));
+    // Texture slots are given anew by the replaying batch.
+    for (const Canvas::Vertex& v : g.v) EXPECT_LE(v.slot, 2.0f);
+}
+
+TEST(Canvas, TextOnTheScaledFlatCanvasIsRasterisedAtItsScreenSize) {
+    Font& f = font();
+    Canvas c;
+    c.begin_frame({1920, 1080});  // the flat canvas is drawn 1.5 times larger
+    c.set_layer(0, Canvas::Space::Virtual);
+    const float w = c.draw_text(f, {100, 100}, "门", 16, Color());
+    c.end_frame();
+    EXPECT_EQ(w, 16.0f);  // layout stays at the requested size
+    const int before = f.rasterised_count();
+    f.glyph(U'门', 24);  // already made for the frame above
+    EXPECT_EQ(f.rasterised_count(), before);
+    const Geometry g = geometry(c);
+    ASSERT_EQ(g.v.size(), 4u);
+    const float quad_w = g.v[1].pos.x - g.v[0].pos.x;
+    EXPECT_NEAR(quad_w * 1.5f, float(f.glyph(U'门', 24)->w), 1e-3f);  // one atlas texel per screen pixel
+    EXPECT_NEAR(g.v[0].pos.x * 1.5f, std::round(g.v[0].pos.x * 1.5f), 1e-3f);  // on whole screen pixels
+}

@@ -1,0 +1,22 @@
+#pragma once
+// What the overlay asks of the level bound to it. A level base (3D or 2D)
+// derives from this beside its node class; the overlay finds it with a
+// dynamic_cast on the bound node, so a level that does not derive from it
+// simply offers nothing. Each optional method has an offers_…() query and a
+// no-op default, so the overlay never calls a method the level lacks.
+#include <glm/vec3.hpp>
+
+class HudWorld {
+public:
+    virtual ~HudWorld() = default;
+
+    // The 3D/2D switch of the level (cooldown, locks and messages are the level's).
+    virtual bool offers_try_toggle_mode() const { return false; }
+    virtual void try_toggle_mode() {}
+
+    // The level's player, when it has one: the hurt arrow and the held item read it.
+    virtual bool has_player() const { return false; }
+    virtual glm::vec3 player_position() const { return glm::vec3(0.0f); }
+    // Heading in radians about the vertical axis, 0 looking along -z, positive to the left.
+    virtual double player_yaw() const { return 0.0; }
+};

@@ -1,0 +1,489 @@
+// The overlay's frame without a window: input routing, look drag and taps,
+// movement, the modal slot, world binding and the game-over panel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/SceneTree.h"
+#include "engine/os/InputMap.h"
+#include "engine/render/Canvas.h"
+#include "scripts/GameState.h"
+#include "scripts/HUD.h"
+#include "scripts/HudView.h"
+#include "scripts/HudWorld.h"
+#include "tests/scripts/HudRig.h"
+
+using eng::InputEvent;
+using eng::Key;
+
+namespace {
+
+struct Counts {
+    int interact = 0, jump = 0, crouch = 0, flip = 0, map = 0, flashlight = 0, taps = 0, closed = 0;
+    glm::vec2 last_tap{0.0f};
+};
+
+void count_signals(HUD& hud, Counts& c) {
+    hud.interact_pressed.connect([&c] { ++c.interact; });
+    hud.jump_pressed.connect([&c] { ++c.jump; });
+    hud.crouch_pressed.connect([&c] { ++c.crouch; });
+    hud.flip_pressed.connect([&c] { ++c.flip; });
+    hud.map_pressed.connect([&c] { ++c.map; });
+    hud.flashlight_pressed.connect([&c] { ++c.flashlight; });
+    hud.modal_closed.connect([&c] { ++c.closed; });
+    hud.screen_tapped.connect([&c](const glm::vec2& p) {
+        ++c.taps;
+        c.last_tap = p;
+    });
+}
+
+// A level that offers the mode switch, with a player standing at the origin.
+class ModeLevel : public eng::Node, public HudWorld {
+public:
+    int toggles = 0;
+    bool offers_try_toggle_mode() const override { return true; }
+    void try_toggle_mode() override { ++toggles; }
+    bool has_player() const override { return true; }
+};
+
+}  // namespace
+
+TEST(HudRouting, DialogueLineKeepsSomeKeysAndAdvancesOnOthers) {
+    HudRig rig;
+    Counts c;
+    count_signals(*rig.hud, c);
+    eng::Node* level = rig.tree.root()->make_child<eng::Node>("Level");
+    rig.hud->bind_world(level);
+    rig.gs->has_torch = true;
+
+    // C, Q, M, F and Tab act under a dialogue line.
+    eng::Task<> line = rig.hud->say("panzi", "别出声。");
+    ASSERT_TRUE(rig.hud->dialogue_active);
+    EXPECT_TRUE(rig.key(Key::C));
+    EXPECT_TRUE(rig.key(Key::Q));
+    EXPECT_TRUE(rig.key(Key::M));
+    EXPECT_TRUE(rig.key(Key::F));
+    const bool was_2d = rig.gs->is_2d;
+    EXPECT_TRUE(rig.key(Key::Tab));
+    EXPECT_EQ(c.crouch, 1);
+    EXPECT_EQ(c.flip, 1);
+    EXPECT_EQ(c.map, 1);
+    EXPECT_TRUE(rig.gs->torch_on);
+    EXPECT_NE(rig.gs->is_2d, was_2d);
+    // Esc and R are taken and do nothing: no pause over a dialogue line.
+    EXPECT_TRUE(rig.key(Key::Escape));
+    EXPECT_TRUE(rig.key(Key::R));
+    EXPECT_FALSE(rig.hud->is_paused());
+    EXPECT_FALSE(rig.tree.paused());
+    EXPECT_TRUE(rig.hud->dialogue_active);
+    // A held key's repeats never act.
+    EXPECT_FALSE(rig.key(Key::C, /*echo=*/true));
+    EXPECT_EQ(c.crouch, 1);
+
+    // Space, Enter, E, a click and a touch each advance the line.
+    struct Advance {
+        const char* what;
+        InputEvent ev;
+    };
+    const std::vector<Advance> advances = {
+        {"space", InputEvent::key_event(Key::Space, true)},
+        {"enter", InputEvent::key_event(Key::Enter, true)},
+        {"e", InputEvent::key_event(Key::E, true)},
+        {"click", InputEvent::mouse_button(eng::MouseButton::Left, true, {300, 200})},
+        {"touch", InputEvent::touch(0, true, {640, 500})},
+    };
+    for (const Advance& a : advances) {
+        eng::Task<> next = rig.hud->say("panzi", a.what);
+        ASSERT_TRUE(rig.hud->dialogue_active) << a.what;
+        EXPECT_TRUE(rig.push(a.ev)) << a.what;
+        EXPECT_FALSE(rig.hud->dialogue_active) << a.what;
+        EXPECT_TRUE(next.done()) << a.what;
+    }
+    EXPECT_TRUE(line.over());
+    // Advancing is not the interact or jump action.
+    EXPECT_EQ(c.interact, 0);
+    EXPECT_EQ(c.jump, 0);
+    EXPECT_EQ(c.taps, 0);
+}
+
+TEST(HudRouting, KeyActionsOutsideDialogue) {
+    HudRig rig;
+    Counts c;
+    count_signals(*rig.hud, c);
+    ModeLevel* level = rig.tree.root()->make_child<ModeLevel>();
+    rig.hud->bind_world(level);
+
+    EXPECT_TRUE(rig.key(Key::E));
+    EXPECT_TRUE(rig.key(Key::Space));
+    EXPECT_TRUE(rig.key(Key::LCtrl));
+    EXPECT_EQ(c.interact, 1);
+    EXPECT_EQ(c.jump, 1);
+    EXPECT_EQ(c.crouch, 1);
+    // The bound level decides the mode switch when it offers one.
+    const bool was_2d = rig.gs->is_2d;
+    EXPECT_TRUE(rig.key(Key::Tab));
+    EXPECT_EQ(level->toggles, 1);
+    EXPECT_EQ(rig.gs->is_2d, was_2d);
+    // Movement keys are not routed; they are read by get_move.
+    EXPECT_FALSE(rig.key(Key::W));
+    // F without a torch: a refusal toast.
+    rig.gs->has_torch = false;
+    EXPECT_TRUE(rig.key(Key::F));
+    ASSERT_EQ(rig.hud->toasts.count(), 1);
+    EXPECT_EQ(rig.hud->toasts.list().back().text, "手电不在你身上。宿舍书桌上有一支。");
+    // While a level has taken over the torch, F only tells the level.
+    rig.hud->set_flashlight_override(true);
+    EXPECT_TRUE(rig.key(Key::F));
+    EXPECT_EQ(c.flashlight, 1);
+    EXPECT_EQ(rig.hud->toasts.count(), 1);
+}
+
+TEST(HudRouting, CutsceneTakesEverythingAndHiddenLayerNothing) {
+    HudRig rig;
+    Counts c;
+    count_signals(*rig.hud, c);
+    int cg_taps = 0;
+    rig.hud->cg_tapped.connect([&] { ++cg_taps; });
+
+    // Unbound (the title): the overlay leaves every event alone.
+    EXPECT_FALSE(rig.key(Key::E));
+    EXPECT_FALSE(rig.key(Key::Escape));
+    EXPECT_FALSE(rig.hud->is_paused());
+
+    // A cutscene over the title: every event is taken, no key acts.
+    rig.hud->set_cg_open(true);
+    EXPECT_TRUE(rig.key(Key::E));
+    EXPECT_TRUE(rig.key(Key::Tab));
+    EXPECT_TRUE(rig.key(Key::Escape));
+    EXPECT_TRUE(rig.push(InputEvent::mouse_motion({10, 10}, {3, 3})));
+    EXPECT_EQ(cg_taps, 0);
+    EXPECT_TRUE(rig.key(Key::Space));
+    EXPECT_TRUE(rig.push(InputEvent::touch(0, true, {5, 5})));
+    EXPECT_EQ(cg_taps, 2);
+    EXPECT_EQ(c.interact, 0);
+    EXPECT_FALSE(rig.hud->is_paused());
+}
+
+TEST(HudRouting, PauseMenuAnswersOnlyThePauseKey) {
+    HudRig rig;
+    Counts c;
+    count_signals(*rig.hud, c);
+    eng::Node* level = rig.tree.root()->make_child<eng::Node>("Level");
+    rig.hud->bind_world(level);
+
+    rig.gs->timer_paused = false;
+    EXPECT_TRUE(rig.key(Key::Escape));
+    ASSERT_TRUE(rig.hud->is_paused());
+    EXPECT_TRUE(rig.tree.paused());
+    EXPECT_TRUE(rig.gs->timer_paused);
+    EXPECT_FALSE(rig.key(Key::E));  // goes on to the pause menu's buttons
+    EXPECT_FALSE(rig.key(Key::Tab));
+    EXPECT_EQ(c.interact, 0);
+    EXPECT_EQ(rig.hud->get_move(), glm::vec2(0.0f));
+    EXPECT_TRUE(rig.key(Key::Escape));
+    EXPECT_FALSE(rig.hud->is_paused());
+    EXPECT_FALSE(rig.tree.paused());
+    EXPECT_FALSE(rig.gs->timer_paused);
+
+    // A pause begun with the timer already stopped leaves it stopped.
+    rig.gs->timer_paused = true;
+    rig.key(Key::Escape);
+    rig.key(Key::Escape);
+    EXPECT_TRUE(rig.gs->timer_paused);
+}
+
+TEST(HudRouting, ExternalPanelKeepsItsOwnInput) {
+    HudRig rig;
+    Counts c;
+    count_signals(*rig.hud, c);
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    rig.hud->external_modal = true;
+    EXPECT_FALSE(rig.key(Key::E));
+    EXPECT_FALSE(rig.key(Key::Escape));
+    EXPECT_EQ(c.interact, 0);
+    EXPECT_FALSE(rig.hud->is_paused());
+    EXPECT_TRUE(rig.hud->is_busy());
+}
+
+// --- look drag and taps -----------------------------------------------------------
+
+TEST(HudLook, TapLimitsForTouchAndMouse) {
+    struct Case {
+        const char* what;
+        bool touch;
+        float moved;  // pixels from the start point at release
+        bool tap;
+    };
+    const Case cases[] = {
+        {"touch at 20 px", true, 20.0f, true},
+        {"touch at 21 px", true, 21.0f, false},
+        {"mouse at 12 px", false, 12.0f, true},
+        {"mouse at 13 px", false, 13.0f, false},
+    };
+    for (const Case& k : cases) {
+        HudRig rig;
+        Counts c;
+        count_signals(*rig.hud, c);
+        rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+        const glm::vec2 start(400, 300), end(400 + k.moved, 300);
+        if (k.touch) {
+            rig.push(InputEvent::touch(0, true, start));
+            rig.push(InputEvent::drag(0, end, end - start));
+            rig.push(InputEvent::touch(0, false, end));
+        } else {
+            rig.push(InputEvent::mouse_button(eng::MouseButton::Left, true, start));
+            rig.push(InputEvent::mouse_motion(end, end - start));
+            rig.push(InputEvent::mouse_button(eng::MouseButton::Left, false, end));
+        }
+        EXPECT_EQ(c.taps, k.tap ? 1 : 0) << k.what;
+        if (k.tap) {
+            EXPECT_EQ(c.last_tap, end) << k.what;
+        }
+        // The drag looks either way.
+        EXPECT_EQ(rig.hud->take_look(), end - start) << k.what;
+        EXPECT_EQ(rig.hud->take_look(), glm::vec2(0.0f)) << k.what;
+    }
+}
+
+TEST(HudLook, SecondFingerNeitherLooksNorTaps) {
+    HudRig rig;
+    Counts c;
+    count_signals(*rig.hud, c);
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    rig.push(InputEvent::touch(0, true, {600, 300}));
+    rig.push(InputEvent::touch(1, true, {900, 300}));
+    rig.push(InputEvent::drag(1, {950, 300}, {50, 0}));
+    rig.push(InputEvent::touch(1, false, {950, 300}));
+    EXPECT_EQ(c.taps, 0);
+    EXPECT_EQ(rig.hud->take_look(), glm::vec2(0.0f));
+    rig.push(InputEvent::drag(0, {610, 300}, {10, 0}));
+    rig.push(InputEvent::touch(0, false, {610, 300}));
+    EXPECT_EQ(c.taps, 1);
+    EXPECT_EQ(rig.hud->take_look(), glm::vec2(10, 0));
+}
+
+TEST(HudLook, NothingGatheredUnderAPanelAndHeldTouchIsLetGo) {
+    HudRig rig;
+    Counts c;
+    count_signals(*rig.hud, c);
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    rig.push(InputEvent::touch(0, true, {600, 300}));
+    eng::Task<int> pick = rig.hud->choose("走哪边？", eng::Array{eng::Variant("左"), eng::Variant("右")});
+    rig.push(InputEvent::drag(0, {640, 300}, {40, 0}));
+    rig.push(InputEvent::touch(0, false, {640, 300}));
+    EXPECT_EQ(rig.hud->take_look(), glm::vec2(0.0f));
+    EXPECT_EQ(c.taps, 0);
+    rig.hud->pick_choice(1);
+    EXPECT_EQ(pick.result(), 1);
+    // The touch held across the panel no longer blocks a new one.
+    rig.push(InputEvent::touch(2, true, {100, 100}));
+    rig.push(InputEvent::touch(2, false, {100, 100}));
+    EXPECT_EQ(c.taps, 1);
+    // The werewolf table switches the layer off for its own interface.
+    rig.hud->set_look_layer_active(false);
+    EXPECT_FALSE(rig.push(InputEvent::touch(3, true, {100, 100})));
+}
+
+// --- movement ---------------------------------------------------------------------
+
+TEST(HudMove, StickAndKeysCappedAtOne) {
+    HudRig rig;
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    rig.hud->set_joystick(glm::vec2(0.0f, -1.0f), 1.0f);  // pushed fully up the screen
+    EXPECT_EQ(rig.hud->get_move(), glm::vec2(0.0f, 1.0f));
+    rig.hold(Key::W, true);
+    EXPECT_FLOAT_EQ(glm::length(rig.hud->get_move()), 1.0f);
+    EXPECT_EQ(rig.hud->get_move(), glm::vec2(0.0f, 1.0f));
+    rig.hold(Key::D, true);
+    EXPECT_NEAR(glm::length(rig.hud->get_move()), 1.0f, 1e-6);
+    rig.hud->set_joystick(glm::vec2(0.0f), 0.0f);
+    rig.hold(Key::W, false);
+    EXPECT_EQ(rig.hud->get_move(), glm::vec2(1.0f, 0.0f));
+    rig.hold(Key::D, false);
+
+    // Running: the stick two radii up, or Shift; never during a line.
+    rig.hud->set_joystick(glm::vec2(0.0f, -1.0f), 2.0f);
+    EXPECT_TRUE(rig.hud->is_running());
+    rig.hud->set_joystick(glm::vec2(0.0f, 1.0f), 2.0f);
+    EXPECT_FALSE(rig.hud->is_running());
+    rig.hud->set_joystick(glm::vec2(0.0f, -1.0f), 1.5f);
+    EXPECT_FALSE(rig.hud->is_running());
+    rig.hud->set_joystick(glm::vec2(0.0f), 0.0f);
+    rig.hold(Key::LShift, true);
+    EXPECT_TRUE(rig.hud->is_running());
+    eng::Task<> line = rig.hud->say("zihan", "跑不掉的。");
+    EXPECT_FALSE(rig.hud->is_running());
+    rig.hold(Key::W, true);
+    EXPECT_EQ(rig.hud->get_move(), glm::vec2(0.0f));
+    rig.hold(Key::W, false);
+    rig.hold(Key::LShift, false);
+}
+
+// --- the modal slot ------------------------------------------------------------------
+
+TEST(HudModal, PauseKeyCancelsChoiceAndPrompt) {
+    HudRig rig;
+    Counts c;
+    count_signals(*rig.hud, c);
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+
+    eng::Task<int> pick = rig.hud->choose("开门吗？", eng::Array{eng::Variant("开"), eng::Variant("不开")});
+    EXPECT_TRUE(rig.hud->modal_open);
+    EXPECT_TRUE(rig.gs->timer_paused);
+    EXPECT_TRUE(rig.gs->ui_blocking);
+    EXPECT_FALSE(rig.key(Key::E));  // left to the panel's controls, not the level
+    EXPECT_EQ(c.interact, 0);
+    EXPECT_TRUE(rig.key(Key::Escape));
+    ASSERT_TRUE(pick.done());
+    EXPECT_EQ(pick.result(), -1);
+    EXPECT_FALSE(rig.hud->modal_open);
+    EXPECT_FALSE(rig.gs->timer_paused);
+    EXPECT_FALSE(rig.gs->ui_blocking);
+    EXPECT_FALSE(rig.hud->is_paused());  // the key cancelled the panel only
+    EXPECT_EQ(c.closed, 1);
+
+    eng::Task<std::string> text = rig.hud->prompt("房间密码");
+    EXPECT_TRUE(rig.key(Key::Escape));
+    ASSERT_TRUE(text.done());
+    EXPECT_EQ(text.result(), "");
+
+    // A later panel replaces a waiting choice, which resumes with -1.
+    eng::Task<int> first = rig.hud->choose("一", eng::Array{eng::Variant("a")});
+    eng::Task<int> second = rig.hud->choose("二", eng::Array{eng::Variant("b"), eng::Variant("c")});
+    EXPECT_EQ(first.result(), -1);
+    EXPECT_FALSE(second.done());
+    rig.hud->pick_choice(1);
+    EXPECT_EQ(second.result(), 1);
+}
+
+TEST(HudModal, DialogueAndPanelTogetherKeepBlocking) {
+    HudRig rig;
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    eng::Task<> line = rig.hud->say("jiyuan", "选吧。");
+    eng::Task<int> pick = rig.hud->choose("？", eng::Array{eng::Variant("是")});
+    rig.key(Key::Escape);  // the panel's cancel comes before the line's refusal
+    EXPECT_EQ(pick.result(), -1);
+    EXPECT_TRUE(rig.hud->dialogue_active);
+    EXPECT_TRUE(rig.gs->ui_blocking);
+}
+
+TEST(HudModal, UnbindClosesPanelAndFreesTheTimer) {
+    HudRig rig;
+    Counts c;
+    count_signals(*rig.hud, c);
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    // A rule card is a plain panel that waits on modal_closed.
+    rig.hud->modal.open("rule_card");
+    rig.gs->timer_paused = true;
+    eng::Task<> line = rig.hud->say("panzi", "……");
+    rig.hud->notify("一条提示");
+    rig.hud->unbind_world();
+    EXPECT_FALSE(rig.hud->modal_open);
+    EXPECT_EQ(c.closed, 1);
+    EXPECT_FALSE(rig.gs->timer_paused);
+    EXPECT_FALSE(rig.gs->ui_blocking);
+    EXPECT_FALSE(rig.hud->dialogue_active);
+    EXPECT_FALSE(rig.hud->gameplay_visible());
+    EXPECT_EQ(rig.hud->toasts.count(), 0);
+    EXPECT_EQ(rig.hud->bound_world(), nullptr);
+}
+
+TEST(HudFrame, BindWorldShowsLayerAndReadsModeOffer) {
+    HudRig rig;
+    ModeLevel* level = rig.tree.root()->make_child<ModeLevel>();
+    rig.hud->set_look_layer_active(true);
+    rig.hud->show_hide_exit(true);
+    rig.hud->routing.add_look({5, 5});
+    rig.hud->bind_world(level);
+    EXPECT_TRUE(rig.hud->gameplay_visible());
+    EXPECT_TRUE(rig.hud->mode_available);
+    EXPECT_FALSE(rig.hud->hide_exit_visible);
+    EXPECT_EQ(rig.hud->take_look(), glm::vec2(0.0f));
+    // A plain 2D level offers no switch: the mode button hides, Tab still flips.
+    eng::Node* flat = rig.tree.root()->make_child<eng::Node>("Flat");
+    rig.hud->bind_world(flat);
+    EXPECT_FALSE(rig.hud->mode_available);
+    const bool was_2d = rig.gs->is_2d;
+    rig.key(Key::Tab);
+    EXPECT_NE(rig.gs->is_2d, was_2d);
+    // A freed level unbinds itself from the weak reference's point of view.
+    flat->queue_free();
+    rig.tree.step(1.0 / 60.0);
+    EXPECT_EQ(rig.hud->bound_world(), nullptr);
+}
+
+// --- game over ---------------------------------------------------------------------
+
+TEST(HudGameOver, StaysUntilAButtonAndEscapeDoesNotCloseIt) {
+    HudRig rig;
+    int restarts = 0, titles = 0;
+    rig.hud->restart_requested.connect([&] { ++restarts; });
+    rig.hud->title_requested.connect([&] { ++titles; });
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    rig.gs->doorplate_active = true;
+
+    rig.hud->show_game_over("门牌褪成了灰。你没能走出这一层。");
+    EXPECT_TRUE(rig.hud->game_over.is_open(*rig.hud));
+    EXPECT_TRUE(rig.gs->timer_paused);
+    EXPECT_FALSE(rig.gs->doorplate_active);
+    EXPECT_TRUE(rig.key(Key::Escape));
+    EXPECT_TRUE(rig.hud->game_over.is_open(*rig.hud));
+    EXPECT_TRUE(rig.gs->timer_paused);
+    EXPECT_FALSE(rig.hud->is_paused());
+    rig.tree.advance_time(1.0);
+    EXPECT_TRUE(rig.hud->game_over.is_open(*rig.hud));
+
+    rig.hud->game_over.restart(*rig.hud);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_FALSE(rig.hud->modal_open);
+    EXPECT_FALSE(rig.gs->timer_paused);
+    rig.hud->game_over.restart(*rig.hud);  // a second press on a closed panel
+    EXPECT_EQ(restarts, 1);
+
+    rig.hud->show_game_over("你的心脏停在了心魔副本里。");
+    rig.hud->game_over.to_title(*rig.hud);
+    EXPECT_EQ(titles, 1);
+    EXPECT_EQ(restarts, 1);
+}
+
+TEST(HudGameOver, OpensOverAChoiceWhichResumesCancelled) {
+    HudRig rig;
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    eng::Task<int> pick = rig.hud->choose("？", eng::Array{eng::Variant("是")});
+    rig.hud->show_game_over("x");
+    EXPECT_EQ(pick.result(), -1);
+    EXPECT_TRUE(rig.hud->game_over.is_open(*rig.hud));
+}
+
+TEST(HudGameOver, ButtonsAnswerClicksOnTheDrawnPanel) {
+    HudRig rig;
+    int restarts = 0, titles = 0;
+    rig.hud->restart_requested.connect([&] { ++restarts; });
+    rig.hud->title_requested.connect([&] { ++titles; });
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    rig.hud->show_game_over("停车场安静下来：你撑到第 3 波，击倒 12 只丧尸。");
+    // Laid out by a headless draw, as every frame does.
+    eng::Canvas canvas;
+    canvas.begin_frame({1280, 720});
+    rig.hud->view()->draw(canvas, {1280, 720});
+    canvas.end_frame();
+    const eng::Rect2 restart = rig.hud->view()->restart_button();
+    const eng::Rect2 title = rig.hud->view()->title_button();
+    ASSERT_FALSE(restart.empty());
+    EXPECT_GT(title.y, restart.y);
+    // A press beside the buttons is taken by the modal layer and does nothing.
+    EXPECT_TRUE(rig.push(InputEvent::mouse_button(eng::MouseButton::Left, true, {5, 5})));
+    EXPECT_TRUE(rig.hud->game_over.is_open(*rig.hud));
+    EXPECT_TRUE(rig.push(InputEvent::touch(0, true, restart.center())));
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(titles, 0);
+    EXPECT_FALSE(rig.hud->modal_open);
+    EXPECT_FALSE(rig.gs->timer_paused);
+}
