@@ -10,14 +10,18 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneTree.h"
 #include "engine/io/Image.h"
 #include "engine/os/Window.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Font.h"
 #include "engine/render/GLDevice.h"
+#include "engine/ui/CanvasLayer.h"
+#include "engine/ui/Gui.h"
 #include "scripts/BossBar.h"
 #include "scripts/Crosshair.h"
 #include "scripts/DoorplateWidget.h"
+#include "scripts/GameState.h"
 #include "scripts/PixelIcon.h"
 #include "scripts/PixelPortrait.h"
 #include "scripts/UIStyle.h"
@@ -36,6 +40,10 @@ constexpr int PORTRAIT_STEP = 90;
 constexpr glm::vec2 ICONS_AT{20, 40};
 constexpr glm::vec2 PORTRAITS_AT{120, 250};
 constexpr glm::vec2 WIDGETS_AT{760, 40};
+// The live set: real controls in a tree, bound to a GameState, drawn by the Gui.
+constexpr glm::vec2 LIVE_PLATE_AT{1230, 350};
+constexpr glm::vec2 LIVE_VITALS_AT{1180, 470};
+constexpr glm::vec2 LIVE_BOSS_AT{760, 970};
 
 struct Placed {
     glm::vec2 at;
@@ -195,6 +203,33 @@ int count_differing(const Image& img, int x0, int y0, int w, int h, Color bg) {
     return n;
 }
 
+// A GameState in the middle of the boss fight, and one of each widget as
+// the HUD would hold them, changed only through the game state's operations.
+struct LiveSet {
+    SceneTree tree;
+    Gui gui{tree};
+    GameState* gs = nullptr;
+
+    void build() {
+        gs = tree.root()->make_child<GameState>();
+        auto* layer = tree.root()->make_child<CanvasLayer>("SheetLayer", 20);
+        auto* plate = layer->make_child<DoorplateWidget>();
+        plate->set_position(LIVE_PLATE_AT);
+        auto* vitals = layer->make_child<VitalsWidget>();
+        vitals->set_position(LIVE_VITALS_AT);
+        vitals->set_kills(27);
+        auto* boss = layer->make_child<BossBar>();
+        boss->set_position(LIVE_BOSS_AT);
+        tree.step(1.0 / 60);
+        gs->begin_doorplate(300);
+        gs->set_mode(true);
+        gs->damage(40);
+        gs->begin_boss(120);
+        gs->damage_boss(80);
+        tree.step_frames(30);  // half a second of countdown at double speed
+    }
+};
+
 int run_checks(const Image& shot) {
     struct Check {
         std::string what;
@@ -234,7 +269,20 @@ int run_checks(const Image& shot) {
     const Color back(0.03f, 0.035f, 0.045f, 0.84f);
     const Color red = over(over(BG, back), Color(0.9f, 0.12f, 0.1f, 0.92f));
     checks.push_back({"vitals red at 30 hp", dx + 40, vy + 49, red, 0.03f});
+    // The live set: 60 of 100 hit points fill the light bar past its middle;
+    // the boss at 40 of 120 pulses in the red range, so its bar is drawn.
+    const Color light = over(over(BG, back), Color(0.92f, 0.92f, 0.88f, 0.92f));
+    checks.push_back({"live vitals bar at 60 hp", int(LIVE_VITALS_AT.x) + 200, int(LIVE_VITALS_AT.y) + 49, light, 0.03f});
+    checks.push_back({"live vitals bar ends at 60 hp", int(LIVE_VITALS_AT.x) + 300, int(LIVE_VITALS_AT.y) + 49,
+                      over(BG, back), 0.03f});
+    checks.push_back({"live doorplate bar", int(LIVE_PLATE_AT.x) + 150, int(LIVE_PLATE_AT.y) + 54, fill, 0.03f});
     int failed = 0;
+    // The live boss at 40 of 120 pulses between BLOOD and MOON: red, whatever the phase.
+    const Color boss = shot.get_pixel(int(LIVE_BOSS_AT.x) + 60, int(LIVE_BOSS_AT.y) + 27);
+    if (!(boss.r > 0.6f && boss.g < 0.35f && boss.b < 0.35f)) {
+        log_error("[widget_sheet] live boss bar fill: got %s", boss.to_hex());
+        ++failed;
+    }
     for (const Check& k : checks) {
         const Color got = shot.get_pixel(k.x, k.y);
         if (!near(got, k.want, k.tol)) {
@@ -252,6 +300,8 @@ int run_checks(const Image& shot) {
         {"view tag 2D ×2", dx + 330 + 224, dy + 14, 70, 20, 40},
         {"kill caption", dx + 160, vy - 72 + 0, 100, 18, 40},
         {"boss name", dx + 8, dy + 566 + 2, 100, 16, 40},
+        {"live view tag 2D ×2", int(LIVE_PLATE_AT.x) + 224, int(LIVE_PLATE_AT.y) + 14, 70, 20, 40},
+        {"live kill caption", int(LIVE_VITALS_AT.x) + 160, int(LIVE_VITALS_AT.y), 100, 18, 40},
     };
     for (const Ink& k : inks) {
         Color bg = shot.get_pixel(k.x, k.y);
@@ -296,6 +346,8 @@ int main(int argc, char** argv) {
         log_error("[widget_sheet] no window");
         return 2;
     }
+    LiveSet live;
+    live.build();
     Canvas c;
     for (int frame = 0; frame < 2; ++frame) {
         std::vector<InputEvent> input;
@@ -307,6 +359,8 @@ int main(int argc, char** argv) {
         draw_icons(c);
         draw_portraits(c);
         draw_widgets(c);
+        label(c, LIVE_PLATE_AT + glm::vec2(0, -12), "live · bound to GameState", 16, UIStyle::PAPER_DIM);
+        live.gui.draw_layers(c);
         c.end_frame();
         if (frame == 1) {
             Image shot = GLDevice::capture_frame(size.x, size.y);
