@@ -66,6 +66,7 @@ public:
     eng::Control* gameplay() const { return _gameplay; }
     eng::Control* modal_layer() const;
     eng::Control* modal_center() const { return _modal_center; }
+    eng::Control* look_layer() const;
 
     // A pointer press on the modal layer: the open panel's buttons.
     // Returns true: the layer takes every press.
