@@ -35,6 +35,8 @@ std::shared_ptr<eng::Texture> ActionButton::face() {
 }
 
 Color ActionButton::face_tint() const {
+    // The editor shows every button alike, usable or not, as a thing to place.
+    if (editing) return TINT_HIGHLIGHT;
     switch (draw_mode()) {
         case DrawMode::Disabled: return TINT_DISABLED;
         case DrawMode::Pressed:
@@ -42,7 +44,7 @@ Color ActionButton::face_tint() const {
         case DrawMode::Hover: return TINT_HOVER;
         case DrawMode::Normal: break;
     }
-    return (highlighted || editing) ? TINT_HIGHLIGHT : TINT_NORMAL;
+    return highlighted ? TINT_HIGHLIGHT : TINT_NORMAL;
 }
 
 Color ActionButton::text_color() const {
