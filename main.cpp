@@ -1,18 +1,22 @@
-// 砂潮边境: start the services and the main scene, then run the loop.
+// 砂潮边境: open the window (unless the run is headless), start the services
+// and the main scene, then run the loop.
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/core/Text.h"
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
 #include "scenes/Boot.h"
+#include "scripts/ScreenPlatform.h"
 
 int main(int argc, char** argv) {
     eng::OS::set_command_line(argc, argv);
     eng::AppOptions options = eng::AppOptions::from_args(eng::OS::args());
     options.title = "砂潮边境";
-    // No window yet: every run is headless until the window lands.
-    options.headless = true;
+    if (eng::OS::get_env("SANDTIDE_HEADLESS") == "1") options.headless = true;
     eng::App app(options);
+    // Without a display (or GL 3.3) the run goes on headless.
+    if (!options.headless)
+        if (std::unique_ptr<ScreenPlatform> screen = ScreenPlatform::open(options)) app.set_platform(std::move(screen));
     eng::SceneTree tree;
     Boot::start(tree);
     eng::log_info("[Main] services: %s", eng::text::join(Boot::service_names(tree), " "));

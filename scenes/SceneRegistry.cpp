@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scenes/Title.h"
+
 namespace {
 std::vector<SceneRegistry::Entry>& entries() {
     static std::vector<SceneRegistry::Entry> list;
@@ -44,4 +46,5 @@ std::vector<std::string> SceneRegistry::paths() {
 void SceneRegistry::add_game_scenes() {
     // Levels and screens register here as they are built, for example:
     //   add("scenes/Prologue", [] { return std::make_unique<Prologue>(); }, Prologue::FILES);
+    add(Title::PATH, [] { return std::make_unique<Title>(); }, {"assets/ui/title_bloodmoon.png"});
 }

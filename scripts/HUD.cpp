@@ -66,6 +66,15 @@ void HUD::process(double dt) {
 
 bool HUD::unhandled_input(const eng::InputEvent& ev) {
     if (chat.unhandled_key(ev)) return true;
+    using T = eng::InputEvent::Type;
+    // The modal layer catches every pointer press; the open panel's buttons answer.
+    if (modal_open && ((ev.type == T::MouseButton && ev.pressed && ev.button == eng::MouseButton::Left) ||
+                       (ev.type == T::TouchPress && ev.pressed)))
+        return _view->modal_press(ev.position);
+    if (modal_open && ev.is_pointer()) {
+        routing.look_input(ev);  // lets go of a look touch held from before the panel
+        return true;
+    }
     // Until the look layer is a control of its own, pointer events no
     // control took reach it here.
     if (ev.is_pointer() && !_view->has_look_layer()) return routing.look_input(ev);

@@ -1,7 +1,257 @@
 #include "scripts/HudView.h"
 
-#include "scripts/HUD.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
 
-void HudView::build() {}
+#include "engine/io/Image.h"
+#include "engine/io/UserDir.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+#include "scripts/HUD.h"
+#include "scripts/HudPalette.h"
+
+using eng::Canvas;
+using eng::Color;
+using eng::Font;
+using eng::Rect2;
+using namespace hud_palette;
+
+namespace {
+
+constexpr const char* FONT_FILE = "assets/fonts/fusion-pixel-12px-proportional-zh_hans.ttf";
+const Color BUTTON_FILL(0.07f, 0.08f, 0.1f, 0.92f);
+const Color TOAST_FILL(0.06f, 0.07f, 0.085f, 0.92f);
+const Color MODAL_DIM(0.01f, 0.012f, 0.02f, 0.8f);
+const Color GAME_OVER_FILL(0.13f, 0.025f, 0.035f, 0.96f);
+const Color ARROW(0.96f, 0.22f, 0.16f, 1.0f);
+
+// The red rim of the hurt effect: clear in the middle, reaching 0.66 at the
+// middle of each edge and staying there into the corners.
+std::unique_ptr<eng::Texture> make_edge() {
+    constexpr int N = 256;
+    eng::Image img(N, N);
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            const float dx = (x + 0.5f) / N - 0.5f, dy = (y + 0.5f) / N - 0.5f;
+            const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy) / 0.5f);
+            img.set_pixel(x, y, Color(0.8f, 0.05f, 0.05f, 0.66f * d));
+        }
+    return std::make_unique<eng::Texture>(std::move(img), eng::Texture::Filter::Linear);
+}
+
+Color faded(Color c, double k) { return c.with_alpha(c.a * float(k)); }
+
+}  // namespace
+
+HudView::HudView(HUD& hud) : _hud(hud) {}
+HudView::~HudView() = default;
+
+void HudView::build() {
+    if (!_edge) _edge = make_edge();
+}
+
 void HudView::update(double) {}
-void HudView::toast_added() {}
+
+std::shared_ptr<Font> HudView::font() {
+    static std::shared_ptr<Font> shared = Font::create_default(eng::res_path(FONT_FILE));
+    return shared;
+}
+
+std::shared_ptr<eng::Texture> HudView::backdrop() {
+    // Tried once: a missing picture is logged by the loader and the screens
+    // draw their dark scrim alone.
+    static std::shared_ptr<eng::Texture> shared = eng::Texture::load(eng::res_path(BACKDROP));
+    return shared;
+}
+
+Rect2 HudView::cover_rect(glm::vec2 picture, glm::vec2 screen) {
+    if (picture.x <= 0 || picture.y <= 0) return Rect2(0, 0, screen.x, screen.y);
+    const float k = std::max(screen.x / picture.x, screen.y / picture.y);
+    const glm::vec2 size = picture * k;
+    return Rect2((screen - size) * 0.5f, size);
+}
+
+float HudView::text_centered(Canvas& c, Font& f, float cx, float top, const std::string& text, int size, Color color,
+                             int outline) {
+    const float w = f.measure(text, size);
+    Canvas::TextStyle st;
+    st.outline = outline;
+    st.outline_color = Color(0, 0, 0, 0.9f * color.a);
+    c.draw_text(f, {std::round(cx - w * 0.5f), std::round(top + f.ascent(size))}, text, size, color, -1.0f,
+                outline > 0 ? &st : nullptr);
+    return f.line_height(size);
+}
+
+void HudView::box(Canvas& c, const Rect2& r, Color fill, Color border, float width) {
+    c.draw_rect(r, fill);
+    if (width > 0) c.draw_rect(r, border, false, width);
+}
+
+void HudView::draw_slots(Canvas& c, glm::vec2 screen, Slot slot) {
+    for (const SlotDrawer& d : _drawers)
+        if (d.slot == slot) d.draw(c, screen);
+}
+
+// --- the frame ------------------------------------------------------------------------
+
+void HudView::draw(Canvas& c, glm::vec2 screen) {
+    build();
+    c.set_layer(HUD::LAYER);
+    if (_hud.gameplay_visible()) {
+        draw_slots(c, screen, Slot::Gameplay);
+        draw_hurt(c, screen);
+    }
+    draw_toasts(c, screen);
+    if (_hud.flash_cover.opacity > 0.0)
+        c.draw_rect({0, 0, screen.x, screen.y}, faded(_hud.flash_cover.color, _hud.flash_cover.opacity));
+    if (_hud.modal_open) draw_modal(c, screen);
+    if (_hud.is_paused()) draw_slots(c, screen, Slot::Pause);
+    draw_slots(c, screen, Slot::LayoutEditor);
+    if (_hud.fade_rect.opacity > 0.0)
+        c.draw_rect({0, 0, screen.x, screen.y}, Color(0, 0, 0, float(_hud.fade_rect.opacity)));
+    if (_hud.loading.visible) draw_loading(c, screen);
+    if (_hud.chat.built()) draw_chat(c, screen);
+}
+
+void HudView::draw_hurt(Canvas& c, glm::vec2 screen) {
+    const HudHurt& h = _hud.hurt;
+    if (h.edge_opacity > 0.0 && _edge)
+        c.draw_texture(*_edge, {0, 0, screen.x, screen.y}, Color(1, 1, 1, float(h.edge_opacity)));
+    if (!h.arrow_visible || h.arrow_opacity <= 0.0) return;
+    // An arrowhead pointing up about its own origin, turned and put on the ring.
+    const std::array<glm::vec2, 4> shape = {glm::vec2(0, -30), glm::vec2(24, 16), glm::vec2(0, 4), glm::vec2(-24, 16)};
+    std::array<glm::vec2, 4> pts;
+    const float s = std::sin(h.arrow_rotation), co = std::cos(h.arrow_rotation);
+    for (size_t i = 0; i < shape.size(); ++i)
+        pts[i] = h.arrow_pos + glm::vec2(shape[i].x * co - shape[i].y * s, shape[i].x * s + shape[i].y * co);
+    c.draw_polygon(pts, ARROW.with_alpha(float(h.arrow_opacity)));
+}
+
+void HudView::draw_toasts(Canvas& c, glm::vec2 screen) {
+    Font& f = *font();
+    constexpr int SIZE = 22;
+    constexpr float PAD_X = 20, PAD_Y = 10, GAP = 8;
+    float y = 84.0f;
+    for (const HudToasts::Toast& t : _hud.toasts.list()) {
+        const double k = HudToasts::opacity_at(t.age);
+        const float h = f.line_height(SIZE) + 2 * PAD_Y;
+        const float w = std::min(screen.x - 40.0f, f.measure(t.text, SIZE) + 2 * PAD_X);
+        const Rect2 r(std::round((screen.x - w) * 0.5f), y, w, h);
+        c.push_modulate(Color(1, 1, 1, float(k)));
+        box(c, r, TOAST_FILL, HudToasts::border_of(t.color), 2.0f);
+        c.draw_text(f, {r.x + PAD_X, r.y + PAD_Y + f.ascent(SIZE)}, t.text, SIZE, t.color, w - 2 * PAD_X);
+        c.pop_modulate();
+        y += h + GAP;
+    }
+}
+
+void HudView::draw_modal(Canvas& c, glm::vec2 screen) {
+    c.draw_rect({0, 0, screen.x, screen.y}, MODAL_DIM);
+    const std::string& kind = _hud.modal.kind();
+    if (kind == "game_over") draw_game_over(c, screen);
+    else if (kind == "chapter_card") draw_chapter_card(c, screen);
+    draw_slots(c, screen, Slot::Modal);
+}
+
+void HudView::draw_game_over(Canvas& c, glm::vec2 screen) {
+    Font& f = *font();
+    const float w = std::min(600.0f, screen.x - 40.0f);
+    const float pad = 30.0f;
+    const float inner = w - 2 * pad;
+    const std::vector<Font::Line> lines = f.wrap(_hud.game_over.reason, 22, inner);
+    const float head_h = f.line_height(36), line_h = f.line_height(22);
+    const float button_h = 58.0f, gap = 14.0f;
+    const float h = pad + head_h + 18 + line_h * float(std::max<size_t>(1, lines.size())) + 28 + 2 * button_h + gap + pad;
+    const Rect2 panel(std::round((screen.x - w) * 0.5f), std::round((screen.y - h) * 0.5f), w, h);
+    box(c, panel, GAME_OVER_FILL, BLOOD_DIM, 2.0f);
+    float y = panel.y + pad;
+    y += text_centered(c, f, panel.center().x, y, HudGameOver::HEADLINE, 36, BLOOD, 0) + 18;
+    const std::string& reason = _hud.game_over.reason;
+    for (const Font::Line& l : lines) {
+        text_centered(c, f, panel.center().x, y, reason.substr(l.begin, l.end - l.begin), 22, PAPER);
+        y += line_h;
+    }
+    if (lines.empty()) y += line_h;
+    y += 28;
+    _restart_rect = Rect2(panel.x + pad, y, inner, button_h);
+    _title_rect = Rect2(panel.x + pad, y + button_h + gap, inner, button_h);
+    for (const auto& [r, text] : {std::pair{_restart_rect, HudGameOver::RESTART_TEXT},
+                                  std::pair{_title_rect, HudGameOver::TITLE_TEXT}}) {
+        box(c, r, BUTTON_FILL, PAPER_DARK, 2.0f);
+        text_centered(c, f, r.center().x, r.y + (r.h - f.line_height(24)) * 0.5f, text, 24, PAPER);
+    }
+}
+
+void HudView::draw_chapter_card(Canvas& c, glm::vec2 screen) {
+    const HudChapterCard& card = _hud.chapter_card;
+    if (!card.showing) return;
+    Font& f = *font();
+    const float k = float(card.opacity);
+    const float top = screen.y * 0.5f - f.line_height(60);
+    const float h = text_centered(c, f, screen.x * 0.5f, top, card.title, 60, PAPER.with_alpha(k), 3);
+    text_centered(c, f, screen.x * 0.5f, top + h + 12, card.subtitle, 28, PAPER_DIM.with_alpha(k));
+}
+
+void HudView::draw_loading(Canvas& c, glm::vec2 screen) {
+    const HudLoading& l = _hud.loading;
+    Font& f = *font();
+    c.push_modulate(Color(1, 1, 1, float(l.opacity)));
+    c.draw_rect({0, 0, screen.x, screen.y}, INK);
+    if (std::shared_ptr<eng::Texture> bg = backdrop())
+        c.draw_texture(*bg, cover_rect({float(bg->width()), float(bg->height())}, screen), Color(0.55f, 0.5f, 0.5f, 1));
+    c.draw_rect({0, 0, screen.x, screen.y}, Color(0.02f, 0.02f, 0.03f, 0.86f));
+    const float cx = screen.x * 0.5f;
+    float y = screen.y * 0.5f - 170.0f;
+    y += text_centered(c, f, cx, y, "砂潮边境", 72, PAPER, 3) + 4;
+    y += text_centered(c, f, cx, y, "T H E   S A N D T I D E   M A R C H", 16, PAPER_DARK) + 30;
+    y += text_centered(c, f, cx, y, l.caption, 30, GOLD, 2) + 22;
+    const float bw = std::min(520.0f, screen.x - 80.0f);
+    const Rect2 bar(std::round(cx - bw * 0.5f), y, bw, 14);
+    box(c, bar, Color(0.03f, 0.035f, 0.045f, 0.9f), PAPER_DARK, 2.0f);
+    if (l.shown > 0.0) c.draw_rect({bar.x + 2, bar.y + 2, (bar.w - 4) * float(l.shown), bar.h - 4}, GOLD);
+    y += bar.h + 14;
+    y += text_centered(c, f, cx, y, l.percent_text, 20, PAPER_DIM) + 6;
+    y += text_centered(c, f, cx, y, l.spinner, 28, CYAN) + 10;
+    text_centered(c, f, cx, y, "正在读取场景与模型…", 16, PAPER_DARK);
+    c.pop_modulate();
+}
+
+void HudView::draw_chat(Canvas& c, glm::vec2 screen) {
+    Font& f = *font();
+    const HudChat& chat = _hud.chat;
+    const Rect2 bar(screen.x - 392, 18, 374, 46);
+    if (chat.is_open()) {
+        box(c, bar, PANEL, GOLD, 2.0f);
+        const bool empty = chat.entry_text.empty();
+        c.draw_text(f, {bar.x + 12, bar.y + 13 + f.ascent(20)}, empty ? HudChat::PLACEHOLDER : chat.entry_text, 20,
+                    empty ? PAPER_DARK : PAPER, bar.w - 24);
+    } else if (chat.button_visible()) {
+        const Rect2 b(screen.x - 110, 18, 92, 46);
+        box(c, b, BUTTON_FILL, CYAN_DIM, 2.0f);
+        text_centered(c, f, b.center().x, b.y + (b.h - f.line_height(22)) * 0.5f, "聊天", 22, PAPER);
+    }
+    // Plain text as the room sent it: names and chat are never read as markup.
+    Canvas::TextStyle st;
+    st.outline = 2;
+    st.outline_color = Color(0, 0, 0, 0.9f);
+    float y = bar.end().y + 10;
+    for (const HudChat::Line& line : chat.lines()) {
+        for (const Font::Line& l : f.wrap(line.text, 18, bar.w)) {
+            c.draw_text(f, {bar.x, y + f.ascent(18)}, line.text.substr(l.begin, l.end - l.begin), 18, line.color, -1,
+                        &st);
+            y += f.line_height(18);
+        }
+    }
+}
+
+// --- input ----------------------------------------------------------------------------------
+
+bool HudView::modal_press(glm::vec2 pos) {
+    if (_hud.modal.kind() == "game_over") {
+        if (_restart_rect.contains(pos)) _hud.game_over.restart(_hud);
+        else if (_title_rect.contains(pos)) _hud.game_over.to_title(_hud);
+    }
+    return true;
+}

@@ -483,11 +483,29 @@ void Canvas::draw_triangles(std::span<const Vertex> vertices, std::span<const ui
 void Canvas::text_pass(Font& font, glm::vec2 baseline, const std::string& s, int size, Color col, float max_width,
                        int outline, float& width_out) {
     const Transform2D& t = transform();
+    const bool virt = !_recording && space() == Space::Virtual;
+    const float layer_scale = virt ? virtual_scale() : 1.0f;
+    // Glyphs are rasterised at the size they cover on screen (the scaled
+    // flat canvas, a scaled control), so they stay sharp; layout keeps the
+    // requested size, so measuring never depends on the window.
+    const float k = layer_scale * t.scale_hint();
+    int raster = size, raster_outline = outline;
+    if (k > 0 && std::fabs(k - 1.0f) > 0.02f) {
+        raster = std::max(1, int(std::lround(size * k)));
+        raster_outline = outline > 0 ? std::max(1, int(std::lround(outline * k))) : 0;
+    }
+    const float inv = float(size) / float(raster);  // local units per raster pixel
     const bool snap = t.is_translation();
+    const Rect2 vp = virt ? virtual_viewport() : Rect2();
+    auto to_layer = [&](glm::vec2 device) { return virt ? (device - vp.position()) / layer_scale : device; };
     const Texture* atlas = &font.atlas().texture();
     const float line_h = font.line_height(size);
-    glm::vec2 origin = baseline;
-    if (snap) origin = glm::round(t.xform(baseline));  // whole pixels keep pixel glyphs crisp
+    // With a plain move, glyphs land on whole device pixels, which keeps pixel faces crisp.
+    glm::vec2 origin_dev(0.0f);
+    if (snap) {
+        const glm::vec2 p = t.xform(baseline);
+        origin_dev = glm::round(virt ? vp.position() + p * layer_scale : p);
+    }
     float pen = 0, line_y = 0;
     float widest = 0;
     for (size_t i = 0; i < s.size();) {
@@ -504,18 +522,20 @@ void Canvas::text_pass(Font& font, glm::vec2 baseline, const std::string& s, int
             while (i < s.size() && s[i] != '\n') ++i;
             continue;
         }
-        const Font::Glyph* g = font.glyph(cp, size, outline);
+        const Font::Glyph* g = font.glyph(cp, raster, raster_outline);
         if (g && g->visible) {
             const float slot = slot_for(atlas);
             const glm::vec2 uv0(float(g->x), float(g->y)), uv1(float(g->x + g->w), float(g->y + g->h));
             if (snap) {
-                const glm::vec2 p(origin.x + std::round(pen) + float(g->left), origin.y + line_y - float(g->top));
-                emit_quad(p, {p.x + g->w, p.y}, {p.x + g->w, p.y + g->h}, {p.x, p.y + g->h}, col, slot, uv0,
-                          {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y});
+                const glm::vec2 d(origin_dev.x + std::round(pen * layer_scale) + float(g->left),
+                                  origin_dev.y + std::round(line_y * layer_scale) - float(g->top));
+                const glm::vec2 p0 = to_layer(d), p1 = to_layer(d + glm::vec2(float(g->w), float(g->h)));
+                emit_quad(p0, {p1.x, p0.y}, p1, {p0.x, p1.y}, col, slot, uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y});
             } else {
-                const glm::vec2 p(origin.x + pen + float(g->left), origin.y + line_y - float(g->top));
-                emit_quad(t.xform(p), t.xform({p.x + g->w, p.y}), t.xform({p.x + g->w, p.y + g->h}),
-                          t.xform({p.x, p.y + g->h}), col, slot, uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y});
+                const glm::vec2 p(baseline.x + pen + float(g->left) * inv, baseline.y + line_y - float(g->top) * inv);
+                const float w = float(g->w) * inv, h = float(g->h) * inv;
+                emit_quad(t.xform(p), t.xform({p.x + w, p.y}), t.xform({p.x + w, p.y + h}), t.xform({p.x, p.y + h}),
+                          col, slot, uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y});
             }
         }
         pen += adv;

@@ -34,7 +34,7 @@ struct CameraData {
 struct OmniLightData {
     glm::vec3 position{0.0f};
     float range = 5.0f;
-    glm::vec3 color{1.0f};  // colour × energy
+    glm::vec3 color{1.0f};  // linear colour × energy
     float attenuation = 1.0f;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/scene3d/OmniLight3D.h"
 
+#include "engine/render/ColorSpace.h"
 #include "engine/render/RenderList.h"
 
 namespace eng {
@@ -9,7 +10,7 @@ void OmniLight3D::collect(RenderList& list) const {
     OmniLightData d;
     d.position = global_position();
     d.range = range;
-    d.color = glm::vec3(color.r, color.g, color.b) * energy;
+    d.color = srgb_to_linear(color) * energy;
     d.attenuation = attenuation;
     list.omni.push_back(d);
 }

@@ -1,5 +1,6 @@
 #include "engine/scene3d/SpotLight3D.h"
 
+#include "engine/render/ColorSpace.h"
 #include "engine/render/RenderList.h"
 
 namespace eng {
@@ -10,7 +11,7 @@ void SpotLight3D::collect(RenderList& list) const {
     d.position = global_position();
     d.direction = forward();
     d.range = range;
-    d.color = glm::vec3(color.r, color.g, color.b) * energy;
+    d.color = srgb_to_linear(color) * energy;
     d.attenuation = attenuation;
     d.angle_deg = angle;
     d.angle_attenuation = angle_attenuation;

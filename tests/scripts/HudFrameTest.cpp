@@ -13,8 +13,10 @@
 
 #include "engine/core/SceneTree.h"
 #include "engine/os/InputMap.h"
+#include "engine/render/Canvas.h"
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
+#include "scripts/HudView.h"
 #include "scripts/HudWorld.h"
 #include "tests/scripts/HudRig.h"
 
@@ -458,4 +460,30 @@ TEST(HudGameOver, OpensOverAChoiceWhichResumesCancelled) {
     rig.hud->show_game_over("x");
     EXPECT_EQ(pick.result(), -1);
     EXPECT_TRUE(rig.hud->game_over.is_open(*rig.hud));
+}
+
+TEST(HudGameOver, ButtonsAnswerClicksOnTheDrawnPanel) {
+    HudRig rig;
+    int restarts = 0, titles = 0;
+    rig.hud->restart_requested.connect([&] { ++restarts; });
+    rig.hud->title_requested.connect([&] { ++titles; });
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    rig.hud->show_game_over("停车场安静下来：你撑到第 3 波，击倒 12 只丧尸。");
+    // Laid out by a headless draw, as every frame does.
+    eng::Canvas canvas;
+    canvas.begin_frame({1280, 720});
+    rig.hud->view()->draw(canvas, {1280, 720});
+    canvas.end_frame();
+    const eng::Rect2 restart = rig.hud->view()->restart_button();
+    const eng::Rect2 title = rig.hud->view()->title_button();
+    ASSERT_FALSE(restart.empty());
+    EXPECT_GT(title.y, restart.y);
+    // A press beside the buttons is taken by the modal layer and does nothing.
+    EXPECT_TRUE(rig.push(InputEvent::mouse_button(eng::MouseButton::Left, true, {5, 5})));
+    EXPECT_TRUE(rig.hud->game_over.is_open(*rig.hud));
+    EXPECT_TRUE(rig.push(InputEvent::touch(0, true, restart.center())));
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(titles, 0);
+    EXPECT_FALSE(rig.hud->modal_open);
+    EXPECT_FALSE(rig.gs->timer_paused);
 }

@@ -328,3 +328,21 @@ TEST(Canvas, RecordedListsReplayUnderTheCurrentTransformAndModulate) {
     // Texture slots are given anew by the replaying batch.
     for (const Canvas::Vertex& v : g.v) EXPECT_LE(v.slot, 2.0f);
 }
+
+TEST(Canvas, TextOnTheScaledFlatCanvasIsRasterisedAtItsScreenSize) {
+    Font& f = font();
+    Canvas c;
+    c.begin_frame({1920, 1080});  // the flat canvas is drawn 1.5 times larger
+    c.set_layer(0, Canvas::Space::Virtual);
+    const float w = c.draw_text(f, {100, 100}, "门", 16, Color());
+    c.end_frame();
+    EXPECT_EQ(w, 16.0f);  // layout stays at the requested size
+    const int before = f.rasterised_count();
+    f.glyph(U'门', 24);  // already made for the frame above
+    EXPECT_EQ(f.rasterised_count(), before);
+    const Geometry g = geometry(c);
+    ASSERT_EQ(g.v.size(), 4u);
+    const float quad_w = g.v[1].pos.x - g.v[0].pos.x;
+    EXPECT_NEAR(quad_w * 1.5f, float(f.glyph(U'门', 24)->w), 1e-3f);  // one atlas texel per screen pixel
+    EXPECT_NEAR(g.v[0].pos.x * 1.5f, std::round(g.v[0].pos.x * 1.5f), 1e-3f);  // on whole screen pixels
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The frame of a tree, in the order the window presents it:
+//   1. every SubViewport3D draws its camera into its own texture;
+//   2. the window's current camera draws the world onto the window (black
+//      when there is none);
+//   3. the screen effects and the canvas layers, interleaved by layer: the
+//      canvas layers below an effect's layer, then the effect over them, ...,
+//      then the remaining layers (the HUD on top).
+// The platform's present() calls render_frame() and then swaps. Without a GL
+// context the CPU half still runs (gathering and preparing), so headless runs
+// cost what a frame costs minus the GPU.
+#include <functional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/RenderList.h"
+
+namespace eng {
+
+class Camera3D;
+class Node;
+class SceneTree;
+class ScreenEffect;
+class SubViewport3D;
+
+class SceneRenderer {
+public:
+    // Draws the canvas layers in [from, to] (inclusive orders).
+    using CanvasLayers = std::function<void(int from, int to)>;
+
+    static void render_frame(SceneTree& tree, glm::ivec2 window_size, const CanvasLayers& canvas = {});
+    // Steps 1 and 2 only.
+    static void render_world(SceneTree& tree, glm::ivec2 window_size);
+    // One camera's view of a world onto framebuffer `fbo` (0: the window).
+    static void render_view(Node* world, Camera3D& camera, glm::ivec2 size, unsigned fbo);
+    // The visible screen effects of the tree, by layer (tree order among equal layers).
+    static std::vector<ScreenEffect*> screen_effects(SceneTree& tree);
+
+    // The list of the latest window view (tests, benchmarks).
+    static RenderList& last_list();
+};
+
+}  // namespace eng

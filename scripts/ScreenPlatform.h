@@ -1,0 +1,45 @@
+#pragma once
+// The game's window: it pumps the SDL window's events into the app and
+// presents each frame — the 3D view of the current scene, then the canvas
+// layers in order (the current screen's own drawing, then the overlay) —
+// and swaps. With `--shot=<name> --out=<png>` it stages that developer
+// shot, captures the frame after a second and a half and ends the run.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/os/App.h"
+#include "engine/os/Window.h"
+#include "engine/render/Canvas.h"
+
+class ScreenPlatform : public eng::AppPlatform {
+public:
+    // Frames presented before a developer shot is taken.
+    static constexpr int SHOT_FRAMES = 90;
+
+    // The window, or null when none can be opened (the run stays headless).
+    static std::unique_ptr<ScreenPlatform> open(const eng::AppOptions& options);
+
+    void pump(eng::App& app) override;
+    void present(eng::SceneTree& tree) override;
+    void set_title(const std::string& title) override { _window.set_title(title); }
+    void open_url(const std::string& url) override { eng::Window::open_url(url); }
+    glm::vec2 window_size() const override { return glm::vec2(_window.size()); }
+
+    // The 3D view of the current scene, drawn before the canvas layers;
+    // the 3D renderer installs itself here.
+    std::function<void(eng::SceneTree&, glm::ivec2 drawable)> draw_3d;
+
+    eng::Canvas& canvas() { return _canvas; }
+
+private:
+    ScreenPlatform() = default;
+    void take_shot(eng::SceneTree& tree);
+
+    eng::Window _window;
+    eng::Canvas _canvas;
+    std::string _shot, _shot_out;
+    int _frames = 0;
+};
