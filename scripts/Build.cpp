@@ -18,6 +18,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "engine/scene3d/CPUParticles3D.h"
+#include "engine/scene3d/Label3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/Node3D.h"
 #include "engine/scene3d/OmniLight3D.h"
@@ -287,6 +288,22 @@ eng::OmniLight3D* Build::light(eng::Node* parent, glm::vec3 pos, eng::Color colo
     l->attenuation = 1.2f;
     l->shadow_enabled = shadows;
     return attach(parent, std::move(l), pos);
+}
+
+eng::Label3D* Build::label3d(eng::Node* parent, const std::string& text, glm::vec3 pos, int font_size,
+                            eng::Color color, double rot_y, bool billboard, bool no_depth) {
+    // The font is the label's shared default, which the interface kit points at the pixel font.
+    auto l = std::make_unique<eng::Label3D>("Label", text);
+    l->font_size = font_size;
+    l->pixel_size = LABEL_PIXEL_SIZE;
+    l->modulate = color;
+    l->outline_size = LABEL_OUTLINE;
+    l->outline_modulate = LABEL_OUTLINE_COLOR;
+    l->double_sided = true;
+    l->shaded = false;
+    l->billboard = billboard;
+    l->no_depth_test = no_depth;
+    return attach(parent, std::move(l), pos, rot_y);
 }
 
 // --- props -------------------------------------------------------------------------------------

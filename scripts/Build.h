@@ -104,6 +104,10 @@ public:
     static eng::StaticBody3D* collider(eng::Node* parent, glm::vec3 size, glm::vec3 pos, double rot_y = 0.0);
     static eng::OmniLight3D* light(eng::Node* parent, glm::vec3 pos, eng::Color color, float energy = 1.2f,
                                    float range_m = 8.0f, bool shadows = false);
+    // Text in the shared pixel font, double-sided and unshaded, with a dark outline.
+    static eng::Label3D* label3d(eng::Node* parent, const std::string& text, glm::vec3 pos, int font_size = 48,
+                                 eng::Color color = PAPER, double rot_y = 0.0, bool billboard = false,
+                                 bool no_depth = false);
 
     // --- props ----------------------------------------------------------------------------------
     // A holder with the model fitted to `height`: lowest point on the holder's

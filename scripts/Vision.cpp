@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/render/Material.h"
+#include "engine/scene3d/Label3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/Node3D.h"
 #include "engine/scene3d/PrimitiveMesh.h"
@@ -29,6 +30,7 @@ void ghost_below(eng::Node* node, eng::Color tint) {
             m->cull_disabled = true;
             mi->material_override = m;
         }
+        if (auto* label = dynamic_cast<eng::Label3D*>(c.get())) label->modulate = tint.with_alpha(0.85f);
         ghost_below(c.get(), tint);
     }
 }
@@ -52,6 +54,21 @@ void Vision::apply(const std::vector<eng::Weak<eng::Node>>& items, bool is_2d) {
         if (!n) continue;
         n->set_visible(shows(n->get_meta(TAG), is_2d));
     }
+}
+
+Vision::MirrorLabel Vision::mirror_label(eng::Node* parent, const std::string& front, const std::string& back,
+                                         glm::vec3 pos, int size, eng::Color color, double rot_y) {
+    MirrorLabel out;
+    out.front = only_3d(Build::label3d(parent, front, pos, size, color, rot_y));
+    const eng::Color back_color(0.55f * color.r + 0.3f, 0.7f * color.g + 0.2f, 0.55f * color.b + 0.35f, 1.0f);
+    out.back = only_2d(Build::label3d(parent, back, pos + glm::vec3(0.0f, 0.0f, 0.02f), size, back_color, rot_y));
+    return out;
+}
+
+eng::Label3D* Vision::hidden_text(eng::Node* parent, const std::string& text, glm::vec3 pos, int size,
+                                  eng::Color color, double rot_y) {
+    // A transparent fill: only the dark outline every builder label carries shows, as hollow letters.
+    return only_2d(Build::label3d(parent, text, pos, size, color.with_alpha(0.0f), rot_y));
 }
 
 void Vision::ghostify(eng::Node* node, eng::Color tint) {

@@ -30,6 +30,12 @@ public:
     static constexpr eng::Color HIDDEN_COLOR{0.55f, 0.9f, 0.82f, 1.0f};
     static constexpr eng::Color GHOST_TINT{0.55f, 0.95f, 0.86f, 1.0f};
 
+    // A mirrored sign: the front (3D only) and the back 2 cm behind it (2D only).
+    struct MirrorLabel {
+        eng::Label3D* front = nullptr;
+        eng::Label3D* back = nullptr;
+    };
+
     // Every tagged node below root (root included), a node before its
     // children. Weak, so a node freed later is skipped by apply().
     static std::vector<eng::Weak<eng::Node>> collect(eng::Node* root);
@@ -50,6 +56,14 @@ public:
         return node;
     }
 
+    // Two builder labels in parent, both `size` and turned rot_y degrees: the
+    // front text at pos, the back text 0.02 m further along the parent's z in
+    // a paler colour. The caller gives both texts.
+    static MirrorLabel mirror_label(eng::Node* parent, const std::string& front, const std::string& back,
+                                    glm::vec3 pos, int size = 40, eng::Color color = SIGN_COLOR, double rot_y = 0.0);
+    // Hollow letters seen only in 2D: the fill is transparent, the outline shows.
+    static eng::Label3D* hidden_text(eng::Node* parent, const std::string& text, glm::vec3 pos, int size = 30,
+                                     eng::Color color = HIDDEN_COLOR, double rot_y = 0.0);
     // Every mesh below the node gets its own glowing, see-through material;
     // every label below takes the tint.
     static void ghostify(eng::Node* node, eng::Color tint = GHOST_TINT);

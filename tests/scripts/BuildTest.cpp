@@ -19,6 +19,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "engine/scene3d/CPUParticles3D.h"
+#include "engine/scene3d/Label3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/OmniLight3D.h"
 #include "engine/scene3d/PhysicsSpace.h"
@@ -458,4 +459,25 @@ TEST(BuildNoParent, BuildersWithoutAParentReturnNothing) {
     EXPECT_EQ(Build::prop(nullptr, Build::PEPSI_PATH, vec3(0), 1.0f), nullptr);
     EXPECT_TRUE(Build::scatter_cards(nullptr, vec3(0), glm::vec2(1)).empty());
     EXPECT_EQ(Build::person(nullptr, vec3(0), Color(), Color()), nullptr);
+}
+
+TEST_F(BuildTest, Labels) {
+    eng::Label3D* l = Build::label3d(level, "宿舍楼", vec3(0, 2, 1));
+    EXPECT_EQ(l->text, "宿舍楼");
+    EXPECT_EQ(l->font_size, 48);
+    EXPECT_FLOAT_EQ(l->pixel_size, 0.0035f);
+    EXPECT_EQ(l->modulate, Build::PAPER);
+    EXPECT_EQ(l->outline_size, 8);
+    EXPECT_EQ(l->outline_modulate, Color(0, 0, 0, 0.85f));
+    EXPECT_TRUE(l->double_sided);
+    EXPECT_FALSE(l->shaded);
+    EXPECT_FALSE(l->billboard);
+    EXPECT_FALSE(l->no_depth_test);
+    EXPECT_EQ(l->position(), vec3(0, 2, 1));
+
+    eng::Label3D* over = Build::label3d(level, "E", vec3(0), 24, Color(1, 0, 0), 180.0, true, true);
+    EXPECT_TRUE(over->billboard);
+    EXPECT_TRUE(over->no_depth_test);
+    EXPECT_EQ(over->modulate, Color(1, 0, 0));
+    EXPECT_NEAR(std::abs(over->rotation().y), glm::pi<float>(), 1e-5f);
 }

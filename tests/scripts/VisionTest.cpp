@@ -9,6 +9,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/scene3d/Label3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/Node3D.h"
 #include "scripts/Build.h"
@@ -205,4 +206,56 @@ TEST_F(VisionTest, SpiritNoticesAndTurnsTowardThePlayer) {
     s->set_yaw(1.0f);
     tree.step(dt);
     EXPECT_NEAR(s->yaw(), 1.0 - 1.0 * dt * 0.4, 1e-4);
+}
+
+TEST_F(VisionTest, MirroredSignsAndHiddenText) {
+    auto* wall = level->make_child<eng::Node3D>("Wall");
+    wall->set_yaw(glm::half_pi<float>());
+    const Color c(0.8f, 0.6f, 0.4f);
+    Vision::MirrorLabel sign = Vision::mirror_label(wall, "出口", "口出", vec3(1, 2, 0), 36, c, 90.0);
+    ASSERT_NE(sign.front, nullptr);
+    ASSERT_NE(sign.back, nullptr);
+    EXPECT_EQ(sign.front->text, "出口");
+    EXPECT_EQ(sign.back->text, "口出");
+    EXPECT_EQ(sign.front->parent(), wall);
+    EXPECT_EQ(sign.back->parent(), wall);
+    EXPECT_FALSE(sign.front->get_meta(Vision::TAG).as_bool(true));
+    EXPECT_TRUE(sign.back->get_meta(Vision::TAG).as_bool());
+    EXPECT_EQ(sign.front->font_size, 36);
+    EXPECT_EQ(sign.back->font_size, 36);
+    EXPECT_EQ(sign.front->position(), vec3(1, 2, 0));
+    EXPECT_EQ(sign.back->position(), vec3(1, 2, 0.02f));  // along the parent's z, not the world's
+    EXPECT_NEAR(sign.back->rotation().y, glm::half_pi<float>(), 1e-5f);
+    EXPECT_EQ(sign.front->modulate, c);
+    const Color back = sign.back->modulate;
+    EXPECT_NEAR(back.r, 0.55f * 0.8f + 0.3f, 1e-6f);
+    EXPECT_NEAR(back.g, 0.7f * 0.6f + 0.2f, 1e-6f);
+    EXPECT_NEAR(back.b, 0.55f * 0.4f + 0.35f, 1e-6f);
+    EXPECT_FLOAT_EQ(back.a, 1.0f);
+
+    // Exactly one of the pair shows in each view.
+    auto items = Vision::collect(level);
+    Vision::apply(items, false);
+    EXPECT_TRUE(sign.front->visible());
+    EXPECT_FALSE(sign.back->visible());
+    Vision::apply(items, true);
+    EXPECT_FALSE(sign.front->visible());
+    EXPECT_TRUE(sign.back->visible());
+
+    // Hidden text: 2D only, no fill, the builder's dark outline intact.
+    eng::Label3D* ht = Vision::hidden_text(level, "别回头", vec3(0, 1, -2));
+    EXPECT_TRUE(ht->get_meta(Vision::TAG).as_bool());
+    EXPECT_EQ(ht->font_size, 30);
+    EXPECT_FLOAT_EQ(ht->modulate.a, 0.0f);
+    EXPECT_FLOAT_EQ(ht->modulate.g, 0.9f);
+    EXPECT_EQ(ht->outline_modulate, Build::LABEL_OUTLINE_COLOR);
+    EXPECT_EQ(ht->outline_size, Build::LABEL_OUTLINE);
+    EXPECT_EQ(Vision::mirror_label(nullptr, "a", "b", vec3(0)).front, nullptr);
+}
+
+TEST_F(VisionTest, GhostifyTintsLabels) {
+    auto* group = level->make_child<eng::Node3D>("Ghost");
+    eng::Label3D* name = Build::label3d(group->make_child<eng::Node3D>("Tag"), "学长", vec3(0, 2, 0));
+    Vision::ghostify(group, Color(0.3f, 0.6f, 0.9f));
+    EXPECT_EQ(name->modulate, Color(0.3f, 0.6f, 0.9f, 0.85f));
 }
