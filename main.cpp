@@ -5,7 +5,9 @@
 #include "engine/core/Text.h"
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
+#include "engine/scene3d/SceneRenderer.h"
 #include "scenes/Boot.h"
+#include "scenes/Main.h"
 #include "scripts/ScreenPlatform.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +20,15 @@ int main(int argc, char** argv) {
     if (!options.headless)
         if (std::unique_ptr<ScreenPlatform> screen = ScreenPlatform::open(options)) app.set_platform(std::move(screen));
     eng::SceneTree tree;
-    Boot::start(tree);
+    if (ScreenPlatform* screen = dynamic_cast<ScreenPlatform*>(app.platform())) {
+        // The 3D view of the current scene and the screen effects over it (the
+        // 2D view's dimension pass); the canvas layers are drawn on top.
+        screen->draw_3d = [](eng::SceneTree& t, glm::ivec2 drawable) { eng::SceneRenderer::render_frame(t, drawable); };
+    }
+    // A developer run may open a registered scene in place of the title.
+    const std::string scene = eng::OS::user_arg_value("--scene");
+    Main* main_scene = Boot::start(tree, scene.empty());
+    if (!scene.empty() && main_scene) main_scene->go_to(scene, true);
     eng::log_info("[Main] services: %s", eng::text::join(Boot::service_names(tree), " "));
     return app.run(tree);
 }
