@@ -189,7 +189,7 @@ void FPSPlayer::physics_process(double dt) {
     }
 
     // 15. Step-up.
-    if (!is_2d && !_climb) _step_up(asked);
+    if (!is_2d && !_climb) _step_up(asked, dir * speed);
 
     // 16. Landing.
     const bool on_floor = is_on_floor();
@@ -305,22 +305,32 @@ bool FPSPlayer::_ladder_step(double dt, glm::vec2 move, glm::vec3 dir) {
         nrm = glm::normalize(nrm);
         const bool climbs = (move.y > 0.15f && glm::dot(dir, -nrm) > 0.4f) || move.y < -0.15f;
         if (!climbs) return false;
+        // Climbing down ends on the ground: a body standing at the foot walks
+        // off backwards instead of sinking through the floor.
+        const float dy = float(std::clamp(double(move.y), -1.0, 1.0) * CLIMB_SPEED * dt);
+        eng::PhysicsSpace* space = this->space();
+        if (dy < 0.0f) {
+            // The floor contact is the latest slide's; a climbing body did not slide.
+            if (!_climb && is_on_floor()) return false;
+            if (space && space->ray(pos + glm::vec3(0.0f, 0.2f, 0.0f), pos + glm::vec3(0.0f, dy - 0.02f, 0.0f),
+                                    eng::collision_layer::LEVEL, {this})
+                             .hit)
+                return false;
+        }
 
         const double top = ladder->meta.get_real("top", 1e9);
         const glm::vec3 origin = ladder->global_position();
         glm::vec3 p = pos;
         p.x = float(toward(p.x, origin.x, 9.0 * dt));
         p.z = float(toward(p.z, origin.z, 9.0 * dt));
-        p.y += float(std::clamp(double(move.y), -1.0, 1.0) * CLIMB_SPEED * dt);
+        p.y += dy;
         if (move.y > 0.0f && p.y >= top - 0.6) {
             glm::vec3 land = p - nrm * 1.65f;
             land.y = float(top + 0.3);
-            bool floor_there = false;
-            if (eng::PhysicsSpace* space = this->space()) {
-                floor_there = space->ray(land + glm::vec3(0.0f, 0.2f, 0.0f), land - glm::vec3(0.0f, 1.0f, 0.0f),
-                                         eng::collision_layer::LEVEL, {this})
-                                  .hit;
-            }
+            const bool floor_there =
+                space && space->ray(land + glm::vec3(0.0f, 0.2f, 0.0f), land - glm::vec3(0.0f, 1.0f, 0.0f),
+                                    eng::collision_layer::LEVEL, {this})
+                             .hit;
             if (floor_there) p = land;
             else p.y = std::min(p.y, float(top - 0.15));
         }
@@ -331,10 +341,16 @@ bool FPSPlayer::_ladder_step(double dt, glm::vec2 move, glm::vec3 dir) {
     return false;
 }
 
-void FPSPlayer::_step_up(glm::vec3 asked) {
+void FPSPlayer::_step_up(glm::vec3 asked, glm::vec3 wanted) {
     eng::CharacterBody* c = character();
     if (!c || !c->is_on_floor() || !c->is_on_wall()) return;
-    const glm::vec2 want(asked.x, asked.z);
+    // What the body asked for: the velocity it gave the slide, or, when a wall
+    // had just stopped it dead, the walk the stick still asks for. Otherwise a
+    // body standing against a step would never climb it: the contact zeroes
+    // its velocity and one step's acceleration (34 × 1/60) stays under 0.6.
+    glm::vec2 want(asked.x, asked.z);
+    const glm::vec2 stick_want(wanted.x, wanted.z);
+    if (glm::length(stick_want) > glm::length(want)) want = stick_want;
     const float want_len = glm::length(want);
     if (want_len < 0.6f) return;
     const glm::vec3 real = c->real_velocity();

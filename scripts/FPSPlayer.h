@@ -126,7 +126,7 @@ private:
     void _crouch_step(double dt);
     // True when the body climbed a ladder (and was placed) in this step.
     bool _ladder_step(double dt, glm::vec2 move, glm::vec3 dir);
-    void _step_up(glm::vec3 asked);
+    void _step_up(glm::vec3 asked, glm::vec3 wanted);
     void _camera_step(double dt, bool moving, bool running_speed);
     void _set_capsule_for(double crouch_amount);
 
