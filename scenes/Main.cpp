@@ -25,7 +25,7 @@ Main::~Main() {
 Main* Main::get() { return _instance; }
 
 void Main::ready() {
-    // Every control anywhere falls back to the game's look.
+    // Every control anywhere inherits the game's look.
     eng::Theme::set_window_theme(UIStyle::theme());
     if (GameState* gs = GameState::get()) {
         gs->scene_requested.connect(this, [this](const std::string& path, const ScenePayload& payload,

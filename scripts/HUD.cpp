@@ -52,6 +52,7 @@ void HUD::connect_services() {
     _connected = true;
     gs->notify_requested.connect(this, [this](const std::string& text, const eng::Color& c) { notify(text, c); });
     gs->hp_changed.connect(this, [this](int) { flash(eng::Color(0.7f, 0.05f, 0.08f, 1.0f), 0.4, 0.5); });
+    gs->mode_changed.connect(this, [this](bool) { mirror_view = false; });
 }
 
 // --- the frame ----------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "scripts/HUD.h"
 #include "scripts/HudDrawn.h"
 #include "scripts/HudPalette.h"
+#include "scripts/UIStyle.h"
 
 using eng::Canvas;
 using eng::Color;
@@ -24,7 +25,6 @@ using namespace hud_palette;
 
 namespace {
 
-constexpr const char* FONT_FILE = "assets/fonts/fusion-pixel-12px-proportional-zh_hans.ttf";
 const Color BUTTON_FILL(0.07f, 0.08f, 0.1f, 0.92f);
 const Color TOAST_FILL(0.06f, 0.07f, 0.085f, 0.92f);
 const Color MODAL_DIM(0.01f, 0.012f, 0.02f, 0.8f);
@@ -92,6 +92,7 @@ void HudView::build() {
     _root = _layer->make_child<Control>("Root");
     _root->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
     _root->mouse_filter = eng::MouseFilter::Ignore;
+    _root->set_theme(UIStyle::theme());
 
     _gameplay = add_slot(_root, "gameplay");
     // Under every other gameplay control: touches that land on a button,
@@ -163,10 +164,7 @@ void HudView::sync() {
 
 void HudView::update(double) { sync(); }
 
-std::shared_ptr<Font> HudView::font() {
-    static std::shared_ptr<Font> shared = Font::create_default(eng::res_path(FONT_FILE));
-    return shared;
-}
+std::shared_ptr<Font> HudView::font() { return UIStyle::font(); }
 
 std::shared_ptr<eng::Texture> HudView::backdrop() {
     // Tried once: a missing picture is logged by the loader and the screens
