@@ -6,6 +6,7 @@
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
 #include "engine/scene3d/SceneRenderer.h"
+#include "engine/ui/Gui.h"
 #include "scenes/Boot.h"
 #include "scenes/Main.h"
 #include "scripts/ScreenPlatform.h"
@@ -20,7 +21,11 @@ int main(int argc, char** argv) {
     if (!options.headless)
         if (std::unique_ptr<ScreenPlatform> screen = ScreenPlatform::open(options)) app.set_platform(std::move(screen));
     eng::SceneTree tree;
-    if (ScreenPlatform* screen = dynamic_cast<ScreenPlatform*>(app.platform())) {
+    // Routes pointer and key events to the interface controls and draws their layers.
+    eng::Gui gui(tree);
+    if (eng::App::get()->platform()) {
+        ScreenPlatform* screen = static_cast<ScreenPlatform*>(eng::App::get()->platform());
+        gui.text_input_requested.connect([screen](const bool& on, const eng::Rect2& r) { screen->text_input(on, r); });
         // The 3D view of the current scene and the screen effects over it (the
         // 2D view's dimension pass); the canvas layers are drawn on top.
         screen->draw_3d = [](eng::SceneTree& t, glm::ivec2 drawable) { eng::SceneRenderer::render_frame(t, drawable); };

@@ -11,6 +11,7 @@
 #include "engine/io/ConfigFile.h"
 #include "engine/io/UserDir.h"
 #include "engine/render/Environment.h"
+#include "engine/render/Renderer3D.h"
 #include "engine/scene3d/CPUParticles3D.h"
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/DirectionalLight3D.h"
@@ -225,6 +226,10 @@ void Quality::_apply_viewport() {
         case 2: msaa_samples = 4; break;
         default: msaa_samples = 0; break;
     }
+    // The 3D renderer reads these for every frame from now on (upscaled bilinearly).
+    eng::Renderer3D::Settings& r = eng::Renderer3D::settings();
+    r.render_scale = static_cast<float>(render_scale);
+    r.msaa = msaa_samples;
 }
 
 void Quality::_write_level() {

@@ -491,7 +491,8 @@ std::shared_ptr<Font> Control::get_theme_default_font() const {
     for (const Control* c = this; c; c = c->parent_control())
         if (c->_theme && c->_theme->default_font) return c->_theme->default_font;
     if (const auto& w = Theme::window_theme(); w && w->default_font) return w->default_font;
-    return Theme::engine_default()->default_font;
+    if (const auto& d = Theme::engine_default()->default_font) return d;
+    return Theme::fallback_font();
 }
 
 int Control::get_theme_default_font_size() const {
@@ -521,7 +522,17 @@ bool Control::_dispatch_input(const InputEvent& local_ev) {
 
 // --- tree helpers ------------------------------------------------------------------------------
 
-Control* Control::parent_control() const { return dynamic_cast<Control*>(parent()); }
+Control* Control::parent_control() const {
+    // Theme lookups and transforms climb the parents all the time; a cast
+    // per step would be most of the cost of drawing.
+    Node* p = parent();
+    if (!p) return nullptr;
+    if (_parent_life.get() != p->life().get()) {
+        _parent_life = p->life();
+        _parent_control = dynamic_cast<Control*>(p);
+    }
+    return _parent_control;
+}
 
 Control* Control::top_control() const {
     const Control* c = this;

@@ -8,11 +8,13 @@
 
 #include "engine/core/SceneTree.h"
 #include "engine/render/Environment.h"
+#include "engine/render/Renderer3D.h"
 #include "engine/scene3d/CPUParticles3D.h"
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/Node3D.h"
 #include "engine/scene3d/WorldEnvironment.h"
+#include "scenes/Main.h"
 #include "scripts/Build.h"
 #include "scripts/Quality.h"
 
@@ -124,4 +126,38 @@ TEST_F(QualitySceneTest, SkipsRootsOutsideTheTree) {
     q->apply_scene(loose.get());
     EXPECT_EQ(p->amount(), 40);
     EXPECT_FALSE(p->has_meta(Quality::BASE_AMOUNT_META));
+}
+
+TEST_F(QualitySceneTest, LevelSetsTheRenderersScaleAndSamples) {
+    const std::pair<int, std::pair<float, int>> rows[] = {{0, {0.7f, 0}}, {1, {0.88f, 2}}, {2, {1.0f, 4}}};
+    for (const auto& [level, want] : rows) {
+        q->set_level(level);
+        EXPECT_FLOAT_EQ(eng::Renderer3D::settings().render_scale, want.first) << level;
+        EXPECT_EQ(eng::Renderer3D::settings().msaa, want.second) << level;
+    }
+}
+
+TEST_F(QualitySceneTest, ChangeOfLevelRetunesTheRunningLevelAtTheEndOfTheFrame) {
+    auto main = std::make_unique<Main>();
+    main->open_title_at_start = false;
+    Main* m = tree.root()->add_child(std::move(main));
+    // The running level is a child of Main.
+    auto* level = m->make_child<eng::Node3D>("Level");
+    auto* rain = level->make_child<eng::CPUParticles3D>();
+    rain->set_amount(40);
+    auto* moon = level->make_child<eng::DirectionalLight3D>();
+
+    q->set_level(2);
+    EXPECT_EQ(rain->amount(), 40);  // not yet: the press finishes first
+    tree.step(1.0 / 60.0);
+    EXPECT_EQ(rain->amount(), 54);
+    EXPECT_TRUE(moon->shadow_enabled);
+    EXPECT_EQ(dust->amount(), 40);  // outside the main scene: untouched
+
+    // Two changes in one frame tune once, at the level finally chosen.
+    q->set_level(0);
+    q->set_level(1);
+    tree.step(1.0 / 60.0);
+    EXPECT_EQ(rain->amount(), 40);
+    EXPECT_FALSE(moon->shadow_enabled);
 }
