@@ -62,6 +62,10 @@ public:
     Control* pointer_owner(int index = -1) const;
 
     // --- text entry ---------------------------------------------------------------
+    // An editable field has the focus: keys are being typed into it, so
+    // hooks that see input before the controls (the overlay's key actions)
+    // should leave typing keys alone.
+    bool text_entry_active() const;
     // A field took the focus (true, with its rectangle in window pixels for
     // the IME's candidate box) or lost it (false). The app turns the
     // window's text entry on and off here.
