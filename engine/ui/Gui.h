@@ -91,10 +91,6 @@ public:
     std::vector<LayerEntry> layers() const;
 
 private:
-    struct Target {
-        Control* control = nullptr;
-        glm::vec2 local{0.0f};
-    };
     Control* find_at(Control* c, glm::vec2 parent_point) const;
     bool route_pointer(const InputEvent& ev);
     // Delivers along the parent chain from `c` by the mouse filters.
