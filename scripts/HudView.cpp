@@ -9,7 +9,10 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayer.h"
+#include "engine/ui/LineEdit.h"
+#include "engine/ui/StyleBoxFlat.h"
 #include "engine/ui/Gui.h"
 #include "scripts/HUD.h"
 #include "scripts/HudDrawn.h"
@@ -134,18 +137,10 @@ void HudView::build() {
     _loading = add_drawn(_root, "loading");
     _loading->paint = [this](Canvas& c, glm::vec2 s) { draw_loading(c, s); };
     _loading->on_input = [](const eng::InputEvent&) { return true; };
+    // The room chat: the log drawn here, the entry field and the button as
+    // controls of their own once the chat is set up.
     _chat = add_drawn(_root, "chat");
     _chat->paint = [this](Canvas& c, glm::vec2 s) { draw_chat(c, s); };
-    _chat->hit = [this](glm::vec2 p) {
-        const glm::vec2 s = _chat->size();
-        return (_hud.chat.is_open() || _hud.chat.button_visible()) && Rect2(s.x - 392, 18, 374, 46).contains(p);
-    };
-    _chat->on_input = [this](const eng::InputEvent& ev) {
-        using T = eng::InputEvent::Type;
-        const bool press = (ev.type == T::MouseButton && ev.pressed) || (ev.type == T::TouchPress && ev.pressed);
-        if (press && _hud.chat.button_visible()) _hud.chat.open();
-        return true;
-    };
     sync();
 }
 
@@ -159,7 +154,50 @@ void HudView::sync() {
     _loading->set_visible(_hud.loading.visible);
     _loading->mouse_filter = eng::MouseFilter::Stop;
     _chat->set_visible(_hud.chat.built());
-    _chat->mouse_filter = eng::MouseFilter::Stop;
+    sync_chat();
+}
+
+void HudView::build_chat_controls() {
+    // Top right: the button, and the entry bar in its place.
+    auto entry = std::make_unique<eng::LineEdit>("chat_entry");
+    entry->set_anchors(1, 0, 1, 0);
+    entry->set_offsets(-392, 18, -18, 64);
+    entry->placeholder_text = HudChat::PLACEHOLDER;
+    entry->set_max_length(HudChat::MAX_ENTRY);
+    entry->focus_mode = eng::FocusMode::Click;
+    entry->add_theme_stylebox_override("normal", UIStyle::box(UIStyle::PANEL, UIStyle::GOLD, 2, 10));
+    entry->add_theme_color_override("font_color", UIStyle::PAPER);
+    entry->add_theme_font_size_override("font_size", 20);
+    entry->hide();
+    _chat_entry = _chat->add_child(std::move(entry));
+    _chat_entry->text_changed.connect(&_hud, [this](const std::string& t) { _hud.chat.entry_text = t; });
+    _chat_entry->text_submitted.connect(&_hud, [this](const std::string& t) { _hud.chat.submit(t); });
+
+    std::unique_ptr<eng::Button> button = UIStyle::button("聊天", 22, UIStyle::CYAN_DIM);
+    button->set_name("chat_button");
+    button->set_anchors(1, 0, 1, 0);
+    button->set_offsets(-110, 18, -18, 64);
+    button->focus_mode = eng::FocusMode::None;
+    _chat_button = _chat->add_child(std::move(button));
+    _chat_button->pressed.connect(&_hud, [this] { _hud.chat.open(); });
+}
+
+// The entry bar opens with the keyboard focus in its field and closes
+// taking the focus away; the button follows the chat's state.
+void HudView::sync_chat() {
+    if (!_hud.chat.built()) return;
+    if (!_chat_entry) build_chat_controls();
+    const bool open = _hud.chat.is_open();
+    if (open && !_chat_entry->is_visible()) {
+        _chat_entry->show();
+        _chat_entry->set_text(_hud.chat.entry_text);
+        _chat_entry->grab_focus();
+    } else if (!open && _chat_entry->is_visible()) {
+        _chat_entry->release_focus();
+        _chat_entry->clear();
+        _chat_entry->hide();
+    }
+    _chat_button->set_visible(_hud.chat.button_visible());
 }
 
 void HudView::update(double) { sync(); }
@@ -300,27 +338,15 @@ void HudView::draw_loading(Canvas& c, glm::vec2 screen) {
 
 void HudView::draw_chat(Canvas& c, glm::vec2 screen) {
     Font& f = *font();
-    const HudChat& chat = _hud.chat;
-    const Rect2 bar(screen.x - 392, 18, 374, 46);
-    if (chat.is_open()) {
-        box(c, bar, PANEL, GOLD, 2.0f);
-        const bool empty = chat.entry_text.empty();
-        c.draw_text(f, {bar.x + 12, bar.y + 13 + f.ascent(20)}, empty ? HudChat::PLACEHOLDER : chat.entry_text, 20,
-                    empty ? PAPER_DARK : PAPER, bar.w - 24);
-    } else if (chat.button_visible()) {
-        const Rect2 b(screen.x - 110, 18, 92, 46);
-        box(c, b, BUTTON_FILL, CYAN_DIM, 2.0f);
-        text_centered(c, f, b.center().x, b.y + (b.h - f.line_height(22)) * 0.5f, "聊天", 22, PAPER);
-    }
     // Plain text as the room sent it: names and chat are never read as markup.
     Canvas::TextStyle st;
     st.outline = 2;
     st.outline_color = Color(0, 0, 0, 0.9f);
-    float y = bar.end().y + 10;
-    for (const HudChat::Line& line : chat.lines()) {
-        for (const Font::Line& l : f.wrap(line.text, 18, bar.w)) {
-            c.draw_text(f, {bar.x, y + f.ascent(18)}, line.text.substr(l.begin, l.end - l.begin), 18, line.color, -1,
-                        &st);
+    const float x = screen.x - 392, w = 374;
+    float y = 74;
+    for (const HudChat::Line& line : _hud.chat.lines()) {
+        for (const Font::Line& l : f.wrap(line.text, 18, w)) {
+            c.draw_text(f, {x, y + f.ascent(18)}, line.text.substr(l.begin, l.end - l.begin), 18, line.color, -1, &st);
             y += f.line_height(18);
         }
     }

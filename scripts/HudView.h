@@ -36,8 +36,10 @@ class HUD;
 class HudDrawn;
 
 namespace eng {
+class Button;
 class CanvasLayer;
 class Control;
+class LineEdit;
 }  // namespace eng
 
 class HudView {
@@ -66,6 +68,8 @@ public:
     eng::Control* gameplay() const { return _gameplay; }
     eng::Control* modal_layer() const;
     eng::Control* modal_center() const { return _modal_center; }
+    eng::LineEdit* chat_entry() const { return _chat_entry; }
+    eng::Button* chat_button() const { return _chat_button; }
 
     // A pointer press on the modal layer: the open panel's buttons.
     // Returns true: the layer takes every press.
@@ -102,7 +106,13 @@ private:
     eng::Control* _root = nullptr;
     eng::Control* _gameplay = nullptr;
     eng::Control* _modal_center = nullptr;
+    void build_chat_controls();
+    void sync_chat();
+
     HudDrawn *_look = nullptr, *_modal = nullptr, *_fade = nullptr, *_loading = nullptr, *_chat = nullptr;
+    // The chat's entry field and button, built with the room chat.
+    eng::LineEdit* _chat_entry = nullptr;
+    eng::Button* _chat_button = nullptr;
     std::vector<std::pair<std::string, eng::Control*>> _slots;
     std::unique_ptr<eng::Texture> _edge;  // the hurt effect's red rim
     eng::Rect2 _restart_rect, _title_rect;
