@@ -71,12 +71,12 @@ public:
     eng::LineEdit* chat_entry() const { return _chat_entry; }
     eng::Button* chat_button() const { return _chat_button; }
 
-    // A pointer press on the modal layer: the open panel's buttons.
-    // Returns true: the layer takes every press.
-    bool modal_press(glm::vec2 pos);
-    // The game-over panel's button rectangles as last laid out.
-    eng::Rect2 restart_button() const { return _restart_rect; }
-    eng::Rect2 title_button() const { return _title_rect; }
+    // The game-over panel in the modal holder: headline, reason and its two
+    // buttons. Returns the panel (the slot frees it when it closes).
+    eng::Control* build_game_over(const std::string& reason);
+    // The open game-over panel's buttons, or null.
+    eng::Button* restart_button() const;
+    eng::Button* title_button() const;
 
     // The shared font of the overlay (the pixel font, else the system's).
     static std::shared_ptr<eng::Font> font();
@@ -96,7 +96,6 @@ private:
     void draw_hurt(eng::Canvas& c, glm::vec2 screen);
     void draw_toasts(eng::Canvas& c, glm::vec2 screen);
     void draw_modal(eng::Canvas& c, glm::vec2 screen);
-    void draw_game_over(eng::Canvas& c, glm::vec2 screen);
     void draw_chapter_card(eng::Canvas& c, glm::vec2 screen);
     void draw_loading(eng::Canvas& c, glm::vec2 screen);
     void draw_chat(eng::Canvas& c, glm::vec2 screen);
@@ -115,5 +114,5 @@ private:
     eng::Button* _chat_button = nullptr;
     std::vector<std::pair<std::string, eng::Control*>> _slots;
     std::unique_ptr<eng::Texture> _edge;  // the hurt effect's red rim
-    eng::Rect2 _restart_rect, _title_rect;
+
 };
