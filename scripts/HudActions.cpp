@@ -6,6 +6,7 @@
 #include "engine/core/Format.h"
 #include "engine/ui/Control.h"
 #include "scripts/ActionButton.h"
+#include "scripts/FPSPlayer.h"
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
 #include "scripts/HudLayout.h"
@@ -103,9 +104,26 @@ void HudActions::connect(ActionButton* b) {
 
 // --- the visible set --------------------------------------------------------------
 
-bool HudActions::rifle_drawn() const { return false; }
-bool HudActions::fists_out() const { return false; }
-int HudActions::magazine() const { return 30; }
+FPSPlayer* HudActions::player() const {
+    HudWorld* hooks = _hud.world_hooks();
+    return hooks ? hooks->world_player() : nullptr;
+}
+
+bool HudActions::rifle_drawn() const {
+    const FPSPlayer* p = player();
+    if (!p || !p->gun_enabled) return false;
+    return p->offers_is_gun_out() ? p->is_gun_out() : p->rifle_model_visible();
+}
+
+bool HudActions::fists_out() const {
+    const FPSPlayer* p = player();
+    return p && p->offers_is_fist_out() && p->is_fist_out();
+}
+
+int HudActions::magazine() const {
+    const FPSPlayer* p = player();
+    return p ? p->gun_mag : 30;
+}
 
 void HudActions::set_actions(const eng::Array& actions) {
     set_gun_ui(rifle_drawn());

@@ -19,6 +19,7 @@ class Control;
 }
 
 class ActionButton;
+class FPSPlayer;
 class HUD;
 
 class HudActions {
@@ -71,6 +72,7 @@ public:
 
 private:
     void connect(ActionButton* b);
+    FPSPlayer* player() const;
     bool rifle_drawn() const;
     bool fists_out() const;
     int magazine() const;

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "scripts/ActionButton.h"
+#include "scripts/FPSPlayer.h"
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
 #include "scripts/HudWorld.h"
@@ -30,6 +31,25 @@ public:
     ModeLevel() : eng::Node("ModeLevel") {}
     bool offers_try_toggle_mode() const override { return true; }
     void try_toggle_mode() override {}
+};
+
+// A player with the rifle and the fists, standing in a level that hands it to the overlay.
+class GunPlayer : public FPSPlayer {
+public:
+    bool out = false, fists = false;
+    bool offers_is_gun_out() const override { return true; }
+    bool is_gun_out() const override { return out; }
+    bool offers_is_fist_out() const override { return true; }
+    bool is_fist_out() const override { return fists; }
+};
+
+class GunLevel : public eng::Node, public HudWorld {
+public:
+    GunLevel() : eng::Node("GunLevel") {}
+    GunPlayer gun_player;
+    bool offers_try_toggle_mode() const override { return true; }
+    void try_toggle_mode() override {}
+    FPSPlayer* world_player() const override { return const_cast<GunPlayer*>(&gun_player); }
 };
 
 std::set<std::string> visible_buttons(const HUD& hud) {
@@ -94,6 +114,41 @@ TEST(HudActions, VisibleSetFollowsTheListAndTheView) {
     rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Flat"));
     rig.hud->set_actions(list({"interact"}));
     EXPECT_FALSE(rig.hud->action_buttons.at("mode")->is_visible());
+}
+
+TEST(HudActions, DrawnRifleTurnsOnTheFireLayout) {
+    HudRig rig;
+    GunLevel* level = rig.tree.root()->make_child<GunLevel>();
+    rig.hud->bind_world(level);
+    ActionButton* aim = rig.hud->action_buttons.at("aim");
+    const eng::Array fire_list = list({"interact", "flashlight", "fire", "reload"});
+    // The rifle out but not enabled for this level, then enabled but put away: no aiming.
+    level->gun_player.out = true;
+    rig.hud->set_actions(fire_list);
+    EXPECT_FALSE(rig.hud->actions.gun_ui());
+    level->gun_player.gun_enabled = true;
+    level->gun_player.out = false;
+    rig.hud->set_actions(fire_list);
+    EXPECT_TRUE(aim->is_disabled());
+    level->gun_player.out = true;
+    rig.hud->set_actions(fire_list);
+    EXPECT_TRUE(rig.hud->actions.gun_ui());
+    EXPECT_FALSE(aim->is_disabled());
+    // The fire button sits at its layout place, over the interact button's.
+    EXPECT_EQ(rig.hud->action_buttons.at("fire")->global_rect().center(),
+              rig.hud->action_buttons.at("interact")->global_rect().center());
+
+    // The player's own magazine decides when reloading is pointless.
+    level->gun_player.gun_mag = 20;
+    ActionButton* reload = rig.hud->action_buttons.at("reload");
+    rig.hud->set_ammo(20, 40);
+    EXPECT_TRUE(reload->is_disabled());
+    rig.hud->set_ammo(19, 40);
+    EXPECT_FALSE(reload->is_disabled());
+    level->gun_player.fists = true;
+    rig.hud->set_ammo(19, 40);
+    EXPECT_EQ(reload->text, "空手");
+    EXPECT_TRUE(reload->is_disabled());
 }
 
 TEST(HudActions, RepeatFireEveryIntervalWhileHeld) {
