@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "scripts/HUD.h"
 #include "scripts/HudPalette.h"
+#include "scripts/StoryCG.h"
 
 using eng::Canvas;
 using eng::Color;
@@ -113,6 +114,8 @@ void HudView::draw(Canvas& c, glm::vec2 screen) {
         c.draw_rect({0, 0, screen.x, screen.y}, Color(0, 0, 0, float(_hud.fade_rect.opacity)));
     if (_hud.loading.visible) draw_loading(c, screen);
     if (_hud.chat.built()) draw_chat(c, screen);
+    // The cutscene layer lies over everything of the overlay.
+    if (_hud.cg_open() && _hud.cg) _hud.cg->draw(c, HUD::CG_LAYER);
 }
 
 void HudView::draw_hurt(Canvas& c, glm::vec2 screen) {
