@@ -37,6 +37,15 @@ float flicker_pulse(float t, float period, float offset) {
 
 // --- shared pieces ---------------------------------------------------------------
 
+// A thin drawn-out cloud: thickest in the middle, clear at both ends.
+void streak(Canvas& c, float x, float y, float w, float h, Color col) {
+    const Color end = clear_of(col);
+    const vec2 l(x, y), r(x + w, y);
+    const vec2 mt(x + w * 0.45f, y - h * 0.5f), mb(x + w * 0.55f, y + h * 0.5f);
+    StoryCGBackdrop::quad(c, l, mt, mb, l, end, col, col, end);
+    StoryCGBackdrop::quad(c, mt, r, r, mb, col, end, end, col);
+}
+
 // A row of far buildings against the sky: flat roofs, a water tank or two,
 // a few lit windows that come and go.
 void skyline(Canvas& c, float ground_y, float t, Color body, Color lit, int seed, float scale = 1.0f) {
@@ -254,11 +263,16 @@ void paint_room(Canvas& c, const StoryFrame& f, float t) {
     c.draw_rect({340, 500, 600, 22}, hexc("3a2c1e"));
     c.draw_rect({360, 522, 16, 120}, rgba(0.14f, 0.1f, 0.07f, 1));
     c.draw_rect({904, 522, 16, 120}, rgba(0.14f, 0.1f, 0.07f, 1));
-    // The ceiling lamps' glow (three lights over the desk).
+    // Three glowing screens on the desk, the only light left on the floor.
     for (int j = 0; j < 3; ++j) {
         const float x = 400.0f + 170.0f * j;
+        const float flick = 0.85f + 0.15f * std::sin(5.0f * t + j * 2.0f);
+        StoryCGBackdrop::glow(c, {x + 45, 460}, 130.0f, rgba(0.7f, 0.65f, 0.5f, 0.12f * flick));
         c.draw_rect({x, 420, 90, 80}, rgba(0.7f, 0.62f, 0.45f, 0.1f));
         c.draw_rect({x, 420, 90, 12}, rgba(0.95f, 0.85f, 0.6f, 0.18f));
+        c.draw_rect({x, 420, 90, 80}, rgba(0.05f, 0.04f, 0.035f, 0.9f), false, 3);
+        c.draw_polygon(std::array<vec2, 4>{vec2{x - 4, 496}, vec2{x + 94, 496}, vec2{x + 104, 504}, vec2{x - 14, 504}},
+                       rgba(0.09f, 0.08f, 0.07f, 1));
     }
     if (warm) {
         // The desk lamp's pool and the last hand of cards.
@@ -397,10 +411,18 @@ void paint_hall(Canvas& c, const StoryFrame& f, float t) {
         for (int s = 0; s < 8; ++s) strand[size_t(s)] = {x0 + 18.0f * std::sin(0.9f * s + j), 90.0f * s};
         // The strands move a little in a draught.
         for (int s = 0; s < 8; ++s) strand[size_t(s)].x += 4.0f * std::sin(0.8f * t + j + s * 0.3f) * s / 7.0f;
-        c.draw_polyline(strand, rgba(0.18f, 0.4f, 0.22f, 0.55f), 3);
-        // Leaves along the strand.
-        for (int s = 1; s < 8; s += 2)
-            c.draw_circle(strand[size_t(s)] + vec2(6, 0), 5.0f, rgba(0.2f, 0.5f, 0.25f, 0.45f), 8);
+        const float depth = 0.55f + 0.45f * StoryCGBackdrop::hash(j, 77);
+        c.draw_polyline(strand, rgba(0.18f, 0.4f, 0.22f, 0.55f * depth), 3);
+        // Leaves along the strand, each turned its own way.
+        for (int s = 1; s < 8; ++s) {
+            if (StoryCGBackdrop::hash(j, s + 200) < 0.4f) continue;
+            const float side = (s + j) % 2 ? 1.0f : -1.0f;
+            const float a = side * (0.6f + 0.5f * StoryCGBackdrop::hash(j, s + 300)) + 0.1f * std::sin(t + s);
+            const vec2 at = strand[size_t(s)] + vec2(side * 7.0f, -10.0f);
+            c.push_transform(eng::Transform2D::make(at, a, {1.0f, 0.45f}));
+            c.draw_circle({0, 0}, 9.0f, rgba(0.16f, 0.45f, 0.22f, 0.6f * depth), 10);
+            c.pop_transform();
+        }
     }
     // Rain falling the wrong way: up, from the floor into the ceiling.
     for (int j = 0; j < 36; ++j) {
@@ -434,13 +456,14 @@ void paint_paper(Canvas& c, const StoryFrame& f, float t) {
         const std::string& back = f.sub.empty() ? f.title : f.sub;
         const float ink = 0.16f + 0.06f * std::sin(1.1f * t);
         const float wid = font->measure(back, 34);
-        const float s = wid > 480.0f ? 480.0f / wid : 1.0f;
-        c.push_transform(eng::Transform2D::make({0, -30}, 0.0f, {-s, s}));
-        c.draw_text(*font, {-wid * 0.5f, 0}, back, 34, rgba(0.35f, 0.1f, 0.08f, ink));
+        const float s = wid > 220.0f ? 220.0f / wid : 1.0f;
+        c.push_transform(eng::Transform2D::make({-150, -70}, 0.0f, {-s, s}));
+        c.draw_text(*font, {-wid * 0.5f, 0}, back, 34, rgba(0.35f, 0.1f, 0.08f, ink + 0.1f));
         c.pop_transform();
-        c.push_transform(eng::Transform2D::make({0, 60}, 0.0f, {-0.6f, 0.6f}));
         const float w2 = font->measure(f.title, 34);
-        c.draw_text(*font, {-w2 * 0.5f, 0}, f.title, 34, rgba(0.2f, 0.15f, 0.1f, 0.12f));
+        const float s2 = w2 > 200.0f ? 200.0f / w2 : 0.8f;
+        c.push_transform(eng::Transform2D::make({160, 40}, 0.0f, {-s2, s2}));
+        c.draw_text(*font, {-w2 * 0.5f, 0}, f.title, 34, rgba(0.2f, 0.15f, 0.1f, ink));
         c.pop_transform();
     }
     // A red seal in the corner.
@@ -579,6 +602,12 @@ void paint_wolf(Canvas& c, float t) {
         mane.push_back(vec2(640, 360) + r * vec2(std::cos(a), std::sin(a)));
     }
     c.draw_polygon(mane, rgba(0.12f, 0.01f, 0.02f, 0.7f));
+    // The disc is the face of something far bigger: its ears rise over it.
+    for (int s = -1; s <= 1; s += 2) {
+        const std::array<vec2, 3> ear = {vec2{640.0f + s * 96.0f, 124.0f - breathe * 0.3f},
+                                         vec2{640.0f + s * 225.0f, -10.0f}, vec2{640.0f + s * 210.0f, 200.0f}};
+        c.draw_polygon(ear, rgba(0.3f, 0.01f, 0.03f, 0.75f));
+    }
     c.draw_circle({640, 360}, 260.0f + breathe, rgba(0.55f, 0.02f, 0.04f, 0.35f));
     // Its eyes, with a burn around them.
     for (float ex : {580.0f, 700.0f}) {
@@ -615,10 +644,10 @@ void paint_doors(Canvas& c, float t) {
         // The reflection in the floor.
         StoryCGBackdrop::vgrad(c, {x, 604, 190, 90}, rgba(0.2f, 0.18f, 0.15f, 0.3f), rgba(0.2f, 0.18f, 0.15f, 0.0f));
         // The name plate above.
-        c.draw_rect({x + 45, 92, 100, 30}, rgba(0.78f, 0.72f, 0.58f, 0.85f));
+        c.draw_rect({x + 45, 136, 100, 26}, rgba(0.78f, 0.72f, 0.58f, 0.85f));
         if (font) {
             const float w = font->measure(NAMES[j], 20);
-            c.draw_text(*font, {x + 95 - w * 0.5f, 114}, NAMES[j], 20, rgba(0.12f, 0.09f, 0.07f, 1));
+            c.draw_text(*font, {x + 95 - w * 0.5f, 156}, NAMES[j], 20, rgba(0.12f, 0.09f, 0.07f, 1));
         }
     }
 }
@@ -635,7 +664,7 @@ void paint_bloodmoon(Canvas& c, float t) {
     // Thin clouds sliding over it.
     for (int j = 0; j < 4; ++j) {
         const float x = std::fmod(380.0f * j + 18.0f * t, 1700.0f) - 200.0f;
-        c.draw_rect({x, 150.0f + 40 * j, 360, 8}, rgba(0.08f, 0.01f, 0.02f, 0.55f));
+        streak(c, x, 150.0f + 40 * j, 420, 14, rgba(0.08f, 0.01f, 0.02f, 0.7f));
     }
     // The school against the moon: teaching blocks and the clock tower.
     skyline(c, 430, t, rgba(0.04f, 0.0f, 0.01f, 1), rgba(0.95f, 0.3f, 0.2f, 0.5f), 17, 0.8f);
@@ -647,8 +676,13 @@ void paint_bloodmoon(Canvas& c, float t) {
     StoryCGBackdrop::vgrad(c, {0, 430, W, 120}, rgba(0.5f, 0.05f, 0.05f, 0.25f), rgba(0.5f, 0.05f, 0.05f, 0.0f));
     for (int j = 0; j <= 4; ++j)
         c.draw_line({320.0f * j, 430}, {520.0f + 60.0f * j, 720}, rgba(0.6f, 0.45f, 0.35f, 0.25f), 4);
-    // A goal frame far off on the field.
-    c.draw_rect({140, 400, 140, 50}, rgba(0.6f, 0.5f, 0.45f, 0.35f), false, 3);
+    // A goal far off on the field, its net sagging.
+    const Color post = rgba(0.75f, 0.62f, 0.55f, 0.45f);
+    c.draw_line({150, 452}, {150, 404}, post, 3);
+    c.draw_line({270, 452}, {270, 404}, post, 3);
+    c.draw_line({150, 404}, {270, 404}, post, 3);
+    for (int k = 1; k < 8; ++k) c.draw_line({150.0f + 15 * k, 404}, {160.0f + 13 * k, 440}, post.with_alpha(0.15f), 1);
+    for (int k = 1; k < 4; ++k) c.draw_line({150, 404.0f + 11 * k}, {270, 404.0f + 11 * k}, post.with_alpha(0.15f), 1);
     // A red mist low over the grass.
     for (int j = 0; j < 6; ++j) {
         const float x = std::fmod(260.0f * j + 25.0f * t, 1560.0f) - 140.0f;
@@ -678,7 +712,7 @@ void paint_classroom(Canvas& c, const StoryFrame& f, float t) {
     StoryCGBackdrop::vgrad(c, {60, 110, 1160, 330}, rgba(1, 1, 1, 0.03f), rgba(1, 1, 1, 0.0f));
     for (int j = 0; j < 10; ++j)
         c.draw_line({100.0f + 110 * j, 140.0f + 20 * std::sin(float(j))}, {180.0f + 110 * j, 150.0f + 30 * std::sin(j * 1.7f)},
-                    rgba(0.8f, 0.9f, 0.85f, 0.04f), 18);
+                    rgba(0.8f, 0.9f, 0.85f, 0.02f), 18);
     c.draw_rect({60, 110, 1160, 330}, rgba(0.7f, 0.85f, 0.78f, 0.35f), false, 3);
     for (int j = 0; j <= 4; ++j) c.draw_rect({60.0f + 236 * j, 105, 6, 340}, rgba(0.5f, 0.55f, 0.5f, 0.25f));
     c.draw_rect({60, 440, 1160, 10}, rgba(0.2f, 0.18f, 0.15f, 1));  // the chalk ledge
@@ -716,8 +750,9 @@ void paint_classroom(Canvas& c, const StoryFrame& f, float t) {
 void paint_moon(Canvas& c, float t) {
     StoryCGBackdrop::vgrad(c, {0, 0, W, 446.4f}, rgba(0.03f, 0.0f, 0.01f, 1), rgba(0.15f, 0.03f, 0.05f, 1));
     // The campus hangs from the sky upside down: the reversed school.
+    c.draw_rect({0, 0, W, 62}, rgba(0.025f, 0.0f, 0.008f, 1));
     c.push_transform(eng::Transform2D::make({0, 0}, 0.0f, {1, -1}));
-    skyline(c, -2.0f, t, rgba(0.06f, 0.01f, 0.02f, 1), rgba(0.9f, 0.3f, 0.25f, 0.35f), 29, 0.7f);
+    skyline(c, -60.0f, t, rgba(0.025f, 0.0f, 0.008f, 1), rgba(0.95f, 0.35f, 0.25f, 0.6f), 29, 1.1f);
     c.pop_transform();
     c.draw_circle({640, 244.8f}, 210.0f, rgba(0.55f, 0.06f, 0.07f, 0.45f));
     StoryCGBackdrop::glow(c, {640, 244.8f}, 380.0f, rgba(0.7f, 0.08f, 0.08f, 0.3f));
@@ -727,12 +762,11 @@ void paint_moon(Canvas& c, float t) {
     // Clouds crossing it.
     for (int j = 0; j < 3; ++j) {
         const float x = std::fmod(500.0f * j + 22.0f * t, 1800.0f) - 300.0f;
-        c.draw_rect({x, 200.0f + 45 * j, 420, 10}, rgba(0.05f, 0.0f, 0.01f, 0.6f));
+        streak(c, x, 200.0f + 45 * j, 460, 16, rgba(0.05f, 0.0f, 0.01f, 0.7f));
     }
     // The ground of the room's world, and the room's window around the view.
     c.draw_rect({0, 446.4f, W, H - 446.4f}, rgba(0.07f, 0.02f, 0.03f, 1));
     c.draw_rect({60, 40, 1160, 560}, rgba(0.09f, 0.03f, 0.03f, 0.9f), false, 12);
-    c.draw_line({640, 40}, {640, 150}, rgba(0.09f, 0.03f, 0.03f, 0.9f), 8);
     StoryCGBackdrop::quad(c, {60, 600}, {1220, 600}, {1400, 720}, {-120, 720}, rgba(0.7f, 0.1f, 0.08f, 0.12f),
                           rgba(0.7f, 0.1f, 0.08f, 0.12f), rgba(0.7f, 0.1f, 0.08f, 0.0f), rgba(0.7f, 0.1f, 0.08f, 0.0f));
 }

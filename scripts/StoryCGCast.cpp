@@ -9,6 +9,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Transform2D.h"
 #include "scripts/StoryCGBackdrop.h"
 #include "scripts/StoryCGData.h"
 
@@ -56,104 +57,144 @@ void StoryCGCast::paint(Canvas& c, const std::vector<std::string>& cast, const s
 void StoryCGCast::person(Canvas& c, const std::string& id, float x, int i, const std::string& tone, float t) {
     const bool ghost = id == "ghost";
     const float h = ghost ? GHOST_HEIGHT : HEIGHT;
-    const float top = FEET_Y - h;       // the top of the body
+    const float top = FEET_Y - h;           // the top of the body
+    const float hip = top + h - 120.0f;     // the body box is h - 120 tall
     const float sway = 3.0f * std::sin(0.8f * t + float(i));
     const Color col = StoryCGData::cast_color(id);
     const Color rim = StoryCGBackdrop::tone_light(tone);
-    const float body_a = ghost ? 0.32f + 0.08f * std::sin(1.3f * t) : 0.95f;
     const vec2 head(x + sway, 540.0f - h);
+
+    // While the world turns over, the figures tumble with it.
+    const bool tumbling = tone == "flip";
+    if (tumbling) {
+        const float tilt = (i % 2 ? 0.12f : -0.1f) + 0.08f * std::sin(1.3f * t + float(i) * 1.9f);
+        const vec2 pivot(x, top + 140.0f);
+        c.push_transform(eng::Transform2D::translation(pivot + vec2(0, 10.0f * std::sin(0.9f * t + i))) *
+                         eng::Transform2D::rotation(tilt) * eng::Transform2D::translation(-pivot));
+    }
 
     if (ghost) {
         // Its trail: faint discs rising and drifting apart.
         for (int k = 0; k < 5; ++k)
             c.draw_circle({x + 10.0f * std::sin(t + float(k)), 400.0f - 30.0f * k}, 60.0f - 8.0f * k,
                           Color(0.5f, 0.95f, 0.85f, 0.05f));
-        StoryCGBackdrop::glow(c, {x, top + 120}, 220.0f, Color(0.5f, 0.95f, 0.85f, 0.08f));
+        StoryCGBackdrop::glow(c, {x, top + 120}, 230.0f, Color(0.5f, 0.95f, 0.85f, 0.1f));
     } else {
         // Its shadow on the ground.
-        StoryCGBackdrop::glow(c, {x, FEET_Y + 2}, 80.0f, Color(0, 0, 0, 0.55f), 0.14f);
+        StoryCGBackdrop::glow(c, {x, FEET_Y + 2}, 80.0f, Color(0, 0, 0, 0.5f), 0.14f);
     }
 
     // Things carried on the back, behind the body.
     if (id == "newkid") {
-        c.draw_rect({x - 50, top + 22, 100, 128}, shade(col, 0.18f, 0.95f));
-        c.draw_rect({x - 50, top + 22, 100, 128}, col.with_alpha(0.25f), false, 2);
+        c.draw_rect({x - 50, top + 22, 100, 128}, shade(col, 0.16f, 0.95f));
+        c.draw_rect({x - 50, top + 22, 100, 128}, col.with_alpha(0.2f), false, 2);
     }
     if (id == "jiyuan") {
-        // The examiner carries the sword across the back.
-        c.draw_line({x + 56, top - 60}, {x - 48, top + 230}, Color(0.85f, 0.85f, 0.8f, 0.55f), 5);
-        c.draw_line({x + 40, top - 30}, {x + 70, top - 20}, Color(0.75f, 0.7f, 0.55f, 0.7f), 6);
-        StoryCGBackdrop::glow(c, head, 150.0f, Color(0.95f, 0.9f, 0.8f, 0.1f));
+        // The examiner carries a sword across the back.
+        c.draw_line({x + 58, top - 64}, {x - 50, top + 236}, Color(0.82f, 0.84f, 0.8f, 0.6f), 5);
+        c.draw_line({x + 40, top - 34}, {x + 72, top - 22}, Color(0.75f, 0.68f, 0.5f, 0.8f), 6);
+        StoryCGBackdrop::glow(c, head, 160.0f, Color(0.95f, 0.9f, 0.8f, 0.12f));
     }
     // Long hair falls behind the shoulders.
     if (id == "zihan" || id == "jiyuan") {
-        const Color hair = id == "jiyuan" ? shade(col, 0.55f, 0.95f) : shade(col, 0.14f, 0.97f);
-        const std::array<vec2, 6> fall = {head + vec2(-44, -6), head + vec2(44, -6), head + vec2(48, 60),
-                                          head + vec2(36, 96),  head + vec2(-36, 96), head + vec2(-48, 60)};
+        const Color hair = id == "jiyuan" ? shade(col, 0.5f, 0.97f) : shade(col, 0.12f, 0.97f);
+        const std::array<vec2, 6> fall = {head + vec2(-44, -6), head + vec2(44, -6), head + vec2(50, 64),
+                                          head + vec2(38, 104), head + vec2(-38, 104), head + vec2(-50, 64)};
         c.draw_polygon(fall, hair);
     }
 
-    // Legs (the ghost has none: it trails off into a wavering hem).
-    const float hip = top + h - 120.0f;
+    const float body_a = ghost ? 0.34f + 0.08f * std::sin(1.3f * t) : 0.96f;
+    const Color hi = shade(col, 0.42f, body_a);   // the lit upper body
+    const Color lo = shade(col, 0.2f, body_a);    // toward the hips
     if (ghost) {
-        std::vector<vec2> hem = {{x - 40, hip - 10}, {x + 40, hip - 10}};
+        // No legs: a robe that thins into a wavering hem.
+        std::vector<vec2> robe = {{x - 14, top - 6}, {x + 14, top - 6}, {x + 40, top + 10}, {x + 58, hip + 40}};
+        std::vector<Color> shades = {hi, hi, hi, lo};
         for (int k = 0; k <= 8; ++k) {
             const float u = float(k) / 8.0f;
-            const float px = x + 40.0f - 80.0f * u;
-            const float py = hip + 50.0f + 18.0f * std::sin(3.0f * t + u * 9.0f) * (0.4f + u * 0.6f);
-            hem.push_back({px, py});
+            robe.push_back({x + 58.0f - 116.0f * u, hip + 70.0f + 16.0f * std::sin(3.0f * t + u * 9.0f)});
+            shades.push_back(lo.with_alpha(0.0f));
         }
-        c.draw_polygon(hem, shade(col, 0.35f, body_a * 0.8f));
+        robe.push_back({x - 58, hip + 40});
+        shades.push_back(lo);
+        robe.push_back({x - 40, top + 10});
+        shades.push_back(hi);
+        c.draw_polygon(robe, shades);
+        // Arms too long, hanging still.
+        c.draw_line({x - 44, top + 24}, {x - 60, top + 220}, shade(col, 0.3f, body_a * 0.8f), 12);
+        c.draw_line({x + 44, top + 24}, {x + 60, top + 220}, shade(col, 0.3f, body_a * 0.8f), 12);
+        c.draw_polyline(robe, col.with_alpha(0.22f), 2.0f, false);
     } else {
-        const Color leg = shade(col, 0.2f, 0.95f);
-        c.draw_polygon(std::array<vec2, 4>{vec2{x - 37, hip - 8}, vec2{x - 3, hip - 8}, vec2{x - 8, FEET_Y - 4},
-                                           vec2{x - 30, FEET_Y - 4}},
-                       leg);
-        c.draw_polygon(std::array<vec2, 4>{vec2{x + 3, hip - 8}, vec2{x + 37, hip - 8}, vec2{x + 30, FEET_Y - 4},
-                                           vec2{x + 8, FEET_Y - 4}},
-                       leg);
-        c.draw_rect({x - 34, FEET_Y - 8, 28, 8}, shade(col, 0.1f, 0.95f));
-        c.draw_rect({x + 6, FEET_Y - 8, 28, 8}, shade(col, 0.1f, 0.95f));
+        // Legs, fading into the dark at the feet.
+        const Color leg_top = shade(col, 0.18f, 0.96f), leg_foot = shade(col, 0.08f, 0.7f);
+        StoryCGBackdrop::quad(c, {x - 37, hip - 8}, {x - 3, hip - 8}, {x - 8, FEET_Y}, {x - 30, FEET_Y}, leg_top, leg_top,
+                              leg_foot, leg_foot);
+        StoryCGBackdrop::quad(c, {x + 3, hip - 8}, {x + 37, hip - 8}, {x + 30, FEET_Y}, {x + 8, FEET_Y}, leg_top, leg_top,
+                              leg_foot, leg_foot);
+        // Arms hanging at the sides, swinging a little.
+        const float swing = 2.0f * std::sin(0.8f * t + float(i) + 0.5f);
+        for (int s = -1; s <= 1; s += 2) {
+            const vec2 sh(x + s * 41.0f, top + 18), hand(x + s * (50.0f + swing), top + 178);
+            StoryCGBackdrop::quad(c, sh + vec2(-9, 0), sh + vec2(9, 0), hand + vec2(6, 0), hand + vec2(-6, 0),
+                                  shade(col, 0.32f, 0.96f), shade(col, 0.32f, 0.96f), shade(col, 0.22f, 0.96f),
+                                  shade(col, 0.22f, 0.96f));
+            c.draw_circle(hand + vec2(0, 6), 8.0f, shade(col, 0.3f, 0.96f), 12);
+        }
     }
 
-    // Arms hanging at the sides, then the body over them.
-    const Color arm = shade(col, 0.28f, body_a);
-    const float arm_swing = 2.0f * std::sin(0.8f * t + float(i) + 0.5f);
-    c.draw_line({x - 42, top + 26}, {x - 50 - arm_swing, top + 178}, arm, 16);
-    c.draw_line({x + 42, top + 26}, {x + 50 + arm_swing, top + 178}, arm, 16);
-    c.draw_circle({x - 50 - arm_swing, top + 184}, 8.0f, shade(col, 0.32f, body_a), 12);
-    c.draw_circle({x + 50 + arm_swing, top + 184}, 8.0f, shade(col, 0.32f, body_a), 12);
-    const float bottom = top + h - 120.0f;  // the body box is h - 120 tall
+    // The body, lit from above and the light's side.
     const std::array<vec2, 10> body = {vec2{x - 12, top - 6}, vec2{x + 12, top - 6}, vec2{x + 38, top + 6},
-                                       vec2{x + 45, top + 22}, vec2{x + 40, top + 110}, vec2{x + 42, bottom},
-                                       vec2{x - 42, bottom},   vec2{x - 40, top + 110}, vec2{x - 45, top + 22},
+                                       vec2{x + 45, top + 22}, vec2{x + 40, top + 110}, vec2{x + 42, hip},
+                                       vec2{x - 42, hip},      vec2{x - 40, top + 110}, vec2{x - 45, top + 22},
                                        vec2{x - 38, top + 6}};
-    c.draw_polygon(body, shade(col, 0.35f, body_a));
-    // The jacket's opening and collar, a shade darker.
     if (!ghost) {
-        c.draw_line({x, top + 4}, {x, bottom}, shade(col, 0.22f, 0.9f), 3);
-        c.draw_polygon(std::array<vec2, 3>{vec2{x - 14, top - 4}, vec2{x + 14, top - 4}, vec2{x, top + 22}},
-                       shade(col, 0.5f, 0.95f));
-    }
-    if (id == "newkid") {
-        c.draw_line({x - 24, top + 6}, {x - 20, top + 120}, shade(col, 0.15f, 0.95f), 5);
-        c.draw_line({x + 24, top + 6}, {x + 20, top + 120}, shade(col, 0.15f, 0.95f), 5);
+        std::array<Color, 10> shades;
+        for (size_t k = 0; k < body.size(); ++k) {
+            const float v = (body[k].y - top) / (hip - top);
+            Color s = hi.lerp(lo, std::clamp(v, 0.0f, 1.0f));
+            if (body[k].x > x) s = s.lerp(rim.with_alpha(s.a), 0.08f);
+            shades[k] = s;
+        }
+        c.draw_polygon(body, shades);
+        // The jacket's zip and collar.
+        c.draw_line({x, top + 20}, {x, hip}, shade(col, 0.14f, 0.9f), 3);
+        c.draw_polygon(std::array<vec2, 4>{vec2{x - 16, top - 4}, vec2{x + 16, top - 4}, vec2{x + 6, top + 22},
+                                           vec2{x - 6, top + 22}},
+                       shade(col, 0.5f, 0.96f));
+        c.draw_line({x - 30, top + 130}, {x - 12, top + 130}, shade(col, 0.15f, 0.6f), 2);  // a pocket
+        if (id == "newkid") {
+            c.draw_line({x - 24, top + 6}, {x - 20, top + 120}, shade(col, 0.12f, 0.95f), 5);
+            c.draw_line({x + 24, top + 6}, {x + 20, top + 120}, shade(col, 0.12f, 0.95f), 5);
+        }
+        c.draw_polyline(body, col.with_alpha(0.5f), 2.0f, true);
     }
 
-    // The head, and the hair that tells who it is.
+    // Neck and head, and the hair that tells who it is.
+    if (!ghost) c.draw_rect({head.x - 10, head.y + 30, 20, 16}, shade(col, 0.22f, 0.96f));
     c.draw_circle(head, 40.0f, shade(col, 0.3f, body_a));
-    const Color hair = shade(col, 0.13f, 0.97f);
+    const Color hair = shade(col, 0.12f, 0.97f);
     if (id == "xiaolong") {
-        c.draw_polygon(cap(head, 12, PI * 1.03f, PI * 1.97f, [](int k) { return k % 2 ? 54.0f : 42.0f; }), hair);
+        c.draw_polygon(cap(head, 14, PI * 0.98f, PI * 2.02f, [](int k) { return k % 2 ? 54.0f : 42.0f; }), hair);
     } else if (id == "panzi") {
-        c.draw_polygon(cap(head, 14, PI * 1.0f, PI * 2.0f, [](int k) { return k < 5 ? 44.0f : 42.0f + (k == 5 ? 6 : 0); }),
-                       hair);
+        // Neat, parted, a long fringe swept to one side.
+        std::vector<vec2> p = cap(head, 14, PI * 0.95f, PI * 2.05f, [](int) { return 44.0f; });
+        p.push_back(head + vec2(30, -8));
+        p.push_back(head + vec2(-20, -14));
+        c.draw_polygon(p, hair);
     } else if (id == "zengliang" || id == "newkid") {
-        c.draw_polygon(cap(head, 12, PI * 1.05f, PI * 1.95f, [](int) { return 43.0f; }), hair);
+        // Short and tidy, the fringe cut straight above the eyes.
+        std::vector<vec2> p = cap(head, 12, PI * 0.96f, PI * 2.04f, [](int k) { return k == 6 ? 46.0f : 44.0f; });
+        p.push_back(head + vec2(36, -4));
+        p.push_back(head + vec2(20, -16));
+        p.push_back(head + vec2(-22, -18));
+        p.push_back(head + vec2(-38, -4));
+        c.draw_polygon(p, hair);
     } else if (id == "zihan" || id == "jiyuan") {
-        const Color fringe = id == "jiyuan" ? shade(col, 0.55f, 0.97f) : hair;
-        c.draw_polygon(cap(head, 16, PI * 0.95f, PI * 2.05f, [](int k) { return k % 3 == 0 ? 46.0f : 44.0f; }),
-                       fringe);
+        const Color fringe = id == "jiyuan" ? shade(col, 0.5f, 0.97f) : hair;
+        std::vector<vec2> p = cap(head, 16, PI * 0.9f, PI * 2.1f, [](int k) { return k % 3 == 0 ? 47.0f : 44.0f; });
+        p.push_back(head + vec2(24, -12));
+        p.push_back(head + vec2(-24, -12));
+        c.draw_polygon(p, fringe);
     }
 
     // Eyes (the shadow has none: it listens instead).
@@ -175,17 +216,20 @@ void StoryCGCast::person(Canvas& c, const std::string& id, float x, int i, const
         }
     }
 
-    // Outlines in the figure's own colour, and the rim the scene's light puts on it.
-    c.draw_polyline(body, col.with_alpha(0.5f * (ghost ? body_a * 2.0f : 1.0f)), 2.0f, true);
-    c.draw_arc(head, 40.0f, 0.0f, 2.0f * PI, 24, col.with_alpha(0.5f), 2.0f);
-    if (id == "zengliang_old") {
-        // Hair gone white on the run.
-        c.draw_arc(head, 40.0f, PI, 2.0f * PI, 16, Color(0.9f, 0.9f, 0.88f, 0.75f), 8.0f);
+    // The head's outline in the figure's colour, hair gone white, and the
+    // rim the scene's light puts down one side.
+    c.draw_arc(head, 40.0f, 0.0f, 2.0f * PI, 24, col.with_alpha(ghost ? 0.3f : 0.5f), 2.0f);
+    if (id == "zengliang_old") c.draw_arc(head, 40.0f, PI, 2.0f * PI, 16, Color(0.9f, 0.9f, 0.88f, 0.75f), 8.0f);
+    const float rim_a = ghost ? 0.18f : 0.55f;
+    if (!ghost) {
+        const std::array<vec2, 4> edge = {vec2{x + 38, top + 6}, vec2{x + 45, top + 22}, vec2{x + 40, top + 110},
+                                          vec2{x + 42, hip}};
+        c.draw_polyline(edge, rim.with_alpha(rim_a), 3.0f);
+        c.draw_line({x + 41 + 9, top + 18}, {x + 50 + 6, top + 178}, rim.with_alpha(rim_a * 0.6f), 2.0f);
     }
-    const std::array<vec2, 4> rim_line = {vec2{x + 38, top + 6}, vec2{x + 45, top + 22}, vec2{x + 40, top + 110},
-                                          vec2{x + 42, bottom}};
-    c.draw_polyline(rim_line, rim.with_alpha(ghost ? 0.15f : 0.35f), 3.0f);
-    c.draw_arc(head, 41.0f, -1.2f, 0.9f, 10, rim.with_alpha(ghost ? 0.15f : 0.4f), 3.0f);
+    c.draw_arc(head, 41.5f, -1.3f, 0.8f, 10, rim.with_alpha(rim_a), 3.0f);
+
+    if (tumbling) c.pop_transform();
 }
 
 void StoryCGCast::wolf(Canvas& c, float x, float t) {
