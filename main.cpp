@@ -5,6 +5,7 @@
 #include "engine/core/Text.h"
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
+#include "engine/ui/Gui.h"
 #include "scenes/Boot.h"
 #include "scripts/ScreenPlatform.h"
 
@@ -18,6 +19,12 @@ int main(int argc, char** argv) {
     if (!options.headless)
         if (std::unique_ptr<ScreenPlatform> screen = ScreenPlatform::open(options)) app.set_platform(std::move(screen));
     eng::SceneTree tree;
+    // Routes pointer and key events to the interface controls and draws their layers.
+    eng::Gui gui(tree);
+    if (eng::App::get()->platform()) {
+        ScreenPlatform* screen = static_cast<ScreenPlatform*>(eng::App::get()->platform());
+        gui.text_input_requested.connect([screen](const bool& on, const eng::Rect2& r) { screen->text_input(on, r); });
+    }
     Boot::start(tree);
     eng::log_info("[Main] services: %s", eng::text::join(Boot::service_names(tree), " "));
     return app.run(tree);

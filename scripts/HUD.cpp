@@ -15,6 +15,8 @@
 
 HUD* HUD::_instance = nullptr;
 
+static_assert(StoryCG::LAYER == HUD::CG_LAYER, "the cutscene player draws on the overlay's cutscene layer");
+
 HUD::HUD() : eng::Node("HUD") {
     _instance = this;
     set_process_mode(eng::ProcessMode::Always);
@@ -31,7 +33,10 @@ HUD* HUD::get() { return _instance; }
 
 void HUD::enter_tree() {
     if (eng::SceneTree* t = tree())
-        _hook = t->add_input_hook([this](const eng::InputEvent& ev) { return routing.route(ev); });
+        _hook = t->add_input_hook([this](const eng::InputEvent& ev) {
+            _view->sync();  // the controls below see the state as it is now
+            return routing.route(ev);
+        });
 }
 
 void HUD::exit_tree() {
@@ -57,6 +62,7 @@ void HUD::connect_services() {
     _connected = true;
     gs->notify_requested.connect(this, [this](const std::string& text, const eng::Color& c) { notify(text, c); });
     gs->hp_changed.connect(this, [this](int) { flash(eng::Color(0.7f, 0.05f, 0.08f, 1.0f), 0.4, 0.5); });
+    gs->mode_changed.connect(this, [this](bool) { mirror_view = false; });
 }
 
 // The story director may likewise come later (tests); the cutscene layer
@@ -86,6 +92,9 @@ void HUD::process(double dt) {
 
 bool HUD::unhandled_input(const eng::InputEvent& ev) {
     if (chat.unhandled_key(ev)) return true;
+    if (_view->has_look_layer()) return false;
+    // Without an interface to route pointers (bare tests, tools), the
+    // overlay's own layers answer the events no one else took.
     using T = eng::InputEvent::Type;
     // The modal layer catches every pointer press; the open panel's buttons answer.
     if (modal_open && ((ev.type == T::MouseButton && ev.pressed && ev.button == eng::MouseButton::Left) ||
@@ -95,9 +104,7 @@ bool HUD::unhandled_input(const eng::InputEvent& ev) {
         routing.look_input(ev);  // lets go of a look touch held from before the panel
         return true;
     }
-    // Until the look layer is a control of its own, pointer events no
-    // control took reach it here.
-    if (ev.is_pointer() && !_view->has_look_layer()) return routing.look_input(ev);
+    if (ev.is_pointer()) return routing.look_input(ev);
     return false;
 }
 
@@ -330,6 +337,11 @@ bool HUD::_cg_input(const eng::InputEvent& ev) {
         cg_tapped.emit();
     }
     return true;
+}
+
+void HUD::set_cg_open(bool v) {
+    _cg_open = v;
+    if (cg) cg->show_layer(v);
 }
 
 void HUD::_on_play_2d(const std::string& id) {

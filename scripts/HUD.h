@@ -141,7 +141,8 @@ public:
     virtual bool cg_open() const { return _cg_open; }
     // While open the cutscene layer takes every event; a tap goes on to the player.
     virtual bool _cg_input(const eng::InputEvent& ev);
-    void set_cg_open(bool v) { _cg_open = v; }
+    // Shows or hides the cutscene layer.
+    void set_cg_open(bool v);
     // The story director's hand-over: open the layer and play, or close it.
     void _on_play_2d(const std::string& id);
     void _on_end_2d();

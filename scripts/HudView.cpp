@@ -9,19 +9,22 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/CanvasLayer.h"
+#include "engine/ui/Gui.h"
 #include "scripts/HUD.h"
+#include "scripts/HudDrawn.h"
 #include "scripts/HudPalette.h"
-#include "scripts/StoryCG.h"
+#include "scripts/UIStyle.h"
 
 using eng::Canvas;
 using eng::Color;
+using eng::Control;
 using eng::Font;
 using eng::Rect2;
 using namespace hud_palette;
 
 namespace {
 
-constexpr const char* FONT_FILE = "assets/fonts/fusion-pixel-12px-proportional-zh_hans.ttf";
 const Color BUTTON_FILL(0.07f, 0.08f, 0.1f, 0.92f);
 const Color TOAST_FILL(0.06f, 0.07f, 0.085f, 0.92f);
 const Color MODAL_DIM(0.01f, 0.012f, 0.02f, 0.8f);
@@ -49,16 +52,119 @@ Color faded(Color c, double k) { return c.with_alpha(c.a * float(k)); }
 HudView::HudView(HUD& hud) : _hud(hud) {}
 HudView::~HudView() = default;
 
+const std::vector<std::string>& HudView::gameplay_slots() {
+    static const std::vector<std::string> names = {
+        "joystick", "doorplate", "vitals", "rulebook_button", "clock", "wave", "minimap", "crosshair",
+        "boss_bar", "fragments", "PauseButton", "action_buttons", "mirror_button", "pickup_panel", "hurt",
+        "hide_exit", "prompt", "hint", "dialogue", "film", "item_bar"};
+    return names;
+}
+
+Control* HudView::add_slot(Control* parent, const std::string& name) {
+    Control* c = parent->make_child<Control>(name);
+    c->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    c->mouse_filter = eng::MouseFilter::Ignore;
+    _slots.emplace_back(name, c);
+    return c;
+}
+
+HudDrawn* HudView::add_drawn(Control* parent, const std::string& name) {
+    HudDrawn* d = parent->make_child<HudDrawn>(name);
+    d->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    d->mouse_filter = eng::MouseFilter::Ignore;
+    return d;
+}
+
+Control* HudView::slot(const std::string& name) const {
+    for (const auto& [n, c] : _slots)
+        if (n == name) return c;
+    return nullptr;
+}
+
+Control* HudView::modal_layer() const { return _modal; }
+
+bool HudView::has_look_layer() const { return _look && eng::Gui::of(_hud.tree()) != nullptr; }
+
 void HudView::build() {
     if (!_edge) _edge = make_edge();
+    if (_layer) return;
+    _layer = _hud.make_child<eng::CanvasLayer>("HudLayer", HUD::LAYER);
+    _root = _layer->make_child<Control>("Root");
+    _root->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    _root->mouse_filter = eng::MouseFilter::Ignore;
+    _root->set_theme(UIStyle::theme());
+
+    _gameplay = add_slot(_root, "gameplay");
+    // Under every other gameplay control: touches that land on a button,
+    // the joystick or a panel never reach it.
+    _look = add_drawn(_gameplay, "look_layer");
+    _look->on_input = [this](const eng::InputEvent& ev) { return _hud.routing.look_input(ev); };
+    for (const std::string& name : gameplay_slots()) {
+        if (name != "hurt") {
+            add_slot(_gameplay, name);
+            continue;
+        }
+        HudDrawn* hurt = add_drawn(_gameplay, "hurt");
+        hurt->paint = [this](Canvas& c, glm::vec2 s) { draw_hurt(c, s); };
+    }
+
+    add_drawn(_root, "toasts")->paint = [this](Canvas& c, glm::vec2 s) { draw_toasts(c, s); };
+    add_drawn(_root, "flash")->paint = [this](Canvas& c, glm::vec2 s) {
+        if (_hud.flash_cover.opacity > 0.0) c.draw_rect({0, 0, s.x, s.y}, faded(_hud.flash_cover.color, _hud.flash_cover.opacity));
+    };
+    // The modal layer catches every pointer event; the open panel's buttons answer.
+    _modal = add_drawn(_root, "modal_layer");
+    _modal->mouse_filter = eng::MouseFilter::Stop;
+    _modal->paint = [this](Canvas& c, glm::vec2 s) { draw_modal(c, s); };
+    _modal->on_input = [this](const eng::InputEvent& ev) {
+        using T = eng::InputEvent::Type;
+        if ((ev.type == T::MouseButton && ev.pressed && ev.button == eng::MouseButton::Left) ||
+            (ev.type == T::TouchPress && ev.pressed))
+            modal_press(ev.position);
+        return true;
+    };
+    _modal_center = add_slot(_modal, "modal_center");
+    add_slot(_root, "pause_panel");
+    add_slot(_root, "layout_editor");
+    _fade = add_drawn(_root, "fade_rect");
+    _fade->paint = [this](Canvas& c, glm::vec2 s) {
+        if (_hud.fade_rect.opacity > 0.0) c.draw_rect({0, 0, s.x, s.y}, Color(0, 0, 0, float(_hud.fade_rect.opacity)));
+    };
+    _fade->on_input = [](const eng::InputEvent&) { return true; };
+    _loading = add_drawn(_root, "loading");
+    _loading->paint = [this](Canvas& c, glm::vec2 s) { draw_loading(c, s); };
+    _loading->on_input = [](const eng::InputEvent&) { return true; };
+    _chat = add_drawn(_root, "chat");
+    _chat->paint = [this](Canvas& c, glm::vec2 s) { draw_chat(c, s); };
+    _chat->hit = [this](glm::vec2 p) {
+        const glm::vec2 s = _chat->size();
+        return (_hud.chat.is_open() || _hud.chat.button_visible()) && Rect2(s.x - 392, 18, 374, 46).contains(p);
+    };
+    _chat->on_input = [this](const eng::InputEvent& ev) {
+        using T = eng::InputEvent::Type;
+        const bool press = (ev.type == T::MouseButton && ev.pressed) || (ev.type == T::TouchPress && ev.pressed);
+        if (press && _hud.chat.button_visible()) _hud.chat.open();
+        return true;
+    };
+    sync();
 }
 
-void HudView::update(double) {}
-
-std::shared_ptr<Font> HudView::font() {
-    static std::shared_ptr<Font> shared = Font::create_default(eng::res_path(FONT_FILE));
-    return shared;
+void HudView::sync() {
+    if (!_layer) return;
+    _gameplay->set_visible(_hud.gameplay_visible());
+    _look->mouse_filter = _hud.routing.look_layer_active ? eng::MouseFilter::Stop : eng::MouseFilter::Ignore;
+    _modal->set_visible(_hud.modal_open);
+    if (Control* p = slot("pause_panel")) p->set_visible(_hud.is_paused());
+    _fade->mouse_filter = _hud.fade_rect.blocks_input ? eng::MouseFilter::Stop : eng::MouseFilter::Ignore;
+    _loading->set_visible(_hud.loading.visible);
+    _loading->mouse_filter = eng::MouseFilter::Stop;
+    _chat->set_visible(_hud.chat.built());
+    _chat->mouse_filter = eng::MouseFilter::Stop;
 }
+
+void HudView::update(double) { sync(); }
+
+std::shared_ptr<Font> HudView::font() { return UIStyle::font(); }
 
 std::shared_ptr<eng::Texture> HudView::backdrop() {
     // Tried once: a missing picture is logged by the loader and the screens
@@ -88,34 +194,6 @@ float HudView::text_centered(Canvas& c, Font& f, float cx, float top, const std:
 void HudView::box(Canvas& c, const Rect2& r, Color fill, Color border, float width) {
     c.draw_rect(r, fill);
     if (width > 0) c.draw_rect(r, border, false, width);
-}
-
-void HudView::draw_slots(Canvas& c, glm::vec2 screen, Slot slot) {
-    for (const SlotDrawer& d : _drawers)
-        if (d.slot == slot) d.draw(c, screen);
-}
-
-// --- the frame ------------------------------------------------------------------------
-
-void HudView::draw(Canvas& c, glm::vec2 screen) {
-    build();
-    c.set_layer(HUD::LAYER);
-    if (_hud.gameplay_visible()) {
-        draw_slots(c, screen, Slot::Gameplay);
-        draw_hurt(c, screen);
-    }
-    draw_toasts(c, screen);
-    if (_hud.flash_cover.opacity > 0.0)
-        c.draw_rect({0, 0, screen.x, screen.y}, faded(_hud.flash_cover.color, _hud.flash_cover.opacity));
-    if (_hud.modal_open) draw_modal(c, screen);
-    if (_hud.is_paused()) draw_slots(c, screen, Slot::Pause);
-    draw_slots(c, screen, Slot::LayoutEditor);
-    if (_hud.fade_rect.opacity > 0.0)
-        c.draw_rect({0, 0, screen.x, screen.y}, Color(0, 0, 0, float(_hud.fade_rect.opacity)));
-    if (_hud.loading.visible) draw_loading(c, screen);
-    if (_hud.chat.built()) draw_chat(c, screen);
-    // The cutscene layer lies over everything of the overlay.
-    if (_hud.cg_open() && _hud.cg) _hud.cg->draw(c, HUD::CG_LAYER);
 }
 
 void HudView::draw_hurt(Canvas& c, glm::vec2 screen) {
@@ -155,7 +233,6 @@ void HudView::draw_modal(Canvas& c, glm::vec2 screen) {
     const std::string& kind = _hud.modal.kind();
     if (kind == "game_over") draw_game_over(c, screen);
     else if (kind == "chapter_card") draw_chapter_card(c, screen);
-    draw_slots(c, screen, Slot::Modal);
 }
 
 void HudView::draw_game_over(Canvas& c, glm::vec2 screen) {

@@ -1,13 +1,19 @@
 #pragma once
-// What the overlay draws. Every frame the view reads the pieces' state and
-// records the whole overlay on the canvas at layer 20, bottom to top: the
-// gameplay layer (its widget slots, the hurt edge and arrow), the toast
-// column, the flash, the modal layer with its panel, the black cover, the
-// loading screen and the room chat. The widgets of the other pieces (the
-// dialogue box, rule cards, action buttons, status widgets, the layout
-// editor, the pause panel) draw into their slots through `slot_drawers`.
+// What the overlay draws: its control tree on canvas layer 20, built once
+// when the overlay is ready. Children of the full-screen root, bottom to top:
+//   gameplay       the look layer, then one slot per widget of the other
+//                  pieces (joystick, doorplate, vitals, rule-book button,
+//                  clock, wave line, minimap, crosshair, boss bar, fragment
+//                  row, pause button, action buttons, mirror button, pickup
+//                  panel), the hurt edge and arrow, then the slots of the
+//                  hide-exit button, prompt and hint lines, dialogue panel,
+//                  film look and item bar
+//   toasts, flash, modal_layer (with the holder `modal_center`), the pause
+//   panel slot, the layout editor slot, fade_rect, loading, chat.
+// The pieces of this frame draw themselves from their state; the other
+// pieces add their controls under their slot (`slot(name)`).
 //
-// Everything is measured and recorded without GL, so layout, hit tests and
+// Everything is laid out and recorded without GL, so layout, hit tests and
 // the draw-call count are checked headless.
 #include <functional>
 #include <memory>
@@ -27,25 +33,39 @@ class Texture;
 
 class HUD;
 
+class HudDrawn;
+
+namespace eng {
+class CanvasLayer;
+class Control;
+}  // namespace eng
+
 class HudView {
 public:
     static constexpr const char* BACKDROP = "assets/ui/title_bloodmoon.png";
 
-    // Where another piece draws, in the overlay's stacking order.
-    enum class Slot { Gameplay, Modal, Pause, LayoutEditor };
-    using Drawer = std::function<void(eng::Canvas&, glm::vec2 screen)>;
+    // The slots of the gameplay layer, in drawing order ("hurt" is this
+    // frame's own), and the overlay-wide slots.
+    static const std::vector<std::string>& gameplay_slots();
 
     explicit HudView(HUD& hud);
     ~HudView();
     void build();
     void update(double dt);
+    // Brings visibility and pointer filters up to date with the pieces' state.
+    void sync();
     void toast_added() {}
-    // The look layer is fed from the pointer events that no control took.
-    bool has_look_layer() const { return false; }
+    // Whether the look layer is a control that the interface routes to.
+    bool has_look_layer() const;
 
-    // Records the overlay on the canvas (layer 20) for a screen of that size.
-    void draw(eng::Canvas& canvas, glm::vec2 screen);
-    void add_slot_drawer(Slot slot, Drawer d) { _drawers.push_back({slot, std::move(d)}); }
+    // A named slot: a full-screen holder that lets the pointer through,
+    // for another piece's controls. Null for an unknown name.
+    eng::Control* slot(const std::string& name) const;
+    eng::CanvasLayer* layer() const { return _layer; }
+    eng::Control* root() const { return _root; }
+    eng::Control* gameplay() const { return _gameplay; }
+    eng::Control* modal_layer() const;
+    eng::Control* modal_center() const { return _modal_center; }
 
     // A pointer press on the modal layer: the open panel's buttons.
     // Returns true: the layer takes every press.
@@ -67,11 +87,8 @@ public:
     static void box(eng::Canvas& c, const eng::Rect2& r, eng::Color fill, eng::Color border, float width = 2.0f);
 
 private:
-    struct SlotDrawer {
-        Slot slot;
-        Drawer draw;
-    };
-    void draw_slots(eng::Canvas& c, glm::vec2 screen, Slot slot);
+    eng::Control* add_slot(eng::Control* parent, const std::string& name);
+    HudDrawn* add_drawn(eng::Control* parent, const std::string& name);
     void draw_hurt(eng::Canvas& c, glm::vec2 screen);
     void draw_toasts(eng::Canvas& c, glm::vec2 screen);
     void draw_modal(eng::Canvas& c, glm::vec2 screen);
@@ -81,7 +98,12 @@ private:
     void draw_chat(eng::Canvas& c, glm::vec2 screen);
 
     HUD& _hud;
-    std::vector<SlotDrawer> _drawers;
+    eng::CanvasLayer* _layer = nullptr;
+    eng::Control* _root = nullptr;
+    eng::Control* _gameplay = nullptr;
+    eng::Control* _modal_center = nullptr;
+    HudDrawn *_look = nullptr, *_modal = nullptr, *_fade = nullptr, *_loading = nullptr, *_chat = nullptr;
+    std::vector<std::pair<std::string, eng::Control*>> _slots;
     std::unique_ptr<eng::Texture> _edge;  // the hurt effect's red rim
     eng::Rect2 _restart_rect, _title_rect;
 };

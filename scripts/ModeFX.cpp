@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/render/PostFx.h"
+#include "engine/scene3d/ScreenEffect.h"
 #include "scripts/AudioDirector.h"
 #include "scripts/GameState.h"
+#include "scripts/HUD.h"
 
 ModeFX* ModeFX::_instance = nullptr;
 
@@ -28,6 +31,9 @@ ModeFX::~ModeFX() {
 ModeFX* ModeFX::get() { return _instance; }
 
 void ModeFX::ready() {
+    // The pass reads the frame below it and draws over the 3D view, under the HUD.
+    if (!_screen) _screen = add_child(std::make_unique<eng::ScreenEffect>("Screen", SHADER, LAYER));
+    _write_shader();
     // Connected at program start, before any level, so the look starts easing
     // before the level hears the same switch.
     if (GameState* gs = GameState::get()) gs->mode_changed.connect(this, [this](bool is_2d) { set_2d(is_2d); });
@@ -56,8 +62,8 @@ double ModeFX::target_sway(bool doorplate_running, double doorplate) {
 }
 
 bool ModeFX::_mirror_view() const {
-    // The HUD's mirror button is not in this build of the overlay yet.
-    return false;
+    const HUD* hud = HUD::get();
+    return hud && hud->mirror_view;
 }
 
 void ModeFX::process(double dt) {
@@ -79,4 +85,13 @@ void ModeFX::_write_shader() {
     _params.tear = static_cast<float>(tear);
     _params.unstable = static_cast<float>(sway);
     _params.time = static_cast<float>(time);
+    if (!_screen || !_screen->fx) return;
+    eng::PostFx& fx = *_screen->fx;
+    fx.set("amount", _params.amount);
+    fx.set("tear", _params.tear);
+    fx.set("unstable", _params.unstable);
+    fx.set("time", _params.time);
+    // With all three at 0 the shader passes the frame through untouched;
+    // skipping it then saves a full-screen copy every frame of the 3D view.
+    _screen->visible = amount > 0.0 || tear > 0.0 || sway > 0.0;
 }

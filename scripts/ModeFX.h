@@ -11,6 +11,10 @@
 // so it is tested without a window.
 #include "engine/core/Node.h"
 
+namespace eng {
+class ScreenEffect;
+}
+
 class ModeFX : public eng::Node {
 public:
     ModeFX();
@@ -18,7 +22,7 @@ public:
     static ModeFX* get();
 
     static constexpr int LAYER = 5;
-    static constexpr const char* SHADER = "shaders/dimension";
+    static constexpr const char* SHADER = "dimension";  // shaders/dimension.glsl
     // Rates per second; each moves its value at a constant speed and lands on the target exactly.
     static constexpr double AMOUNT_RATE = 3.4;
     static constexpr double TEAR_DECAY = 2.6;  // a full tear is gone in about 0.38 s
@@ -45,6 +49,8 @@ public:
 
     bool is_2d_target() const { return target > 0.5; }
     const ShaderParams& shader_params() const { return _params; }
+    // The full-screen pass at layer 5 (made when the service enters the tree).
+    eng::ScreenEffect* screen() const { return _screen; }
 
     // The wobble the doorplate asks for: none while it is stopped or at half
     // or more, full from one sixth down.
@@ -66,5 +72,6 @@ protected:
 
 private:
     ShaderParams _params;
+    eng::ScreenEffect* _screen = nullptr;
     static ModeFX* _instance;
 };

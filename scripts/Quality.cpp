@@ -10,6 +10,13 @@
 #include "engine/core/Text.h"
 #include "engine/io/ConfigFile.h"
 #include "engine/io/UserDir.h"
+#include "engine/render/Environment.h"
+#include "engine/render/Renderer3D.h"
+#include "engine/scene3d/CPUParticles3D.h"
+#include "engine/scene3d/Camera3D.h"
+#include "engine/scene3d/DirectionalLight3D.h"
+#include "engine/scene3d/WorldEnvironment.h"
+#include "scenes/Main.h"
 
 Quality* Quality::_instance = nullptr;
 
@@ -152,9 +159,62 @@ int Quality::cycle() {
 }
 
 void Quality::apply_current() {
-    // The scene tuning itself comes with the 3D renderer's environments,
-    // lights and particle emitters; env_settings(), shadows_on() and
-    // particle_amount() are what it applies.
+    // Main holds the current level or screen.
+    if (Main* m = Main::get()) apply_scene(m);
+}
+
+void Quality::_tune_env(eng::Environment& env) const {
+    const QualityEnv e = env_settings();
+    env.glow_enabled = e.glow;
+    if (e.glow) {
+        env.glow_intensity = static_cast<float>(e.glow_intensity);
+        env.glow_bloom = static_cast<float>(e.glow_bloom);
+        env.glow_hdr_threshold = static_cast<float>(e.glow_hdr_threshold);
+        // Levels 0 and 6 keep whatever the scene gave them.
+        for (int i = 1; i <= 5; ++i) env.glow_levels[static_cast<size_t>(i)] = static_cast<float>(e.glow_level[i]);
+    }
+    env.adjustments_enabled = e.grade;
+    if (e.grade) {
+        env.contrast = static_cast<float>(e.contrast);
+        env.saturation = static_cast<float>(e.saturation);
+        env.brightness = static_cast<float>(e.brightness);
+    }
+    env.tonemap = eng::Environment::ToneMap::Aces;
+    env.exposure = static_cast<float>(e.exposure);
+}
+
+namespace {
+
+// The count an emitter was built with: remembered on its first tuning, so
+// repeated changes of level never drift.
+int base_amount(eng::Node& n, int current) {
+    if (!n.has_meta(Quality::BASE_AMOUNT_META)) n.set_meta(Quality::BASE_AMOUNT_META, current);
+    return static_cast<int>(n.get_meta(Quality::BASE_AMOUNT_META).as_int(current));
+}
+
+void tune_tree(const Quality& q, eng::Node& n, std::vector<eng::Environment*>& envs) {
+    if (auto* we = dynamic_cast<eng::WorldEnvironment*>(&n); we && we->environment)
+        envs.push_back(we->environment.get());
+    if (auto* cam = dynamic_cast<eng::Camera3D*>(&n); cam && cam->environment) envs.push_back(cam->environment.get());
+    if (auto* sun = dynamic_cast<eng::DirectionalLight3D*>(&n)) sun->shadow_enabled = q.shadows_on();
+    if (auto* p = dynamic_cast<eng::CPUParticles3D*>(&n)) {
+        const int want = q.particle_amount(base_amount(n, p->amount()));
+        // Setting the count restarts the emitter; leave an unchanged one running.
+        if (want != p->amount()) p->set_amount(want);
+    }
+    for (const eng::NodePtr& c : n.children()) tune_tree(q, *c, envs);
+}
+
+}  // namespace
+
+void Quality::apply_scene(eng::Node* root) const {
+    if (!root || !root->is_inside_tree() || root->is_queued_for_deletion()) return;
+    std::vector<eng::Environment*> envs;
+    tune_tree(*this, *root, envs);
+    // An environment shared by several nodes is tuned once.
+    std::sort(envs.begin(), envs.end());
+    envs.erase(std::unique(envs.begin(), envs.end()), envs.end());
+    for (eng::Environment* env : envs) _tune_env(*env);
 }
 
 void Quality::_apply_viewport() {
@@ -166,6 +226,10 @@ void Quality::_apply_viewport() {
         case 2: msaa_samples = 4; break;
         default: msaa_samples = 0; break;
     }
+    // The 3D renderer reads these for every frame from now on (upscaled bilinearly).
+    eng::Renderer3D::Settings& r = eng::Renderer3D::settings();
+    r.render_scale = static_cast<float>(render_scale);
+    r.msaa = msaa_samples;
 }
 
 void Quality::_write_level() {

@@ -11,6 +11,10 @@
 // What tuning a 3D environment sets, worked out from the current preset.
 // The 3D renderer's environment takes these values; kept as plain data so
 // the numbers are tested without a renderer.
+namespace eng {
+class Environment;
+}
+
 struct QualityEnv {
     bool glow = false;           // when false the glow values below are left as they were
     double glow_intensity = 0.0;
@@ -69,12 +73,20 @@ public:
     // when the service starts; tests call it again after writing the file.
     void load();
 
+    // Tunes one scene: every environment, directional light and particle
+    // emitter below the root, at any depth. Nothing for a root that is
+    // missing or not in the tree.
+    void apply_scene(eng::Node* root) const;
+
     // Tunes the running main scene again; set_level queues it for the end of
     // the frame, so a press that changes the level finishes first and the
     // scene is tuned once.
     void apply_current();
 
     eng::Signal<int> changed;
+
+    // Glow, grading and tone mapping of one environment.
+    void _tune_env(eng::Environment& env) const;
 
 private:
     void _apply_viewport();

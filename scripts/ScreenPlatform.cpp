@@ -7,6 +7,7 @@
 #include "engine/io/Image.h"
 #include "engine/os/OS.h"
 #include "engine/render/GLDevice.h"
+#include "engine/ui/Gui.h"
 #include "scripts/CanvasScreen.h"
 #include "scripts/HUD.h"
 #include "scripts/HudShots.h"
@@ -67,7 +68,10 @@ void ScreenPlatform::present(eng::SceneTree& tree) {
     _canvas.begin_frame(drawable);
     draw_screens(tree.root(), _canvas, screen);
     if (HUD* hud = HUD::get())
-        if (HudView* v = hud->view()) v->draw(_canvas, screen);
+        if (HudView* v = hud->view()) v->sync();
+    // Every canvas layer of the interface in its order: the overlay at 20,
+    // the view effect below it, the map and the cutscene layer above.
+    if (eng::Gui* gui = eng::Gui::of(&tree)) gui->draw_layers(_canvas);
     _canvas.end_frame();
     ++_frames;
     if (!_shot.empty() && _frames >= SHOT_FRAMES) take_shot(tree);

@@ -10,6 +10,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Rect2.h"
 #include "engine/os/App.h"
 #include "engine/os/Window.h"
 #include "engine/render/Canvas.h"
@@ -33,6 +34,11 @@ public:
     std::function<void(eng::SceneTree&, glm::ivec2 drawable)> draw_3d;
 
     eng::Canvas& canvas() { return _canvas; }
+    // A text field took the focus (with its rectangle for the IME) or lost it.
+    void text_input(bool on, const eng::Rect2& r) {
+        if (on) _window.start_text_input(r.x, r.y, r.w, r.h);
+        else _window.stop_text_input();
+    }
 
 private:
     ScreenPlatform() = default;

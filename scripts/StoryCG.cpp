@@ -5,15 +5,15 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/io/Files.h"
-#include "engine/io/Image.h"
-#include "engine/io/UserDir.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Transform2D.h"
+#include "engine/ui/CanvasLayer.h"
 #include "scripts/AudioDirector.h"
+#include "scripts/HudDrawn.h"
 #include "scripts/HudView.h"
+#include "scripts/PictureSlot.h"
 #include "scripts/StoryCGBackdrop.h"
 #include "scripts/StoryCGCast.h"
 
@@ -46,7 +46,29 @@ StoryCG::StoryCG() : eng::Node("StoryCG") {
     // The cutscene layer runs while the game is paused.
     set_process_mode(eng::ProcessMode::Always);
     set_process(false);
+    // Events never reach these controls: the HUD routes every one to the
+    // player while the layer is open.
+    _backing = make_child<eng::CanvasLayer>("CutsceneBacking", LAYER, eng::LayerSpace::Window);
+    HudDrawn* back = _backing->make_child<HudDrawn>("backing");
+    back->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    back->mouse_filter = eng::MouseFilter::Ignore;
+    back->paint = [this](Canvas& c, glm::vec2 size) {
+        if (visible) c.draw_rect({0, 0, size.x, size.y}, CANVAS_FILL);
+    };
+    _layer = make_child<eng::CanvasLayer>("CutsceneLayer", LAYER, eng::LayerSpace::Virtual);
+    HudDrawn* front = _layer->make_child<HudDrawn>("cutscene");
+    front->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    front->mouse_filter = eng::MouseFilter::Ignore;
+    front->paint = [this](Canvas& c, glm::vec2) { draw(c); };
+    show_layer(false);
 }
+
+void StoryCG::show_layer(bool shown) {
+    _backing->set_visible(shown);
+    _layer->set_visible(shown);
+}
+
+bool StoryCG::layer_shown() const { return _layer->is_visible(); }
 
 StoryCG::~StoryCG() = default;
 
@@ -135,38 +157,25 @@ void StoryCG::_play_sound(const std::string& name, double db) const {
 // --- picture slots -----------------------------------------------------------------------
 
 std::shared_ptr<eng::Texture> StoryCG::find_picture(const std::string& cut_id, int index, std::string* path_out) {
-    if (path_out) path_out->clear();
-    if (cut_id.empty()) return nullptr;
-    const std::string base = StoryCGData::art_base(cut_id, index);
-    for (const std::string& ext : StoryCGData::art_exts()) {
-        const std::string slot = base + ext;
-        if (imported) {
-            if (std::shared_ptr<eng::Texture> tex = imported(slot)) {
-                if (path_out) *path_out = slot;
-                return tex;
-            }
-        }
-        const std::string file = eng::res_path(slot);
-        if (!eng::files::exists(file)) continue;
-        // A file that does not decode is logged by the loader; the next
-        // extension may still hold a good one.
-        eng::Image img = eng::Image::load(file);
-        if (img.empty()) continue;
-        if (path_out) *path_out = slot;
-        return std::make_shared<eng::Texture>(std::move(img), eng::Texture::Filter::Linear);
+    if (cut_id.empty()) {
+        if (path_out) path_out->clear();
+        return nullptr;
     }
-    return nullptr;
+    return PictureSlot::find(StoryCGData::art_base(cut_id, index), path_out);
 }
 
 // --- drawing -------------------------------------------------------------------------------
 
-void StoryCG::draw(Canvas& c, int layer) const {
+void StoryCG::draw_on(Canvas& c, int layer) const {
     if (!visible) return;
-    // Beyond the 1280 x 720 canvas (a window of another shape) the layer
-    // still covers whatever lies below it.
     c.set_layer(layer, Canvas::Space::Window);
     c.draw_rect({0, 0, 16384, 16384}, CANVAS_FILL);
     c.set_layer(layer, Canvas::Space::Virtual);
+    draw(c);
+}
+
+void StoryCG::draw(Canvas& c) const {
+    if (!visible) return;
     c.push_clip({0, 0, W, H});
     c.draw_rect({0, 0, W, H}, CANVAS_FILL);
     const StoryFrame* f = current();

@@ -6,10 +6,13 @@
 // frame's lines at once, or turns the page; past the last frame the player
 // hides itself and reports the end through `finished` once.
 //
-// The HUD owns one player on its cutscene layer and forwards `finished` as
-// its own `cg_finished`; the story director opens and closes the layer. The
-// player keeps no drawn state: draw() repaints everything from the fields
-// below, which is also what tools and tests read.
+// The HUD owns one player and forwards `finished` as its own `cg_finished`;
+// the story director opens and closes the layer. The player carries the
+// cutscene layer itself: a canvas layer at order 40 on the 1280 x 720
+// canvas, above everything of the interface, with a dark backing in window
+// pixels at the same order so a window of another shape shows no
+// letterbox gaps. The player keeps no drawn state: draw() repaints
+// everything from the fields below, which is also what tools and tests read.
 //
 // The cutscene's start sound ("tear") is the story director's; the player
 // stays quiet when it opens, so the tear is heard once.
@@ -24,6 +27,7 @@
 
 namespace eng {
 class Canvas;
+class CanvasLayer;
 class Texture;
 }  // namespace eng
 
@@ -31,6 +35,7 @@ class StoryCG : public eng::Node {
 public:
     static constexpr float W = 1280.0f;
     static constexpr float H = 720.0f;
+    static constexpr int LAYER = 40;  // above the overlay (20) and the folded map (35)
 
     StoryCG();
     ~StoryCG() override;
@@ -47,9 +52,16 @@ public:
 
     void process(double dt) override;
 
-    // Paints the player on `layer`: the window is filled dark first, then
-    // the 1280 x 720 canvas is drawn scaled to fit.
-    void draw(eng::Canvas& canvas, int layer) const;
+    // The cutscene layer: shown and hidden by the HUD, hidden at first.
+    void show_layer(bool shown);
+    bool layer_shown() const;
+    eng::CanvasLayer* layer() const { return _layer; }
+
+    // Paints the player's 1280 x 720 canvas into the current layer.
+    void draw(eng::Canvas& canvas) const;
+    // For tools without the interface: the window filled dark on `layer`,
+    // then the canvas drawn scaled to fit on the same order.
+    void draw_on(eng::Canvas& canvas, int layer) const;
 
     // --- what is playing -------------------------------------------------------
     std::string cut_id;
@@ -79,15 +91,8 @@ public:
     std::function<void(const std::string& name, double volume_db)> sound;
 
     // --- picture slots -----------------------------------------------------------
-    // The game's imported pictures, looked up by slot path
-    // ("assets/art/cg/ch0_invert/01.webp") before any file is decoded. The
-    // desktop build imports none, so this stays empty there; a packaged
-    // build or a test installs it.
-    using ImportedLookup = std::function<std::shared_ptr<eng::Texture>(const std::string& path)>;
-    inline static ImportedLookup imported;
-    // The picture for frame `index` of cutscene `cut_id`: each extension in
-    // order (.png, .jpg, .webp), first as an imported picture and then as a
-    // file under the game's resources; the first one obtained wins. Null
+    // The picture for frame `index` of cutscene `cut_id` (its slot under
+    // assets/art/cg/, .png, .jpg or .webp, imported or as a file), or null
     // (and `path_out` empty) when the slot is empty, the normal case.
     static std::shared_ptr<eng::Texture> find_picture(const std::string& cut_id, int index,
                                                       std::string* path_out = nullptr);
@@ -99,4 +104,7 @@ private:
 
     void _draw_text_panel(eng::Canvas& c) const;
     void _draw_progress(eng::Canvas& c) const;
+
+    eng::CanvasLayer* _backing = nullptr;
+    eng::CanvasLayer* _layer = nullptr;
 };

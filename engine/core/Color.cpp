@@ -12,7 +12,10 @@ int hex_digit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-uint8_t to8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t to8(float v) {
+    if (!(v > 0.0f)) return 0;  // also NaN
+    return static_cast<uint8_t>(std::min(v, 1.0f) * 255.0f + 0.5f);
+}
 }  // namespace
 
 Color Color::hex(const std::string& text) {

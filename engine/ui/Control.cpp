@@ -491,7 +491,8 @@ std::shared_ptr<Font> Control::get_theme_default_font() const {
     for (const Control* c = this; c; c = c->parent_control())
         if (c->_theme && c->_theme->default_font) return c->_theme->default_font;
     if (const auto& w = Theme::window_theme(); w && w->default_font) return w->default_font;
-    return Theme::engine_default()->default_font;
+    if (const auto& d = Theme::engine_default()->default_font) return d;
+    return Theme::fallback_font();
 }
 
 int Control::get_theme_default_font_size() const {

@@ -25,8 +25,8 @@ std::shared_ptr<StyleBoxFlat> flat(Color bg, Color border, int border_w, float m
 }
 
 std::shared_ptr<Theme> build_engine_default() {
+    // No font here: the fallback font is made only when no theme has one.
     auto t = std::make_shared<Theme>();
-    t->default_font = Font::create_default();
     t->default_font_size = 16;
     const Color text(0.875f, 0.875f, 0.875f, 1.0f);
     const Color white(1, 1, 1, 1);
@@ -140,6 +140,11 @@ std::string Theme::variation_base(const std::string& variation) const {
 const std::shared_ptr<Theme>& Theme::engine_default() {
     static const std::shared_ptr<Theme> t = build_engine_default();
     return t;
+}
+
+const std::shared_ptr<Font>& Theme::fallback_font() {
+    static const std::shared_ptr<Font> f = Font::create_default();
+    return f;
 }
 
 void Theme::set_window_theme(std::shared_ptr<Theme> theme) { window_slot() = std::move(theme); }

@@ -40,6 +40,8 @@ public:
 
     // The engine's own plain look, used where no theme says anything.
     static const std::shared_ptr<Theme>& engine_default();
+    // The font of last resort (the system chain), made on first use.
+    static const std::shared_ptr<Font>& fallback_font();
     // The theme of the window, under every control's own chain.
     static void set_window_theme(std::shared_ptr<Theme> theme);
     static const std::shared_ptr<Theme>& window_theme();

@@ -14,6 +14,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/os/InputMap.h"
 #include "engine/render/Canvas.h"
+#include "engine/ui/Control.h"
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
 #include "scripts/HudView.h"
@@ -469,10 +470,11 @@ TEST(HudGameOver, ButtonsAnswerClicksOnTheDrawnPanel) {
     rig.hud->title_requested.connect([&] { ++titles; });
     rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
     rig.hud->show_game_over("停车场安静下来：你撑到第 3 波，击倒 12 只丧尸。");
-    // Laid out by a headless draw, as every frame does.
+    // Laid out by a frame and a headless draw, as every frame does.
+    rig.tree.step(1.0 / 60.0);
     eng::Canvas canvas;
     canvas.begin_frame({1280, 720});
-    rig.hud->view()->draw(canvas, {1280, 720});
+    rig.gui.draw_layers(canvas);
     canvas.end_frame();
     const eng::Rect2 restart = rig.hud->view()->restart_button();
     const eng::Rect2 title = rig.hud->view()->title_button();
@@ -486,4 +488,30 @@ TEST(HudGameOver, ButtonsAnswerClicksOnTheDrawnPanel) {
     EXPECT_EQ(titles, 0);
     EXPECT_FALSE(rig.hud->modal_open);
     EXPECT_FALSE(rig.gs->timer_paused);
+}
+
+TEST(HudLook, TouchesOnAControlAboveNeverReachTheLookLayer) {
+    HudRig rig;
+    Counts c;
+    count_signals(*rig.hud, c);
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    // A button of another piece in its slot of the gameplay layer.
+    eng::Control* button = rig.hud->view()->slot("action_buttons")->make_child<eng::Control>("interact");
+    button->set_position({1000, 500});
+    button->set_size({136, 136});
+    rig.tree.step(1.0 / 60.0);
+    rig.push(InputEvent::touch(0, true, {1060, 560}));
+    rig.push(InputEvent::drag(0, {1100, 560}, {40, 0}));
+    rig.push(InputEvent::touch(0, false, {1100, 560}));
+    EXPECT_EQ(c.taps, 0);
+    EXPECT_EQ(rig.hud->take_look(), glm::vec2(0.0f));
+    // Beside it the look layer takes the touch.
+    rig.push(InputEvent::touch(1, true, {300, 300}));
+    rig.push(InputEvent::touch(1, false, {300, 300}));
+    EXPECT_EQ(c.taps, 1);
+    // While the black cover fades, taps are blocked from its first frame.
+    eng::Task<> out = rig.hud->fade_to_black(0.5);
+    rig.push(InputEvent::touch(2, true, {300, 300}));
+    rig.push(InputEvent::touch(2, false, {300, 300}));
+    EXPECT_EQ(c.taps, 1);
 }

@@ -11,11 +11,13 @@
 
 #include "engine/core/SceneTree.h"
 #include "engine/os/InputMap.h"
+#include "engine/ui/Gui.h"
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
 
 struct HudRig {
     eng::SceneTree tree;
+    eng::Gui gui{tree};
     GameState* gs = nullptr;
     HUD* hud = nullptr;
 

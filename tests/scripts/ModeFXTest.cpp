@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "engine/core/SceneTree.h"
+#include "engine/render/PostFx.h"
+#include "engine/scene3d/ScreenEffect.h"
 #include "scripts/AudioDirector.h"
 #include "scripts/GameState.h"
 #include "scripts/ModeFX.h"
@@ -154,4 +156,25 @@ TEST(ModeFXService, GetFollowsTheInstalledOne) {
         EXPECT_EQ(fx.process_mode(), eng::ProcessMode::Always);
     }
     EXPECT_EQ(ModeFX::get(), nullptr);
+}
+
+TEST_F(ModeFXTest, DrivesTheDimensionPassAtLayerFive) {
+    eng::ScreenEffect* pass = fx->screen();
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->layer, ModeFX::LAYER);
+    ASSERT_NE(pass->fx, nullptr);
+    EXPECT_EQ(pass->fx->name(), "dimension");
+    EXPECT_FALSE(pass->visible);  // the plain 3D look costs nothing
+
+    fx->set_2d(true);
+    tree.step(0.1);
+    EXPECT_TRUE(pass->visible);
+    EXPECT_FLOAT_EQ(pass->fx->get("amount"), fx->shader_params().amount);
+    EXPECT_FLOAT_EQ(pass->fx->get("tear"), static_cast<float>(fx->tear));
+    EXPECT_FLOAT_EQ(pass->fx->get("unstable"), 0.0f);
+    EXPECT_FLOAT_EQ(pass->fx->get("time"), static_cast<float>(fx->time));
+
+    fx->set_2d(false, true);
+    EXPECT_FLOAT_EQ(pass->fx->get("amount"), 0.0f);
+    EXPECT_FALSE(pass->visible);
 }

@@ -18,6 +18,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
 #include "scripts/HUD.h"
+#include "scripts/PictureSlot.h"
 #include "scripts/StoryCG.h"
 #include "scripts/StoryCGBackdrop.h"
 #include "scripts/StoryCGCast.h"
@@ -71,6 +72,17 @@ struct StoryRig : HudRig {
         hud->cg_finished.connect([this] { ++finished; });
     }
 };
+
+// Draw calls the interface makes on the cutscene layer's order in one frame.
+int layer_calls(HudRig& rig) {
+    eng::Canvas canvas;
+    canvas.begin_frame({1280, 720});
+    rig.gui.draw_layers(canvas);
+    canvas.end_frame();
+    int n = 0;
+    for (const eng::Canvas::DrawCall& call : canvas.draw_calls()) n += call.layer == StoryCG::LAYER;
+    return n;
+}
 
 // A resource folder of our own for the picture slots.
 struct ResDir {
@@ -255,7 +267,7 @@ TEST(StoryCGPictures, SlotsTryPngJpgWebpAndImportedBeforeFiles) {
     // later one it does not.
     std::vector<std::string> asked;
     auto shared = std::make_shared<eng::Texture>(picture(eng::Color(1, 1, 1, 1)));
-    StoryCG::imported = [&](const std::string& p) -> std::shared_ptr<eng::Texture> {
+    PictureSlot::importer = [&](const std::string& p) -> std::shared_ptr<eng::Texture> {
         asked.push_back(p);
         return p == base + ".webp" ? shared : nullptr;
     };
@@ -271,7 +283,7 @@ TEST(StoryCGPictures, SlotsTryPngJpgWebpAndImportedBeforeFiles) {
     std::filesystem::remove(res.dir / (base + ".png"));
     EXPECT_EQ(StoryCG::find_picture("ch0_invert", 1, &path), shared);
     EXPECT_EQ(path, base + ".webp");
-    StoryCG::imported = nullptr;
+    PictureSlot::importer = nullptr;
 }
 
 TEST(StoryCGPictures, OnlyTheFrameWithAPictureShowsIt) {
@@ -318,10 +330,10 @@ TEST(StoryCGPaint, EveryFramePaintsOnItsLayer) {
         for (size_t f = 0; f < cut.frames.size(); ++f) {
             for (double at : {0.0, 0.7}) {
                 canvas.begin_frame({1280, 720});
-                r.cg->draw(canvas, HUD::CG_LAYER);
+                r.cg->draw_on(canvas, StoryCG::LAYER);
                 canvas.end_frame();
                 EXPECT_GT(canvas.stats().vertices, 200) << cut.id << " frame " << f;
-                for (const eng::Canvas::DrawCall& call : canvas.draw_calls()) EXPECT_EQ(call.layer, HUD::CG_LAYER);
+                for (const eng::Canvas::DrawCall& call : canvas.draw_calls()) EXPECT_EQ(call.layer, StoryCG::LAYER);
                 r.run(at > 0 ? 0.0 : 0.7);
             }
             r.cg->tap();
@@ -343,6 +355,7 @@ TEST(StoryCGOverlay, DirectorOpensPlaysAndClosesTheLayer) {
     EXPECT_FALSE(rig.hud->dialogue_active) << "a cutscene hides the dialogue";
     EXPECT_TRUE(rig.hud->cg->visible);
     EXPECT_FALSE(t.done());
+    EXPECT_GT(layer_calls(rig), 0) << "the open layer draws at order 40";
 
     // Input: everything is taken, only a fresh left press, touch, Space or
     // Enter taps; a held Enter's repeats, the keypad's Enter, the wheel and a right click do nothing.
@@ -374,6 +387,8 @@ TEST(StoryCGOverlay, DirectorOpensPlaysAndClosesTheLayer) {
     EXPECT_FALSE(StoryDirector::playing);
     EXPECT_EQ(rig.hud->cg_finished.waiter_count(), 0);
     for (const std::string& s : rig.cg_sounds) EXPECT_NE(s, "tear");
+
+    EXPECT_EQ(layer_calls(rig), 0) << "the closed layer draws nothing";
 
     // Closed: the overlay is back to leaving events alone.
     EXPECT_FALSE(rig.key(Key::Space));

@@ -19,7 +19,6 @@
 #include "engine/os/Window.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/GLDevice.h"
-#include "scripts/HUD.h"
 #include "scripts/StoryCG.h"
 #include "scripts/StoryCGData.h"
 
@@ -145,7 +144,7 @@ int main(int argc, char** argv) {
             GLDevice::viewport(0, 0, size.x, size.y);
             GLDevice::clear(Color(0.2f, 0.6f, 0.2f, 1));  // any gap would show green
             canvas.begin_frame(size);
-            cg.draw(canvas, HUD::CG_LAYER);
+            cg.draw_on(canvas, StoryCG::LAYER);
             canvas.end_frame();
             if (pass == 1) img = GLDevice::capture_frame(size.x, size.y);
             window.swap();

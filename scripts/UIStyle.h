@@ -1,0 +1,86 @@
+#pragma once
+// The one place where the game's look is decided: the palette, the pixel
+// font, the shared theme that styles every standard control, and factories
+// for styled boxes, labels, buttons, toggles, panels and spacers. Nothing
+// here has instance state; the font and the theme are built on first use
+// and kept for the whole run. Every factory call builds a new element or
+// style that belongs to the caller, so changing one touches no other.
+#include <memory>
+#include <string>
+
+#include "engine/core/Color.h"
+
+namespace eng {
+class Button;
+class ColorRect;
+class Control;
+class Font;
+class Label;
+class PanelContainer;
+class StyleBoxFlat;
+class Theme;
+}  // namespace eng
+
+class UIStyle {
+public:
+    UIStyle() = delete;
+
+    static constexpr eng::Color INK{0.027f, 0.031f, 0.047f, 1.0f};
+    static constexpr eng::Color INK_SOFT{0.063f, 0.075f, 0.106f, 1.0f};
+    static constexpr eng::Color PANEL{0.055f, 0.062f, 0.078f, 0.94f};
+    static constexpr eng::Color PAPER{0.906f, 0.863f, 0.761f, 1.0f};
+    static constexpr eng::Color PAPER_DIM{0.706f, 0.663f, 0.553f, 1.0f};
+    static constexpr eng::Color PAPER_DARK{0.435f, 0.404f, 0.341f, 1.0f};
+    static constexpr eng::Color BLOOD{0.761f, 0.169f, 0.204f, 1.0f};
+    static constexpr eng::Color BLOOD_DIM{0.478f, 0.114f, 0.137f, 1.0f};
+    static constexpr eng::Color RUST{0.541f, 0.290f, 0.200f, 1.0f};
+    static constexpr eng::Color CYAN{0.557f, 0.827f, 0.788f, 1.0f};
+    static constexpr eng::Color CYAN_DIM{0.235f, 0.435f, 0.420f, 1.0f};
+    static constexpr eng::Color MOON{1.000f, 0.290f, 0.290f, 1.0f};
+    static constexpr eng::Color GOLD{0.847f, 0.651f, 0.282f, 1.0f};
+    static constexpr eng::Color GREEN{0.498f, 0.682f, 0.455f, 1.0f};
+    static constexpr eng::Color SHADOW{0.0f, 0.0f, 0.0f, 0.65f};
+
+    // The pixel font, under the game's resource folder. It is not shipped
+    // with the game's sources; without it the system fonts stand in.
+    static constexpr const char* FONT_PATH = "assets/fonts/fusion-pixel-12px-proportional-zh_hans.ttf";
+
+    // The shared font: the pixel font when its file is there (crisp: no
+    // anti-aliasing), else the system chain (Unifont, then Noto Sans CJK).
+    static std::shared_ptr<eng::Font> font();
+    // What font() builds, for a given file path.
+    static std::shared_ptr<eng::Font> load_font(const std::string& path);
+    // The shared theme: the font at size 26, labels, rich text, buttons,
+    // panels, progress bars and scroll areas in the game's look.
+    static std::shared_ptr<eng::Theme> theme();
+    static std::shared_ptr<eng::Theme> build_theme(std::shared_ptr<eng::Font> font);
+
+    // A flat square box: fill, a border on all four sides, content margin on all four.
+    static std::shared_ptr<eng::StyleBoxFlat> box(eng::Color bg, eng::Color border = PAPER_DIM, int border_w = 2,
+                                                  int margin = 10);
+    // A flat box drawn as a circle of diameter d (anti-aliased, no margins).
+    static std::shared_ptr<eng::StyleBoxFlat> circle(int d, eng::Color bg, eng::Color border, int border_w = 3);
+    static std::unique_ptr<eng::Label> label(const std::string& text, int size = 26, eng::Color color = PAPER,
+                                             int outline = 0);
+    // Gives the label a drop shadow in SHADOW, offset (2, 2); returns it.
+    static eng::Label* shadowed(eng::Label* l);
+    static std::unique_ptr<eng::Label> shadowed(std::unique_ptr<eng::Label> l);
+    static std::unique_ptr<eng::Button> button(const std::string& text, int size = 26, eng::Color accent = PAPER_DIM);
+    // An on/off button; it does not track its state: a caller that flips it
+    // sets its text, text colour and normal style again with toggle_look.
+    static std::unique_ptr<eng::Button> toggle(const std::string& text, bool on, int size = 18,
+                                               eng::Color accent = GOLD);
+    static void toggle_look(eng::Button& b, bool on, eng::Color accent = GOLD);
+    // "房间密码：关" and the like.
+    static std::string toggle_text(const std::string& label_text, bool on);
+    static std::unique_ptr<eng::PanelContainer> panel(eng::Color bg = PANEL, eng::Color border = PAPER_DARK,
+                                                      int margin = 16);
+    // An empty gap of height h in a column.
+    static std::unique_ptr<eng::Control> vspace(float h);
+    // A 2-pixel line across its column.
+    static std::unique_ptr<eng::ColorRect> hsep(eng::Color color = PAPER_DARK);
+    static constexpr eng::Color hex_alpha(eng::Color c, float a) { return c.with_alpha(a); }
+
+    // The normal-state fill of buttons and toggles.
+    static constexpr eng::Color BUTTON_FILL{0.06f, 0.07f, 0.085f, 0.94f};
+};
