@@ -2,6 +2,8 @@
 // way the cutscene layer draws them, so their painting can be looked at and
 // checked without playing up to them:
 //   cg_shots <out dir> [<cutscene>:<frame>[@<seconds into the frame>]] ... [--all] [--check]
+//   cg_shots --verify <png> <cutscene>:<frame>
+// (the second form checks a picture the game itself captured).
 // With no frames named it shoots the prologue's opening in the rain and the
 // blood moon over the playground. --all shoots every frame of every
 // cutscene. --check tests a few pixels of what every cutscene frame must
@@ -89,6 +91,16 @@ int check(const Image& img, const Shot& s, const StoryCG& cg) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--verify") == 0) {
+        Shot s;
+        const Image img = Image::load(argv[2]);
+        if (img.empty() || !parse_shot(argv[3], s)) return 2;
+        StoryCG cg;
+        stage(cg, s);
+        const int bad = check(img, s, cg);
+        if (bad == 0) log_info("[cg_shots] %s looks like %s:%d", argv[2], s.cut, s.frame);
+        return bad == 0 ? 0 : 1;
+    }
     std::string out_dir;
     std::vector<Shot> shots;
     bool all = false, checking = false;
