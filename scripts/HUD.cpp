@@ -93,13 +93,9 @@ void HUD::process(double dt) {
 bool HUD::unhandled_input(const eng::InputEvent& ev) {
     if (chat.unhandled_key(ev)) return true;
     if (_view->has_look_layer()) return false;
-    // Without an interface to route pointers (bare tests, tools), the
-    // overlay's own layers answer the events no one else took.
-    using T = eng::InputEvent::Type;
-    // The modal layer catches every pointer press; the open panel's buttons answer.
-    if (modal_open && ((ev.type == T::MouseButton && ev.pressed && ev.button == eng::MouseButton::Left) ||
-                       (ev.type == T::TouchPress && ev.pressed)))
-        return _view->modal_press(ev.position);
+    // Without an interface to route pointers (bare tools), the overlay's
+    // own layers answer the events no one else took: the modal layer
+    // takes every one, the look layer the rest.
     if (modal_open && ev.is_pointer()) {
         routing.look_input(ev);  // lets go of a look touch held from before the panel
         return true;
