@@ -20,6 +20,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
+#include "engine/core/Variant.h"
 #include "scripts/HudChat.h"
 #include "scripts/HudEffects.h"
 #include "scripts/HudLoading.h"
@@ -129,6 +130,27 @@ public:
     virtual void open_rule_book();
     void set_flashlight_override(bool v) { flashlight_override = v; if (!v) flashlight_level_on = false; }
 
+    // --- action buttons and the prompt line (state; the buttons draw from it) ---------
+    // The level's offered actions (ActionId texts); the visible buttons follow them.
+    virtual void set_actions(const eng::Array& actions) { offered_actions = actions; }
+    virtual void set_prompt(std::string text, bool talk = false) {
+        if (text.empty()) {
+            clear_prompt();
+            return;
+        }
+        prompt_text = std::move(text);
+        prompt_talk = talk;
+    }
+    virtual void clear_prompt() {
+        prompt_text.clear();
+        prompt_talk = false;
+    }
+    virtual void set_interact_label(std::string text) { interact_label = std::move(text); }
+    virtual void set_crouch(bool v) { crouch_on = v; }
+    // The mirror button, shown while a 3D level runs.
+    virtual void set_mirror_mode_visible(bool v) { mirror_button_visible = v; }
+    virtual void set_flat_look(bool v) { flat_look = v; }
+
     // --- room chat --------------------------------------------------------------------
     void setup_net_chat() { chat.setup(); }
     void open_net_chat() { chat.open(); }
@@ -170,6 +192,12 @@ public:
     bool mode_available = false;
     bool hide_exit_visible = false;
     std::string prompt_text;
+    bool prompt_talk = false;
+    std::string interact_label = "查看";
+    eng::Array offered_actions;
+    bool crouch_on = false;
+    bool mirror_button_visible = false;
+    bool flat_look = false;
     std::string hint_text;
     bool dev_auto_dialogue = false;
     int dev_auto_choice = -1;
