@@ -12,14 +12,20 @@
 #include "scripts/HudView.h"
 #include "scripts/HudWorld.h"
 #include "scripts/PixelJoystick.h"
+#include "scripts/StoryCG.h"
+#include "scripts/StoryDirector.h"
 #include "scripts/VitalsWidget.h"
 
 HUD* HUD::_instance = nullptr;
+
+static_assert(StoryCG::LAYER == HUD::CG_LAYER, "the cutscene player draws on the overlay's cutscene layer");
 
 HUD::HUD() : eng::Node("HUD") {
     _instance = this;
     set_process_mode(eng::ProcessMode::Always);
     _view = std::make_unique<HudView>(*this);
+    cg = make_child<StoryCG>();
+    cg->finished.connect(this, [this] { cg_finished.emit(); });
 }
 
 HUD::~HUD() {
@@ -43,12 +49,16 @@ void HUD::enter_tree() {
 void HUD::exit_tree() {
     if (_hook != 0 && tree()) tree()->remove_input_hook(_hook);
     _hook = 0;
+    // A cutscene still waited on can no longer end through this overlay:
+    // its waiter goes on now rather than hanging on a signal that dies.
+    cg_finished.cancel_waiters();
 }
 
 void HUD::ready() {
     _view->build();
     build_controls();
     connect_services();
+    connect_story();
 }
 
 // The touch controls and status lines hang in their slots of the gameplay
@@ -90,10 +100,22 @@ void HUD::connect_services() {
     status.refresh_clock();
 }
 
+// The story director may likewise come later (tests); the cutscene layer
+// follows its hand-over signals once it is there.
+void HUD::connect_story() {
+    if (_story_connected) return;
+    StoryDirector* sd = StoryDirector::get();
+    if (!sd) return;
+    _story_connected = true;
+    sd->play_2d.connect(this, [this](const std::string& id) { _on_play_2d(id); });
+    sd->end_2d.connect(this, [this] { _on_end_2d(); });
+}
+
 // --- the frame ----------------------------------------------------------------
 
 void HUD::process(double dt) {
     connect_services();
+    connect_story();
     if (loading.visible) loading.tick(dt);
     hurt.tick(dt);
     flash_cover.tick(dt);
@@ -392,6 +414,30 @@ bool HUD::_cg_input(const eng::InputEvent& ev) {
                      (ev.type == eng::InputEvent::Type::TouchPress && ev.pressed) ||
                      (ev.type == eng::InputEvent::Type::Key && ev.pressed && !ev.echo &&
                       (ev.key == eng::Key::Space || ev.key == eng::Key::Enter));
-    if (tap) cg_tapped.emit();
+    if (tap) {
+        if (cg) cg->tap();
+        cg_tapped.emit();
+    }
     return true;
+}
+
+void HUD::set_cg_open(bool v) {
+    _cg_open = v;
+    if (cg) cg->show_layer(v);
+}
+
+void HUD::_on_play_2d(const std::string& id) {
+    dialogue_active = false;
+    set_cg_open(true);
+    if (cg) cg->play(id);
+    // A cutscene that ended as it began (an id the player does not hold)
+    // leaves no layer behind to swallow the input.
+    if (!cg || !cg->visible) set_cg_open(false);
+    if (AudioDirector* audio = AudioDirector::get()) audio->set_tension(0.55);
+}
+
+void HUD::_on_end_2d() {
+    set_cg_open(false);
+    if (cg) cg->hide();
+    if (AudioDirector* audio = AudioDirector::get()) audio->set_tension(0.3);
 }
