@@ -183,7 +183,7 @@ void paint_rain(Canvas& c, float t, bool lantern) {
         c.draw_line({-6, 150}, {6, 150}, rgba(0.7f, 0.15f, 0.08f, 0.8f), 6);
         c.pop_transform();
     });
-    // The rain on the whole view, as the spec of the storm: forty streaks.
+    // The storm itself, driven across the whole view: forty streaks.
     for (int j = 0; j < 40; ++j) {
         const float x = std::fmod(37.0f * j + 260.0f * t, 1320.0f) - 20.0f;
         const float y = std::fmod(91.0f * j + 620.0f * t, 720.0f);
