@@ -183,7 +183,7 @@ void paint_rain(Canvas& c, float t, bool lantern) {
         c.draw_line({-6, 150}, {6, 150}, rgba(0.7f, 0.15f, 0.08f, 0.8f), 6);
         c.pop_transform();
     });
-    // The rain on the whole view, as the spec of the storm: forty streaks.
+    // The storm itself, driven across the whole view: forty streaks.
     for (int j = 0; j < 40; ++j) {
         const float x = std::fmod(37.0f * j + 260.0f * t, 1320.0f) - 20.0f;
         const float y = std::fmod(91.0f * j + 620.0f * t, 720.0f);
@@ -566,8 +566,12 @@ void paint_mirrors(Canvas& c, float t) {
 void paint_boxes(Canvas& c, float t) {
     // The activity room: a red bulb over a long table.
     StoryCGBackdrop::vgrad(c, {0, 0, W, 560}, rgba(0.04f, 0.01f, 0.015f, 1), rgba(0.1f, 0.03f, 0.04f, 1));
-    StoryCGBackdrop::quad(c, {560, 0}, {720, 0}, {1240, 620}, {40, 620}, rgba(0.9f, 0.2f, 0.15f, 0.12f),
-                          rgba(0.9f, 0.2f, 0.15f, 0.12f), rgba(0.9f, 0.2f, 0.15f, 0.0f), rgba(0.9f, 0.2f, 0.15f, 0.0f));
+    // The bulb's cone: brightest down its middle, its sides melting away.
+    const Color beam = rgba(0.9f, 0.2f, 0.15f, 0.16f);
+    for (int s = -1; s <= 1; s += 2) {
+        StoryCGBackdrop::quad(c, {640, 0}, {640.0f + s * 80.0f, 0}, {640.0f + s * 600.0f, 620}, {640, 620}, beam,
+                              clear_of(beam), clear_of(beam), beam.with_alpha(0.05f));
+    }
     c.draw_line({640, 0}, {640, 40}, rgba(0.1f, 0.03f, 0.03f, 1), 2);
     c.draw_circle({640, 48}, 10, rgba(1.0f, 0.4f, 0.3f, 0.9f), 16);
     StoryCGBackdrop::glow(c, {640, 48}, 120, rgba(1.0f, 0.3f, 0.2f, 0.3f));
