@@ -63,7 +63,7 @@ void AudioDirector::_add(const std::string& name, std::shared_ptr<AudioStream> s
     _table[name] = std::move(s);
 }
 
-void AudioDirector::_add_file(const std::string& name, const std::string& file, Fallback fallback, bool loop) {
+void AudioDirector::_add_file(const std::string& name, const std::string& file, MakeStream fallback, bool loop) {
     // The name takes its place in the table now and its stream when the file
     // is decoded.
     _add(name, nullptr);
@@ -85,7 +85,7 @@ void AudioDirector::_add_file(const std::string& name, const std::string& file, 
 }
 
 void AudioDirector::_settle(const std::string& name, const std::string& path, eng::DecodedSound decoded,
-                            const Fallback& fallback, bool loop) {
+                            const MakeStream& fallback, bool loop) {
     std::shared_ptr<AudioStream> s = AudioStream::from_decoded(std::move(decoded), path);
     if (!s) {
         if (fallback) {
@@ -114,12 +114,12 @@ void AudioDirector::_settle(const std::string& name, const std::string& path, en
 }
 
 void AudioDirector::_give(AudioPlayer& p, const std::string& name) {
-    if (!_awaiting.empty())
-        for (size_t i = 0; i < _awaiting.size(); ++i)
-            if (_awaiting[i].first == &p) {
-                _awaiting.erase(_awaiting.begin() + static_cast<long>(i));
-                break;
-            }
+    // A player awaits one stream at most: the new one replaces the old wait.
+    for (size_t i = 0; i < _awaiting.size(); ++i)
+        if (_awaiting[i].first == &p) {
+            _awaiting.erase(_awaiting.begin() + static_cast<long>(i));
+            break;
+        }
     if (_pending.count(name)) {
         p.await_stream();
         _awaiting.emplace_back(&p, name);
@@ -134,8 +134,8 @@ void AudioDirector::_build_table() {
     // In the table's order. Each file goes to the loader as it is listed and
     // the waves are synthesised once the list is through, so every decode
     // runs on the loader's thread while this one synthesises.
-    std::vector<std::pair<std::string, Fallback>> waves;
-    auto wave = [&](const char* name, Fallback make) {
+    std::vector<std::pair<std::string, MakeStream>> waves;
+    auto wave = [&](const char* name, MakeStream make) {
         _add(name, nullptr);
         waves.emplace_back(name, std::move(make));
     };

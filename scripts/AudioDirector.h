@@ -88,15 +88,15 @@ public:
     eng::AudioPlayer& effect(int i) { return _pool[i]; }
 
 private:
-    // Makes the stream a missing or undecodable file falls back to; empty for
-    // a required file (its name then holds no stream).
-    using Fallback = std::function<std::shared_ptr<eng::AudioStream>()>;
+    // Makes a stream: a generated wave, or what a missing or undecodable file
+    // falls back to (empty for a required file, whose name then holds none).
+    using MakeStream = std::function<std::shared_ptr<eng::AudioStream>()>;
 
     void _build_table();
     void _add(const std::string& name, std::shared_ptr<eng::AudioStream> s);
-    void _add_file(const std::string& name, const std::string& file, Fallback fallback, bool loop);
+    void _add_file(const std::string& name, const std::string& file, MakeStream fallback, bool loop);
     void _settle(const std::string& name, const std::string& path, eng::DecodedSound decoded,
-                 const Fallback& fallback, bool loop);
+                 const MakeStream& fallback, bool loop);
     // Gives the player the name's stream, or has it await the stream while
     // the name's file is still decoding.
     void _give(eng::AudioPlayer& p, const std::string& name);

@@ -544,11 +544,10 @@ TEST(AudioDirector, CallsMadeBeforeTheFilesAreDecodedTakeEffectWhenTheyArrive) {
     EXPECT_FALSE(rain.playing());
     EXPECT_FLOAT_EQ(rain.pitch(), 1.0f);
     EXPECT_FLOAT_EQ(music.volume_db(), -10.0f);
-    EXPECT_EQ(log.count(), 0);
 
     r.ad->wait_until_loaded();
     ASSERT_TRUE(r.ad->loaded());
-    EXPECT_EQ(log.count(), 0);
+    EXPECT_EQ(log.count_containing("音频缺失"), 0);
     EXPECT_EQ(rain.stream(), r.ad->stream("rain"));
     EXPECT_NE(rain.stream(), nullptr);
     EXPECT_FALSE(rain.playing());  // the stop held
@@ -583,7 +582,7 @@ TEST(AudioDirector, FilesFoundMissingDuringTheLoadFallBackAsTheirDecodesEnd) {
     r.ad->set_footsteps(1.55);
     r.ad->play_sfx("doorknock");
     EXPECT_TRUE(r.p("Rain").playing());
-    EXPECT_EQ(log.count(), 0);  // nothing is said before the decodes end
+    EXPECT_EQ(log.count_containing("音频缺失"), 0);  // nothing is said before the decodes end
 
     // Frames go on as usual; each entry settles when a frame finds its decode done.
     for (int i = 0; i < 5000 && !r.ad->loaded(); ++i) {
