@@ -190,8 +190,8 @@ public:
     int get_theme_default_font_size() const;
 
     // --- drawing ----------------------------------------------------------------------
-    // Every control draws each frame; a redraw request tells widgets that
-    // keep drawn state (text layouts) to refresh it, and is counted.
+    // Every control draws every frame, so a redraw request has nothing to
+    // wait for; it is only counted (for tests and widgets that ask).
     void queue_redraw() { ++_redraws; }
     int redraw_requests() const { return _redraws; }
     // Draws the control itself in its local coordinates (children follow).

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasLayer.h"
 #include "engine/render/Canvas.h"
 #include "engine/ui/Control.h"
+#include "engine/ui/LineEdit.h"
 
 namespace eng {
 
@@ -281,6 +282,11 @@ void Gui::set_focus(Control* c) {
 }
 
 void Gui::release_focus() { set_focus(nullptr); }
+
+bool Gui::text_entry_active() const {
+    const LineEdit* field = dynamic_cast<const LineEdit*>(_focus.get());
+    return field && field->editable && field->is_inside_tree() && field->is_visible_in_tree();
+}
 
 void Gui::check_focus() {
     // A focused field that left the tree or was hidden gives the focus up
