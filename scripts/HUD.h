@@ -7,7 +7,8 @@
 // This class is the frame the pieces hang in: the signals, the world
 // binding, the visibility setters, the per-frame work and the calls other
 // code makes. Each piece lives in its own class (HudRouting, HudModal,
-// HudLoading, HudEffects, HudToasts, HudPanels, HudChat) and is wired here.
+// HudLoading, HudEffects, HudToasts, HudPanels, HudChat, HudDialogue,
+// HudChoice, HudRulebook, HudPause, HudFilm, HudWave) and is wired here.
 //
 // The operations other services call are virtual so a test can install its
 // own overlay (HUD::get() returns the last one made).
@@ -21,12 +22,18 @@
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
 #include "scripts/HudChat.h"
+#include "scripts/HudChoice.h"
+#include "scripts/HudDialogue.h"
 #include "scripts/HudEffects.h"
+#include "scripts/HudFilm.h"
 #include "scripts/HudLoading.h"
 #include "scripts/HudModal.h"
 #include "scripts/HudPanels.h"
+#include "scripts/HudPause.h"
 #include "scripts/HudRouting.h"
+#include "scripts/HudRulebook.h"
 #include "scripts/HudToasts.h"
+#include "scripts/HudWave.h"
 
 class HudView;
 class HudWorld;
@@ -80,19 +87,44 @@ public:
     }
 
     // --- dialogue and modal panels ------------------------------------------
-    // Shows one line; resumes once the player advanced past it.
+    // Shows one line; resumes once the player advanced past it. Lines asked
+    // for while one shows wait their turn in call order.
     virtual eng::Task<> say(std::string who, std::string text, std::string mood = "normal",
                             std::string speaker = std::string());
+    eng::Task<> say_seq(std::string who, std::vector<std::string> lines, std::string mood = "normal",
+                        std::string speaker = std::string());
     // The chosen option's index, or -1 (cancelled, or closed from outside).
+    // Options are texts or records with text, disabled and color.
     virtual eng::Task<int> choose(std::string prompt, eng::Array options, bool cancelable = false);
-    // The confirmed text, or "" when cancelled.
+    // The confirmed text, or "" when cancelled. `secret` hides what is typed.
     virtual eng::Task<std::string> prompt(std::string text, std::string placeholder = std::string(),
                                           int max_len = 32, bool secret = false);
     // The line shown is advanced (the advance key, a click, a touch).
     virtual void _advance_dialogue();
-    // A choice's own button; a prompt's confirm.
-    void pick_choice(int index);
-    void confirm_prompt(const std::string& text);
+    // Every button of a choice ends here: closes the slot, emits choice_made.
+    void close_modal_and_emit_choice(int index) { choice.close_modal_and_emit_choice(index); }
+    void pick_choice(int index) { close_modal_and_emit_choice(index); }
+    // The prompt's confirm with the field's text.
+    void confirm_prompt(const std::string& text) { choice.finish_prompt(text); }
+    // What the developer tools read of the dialogue box.
+    eng::Label* dialogue_name() const { return dialogue.name_label(); }
+    eng::RichTextLabel* dialogue_body() const { return dialogue.body(); }
+    bool _typing() const { return dialogue.typing(); }
+
+    // --- rule cards ---------------------------------------------------------------
+    // The single card; resumes once its panel closes. A card the player has
+    // not collected (or an empty record) shows nothing.
+    eng::Task<> show_rule(const RuleCard& card, bool auto_back = false) { return rulebook.show_rule(card, auto_back); }
+    eng::Task<> show_rule(eng::Dict record, bool auto_back = false) {
+        return rulebook.show_rule(std::move(record), auto_back);
+    }
+    eng::Task<> show_rule(const std::string& id, bool auto_back = false) { return rulebook.show_rule_id(id, auto_back); }
+    eng::Task<> show_rule(const char* id, bool auto_back = false) { return rulebook.show_rule_id(id, auto_back); }
+    // Every visible collected card; refused over a panel or a dialogue line.
+    eng::Task<> open_rulebook() { return rulebook.open_rulebook(); }
+    void debug_flip_active_card() { rulebook.debug_flip_active_card(); }
+    void debug_unmirror_active_card() { rulebook.debug_unmirror_active_card(); }
+    RuleCardView* _active_card() const { return rulebook.active_card(); }
 
     // --- effects ---------------------------------------------------------------
     virtual void flash(eng::Color color, double peak = 0.45, double time = 0.5);
@@ -115,17 +147,24 @@ public:
     virtual eng::Task<> finish_loading();
     virtual bool loading_visible() const { return loading.visible; }
 
-    // --- pause ---------------------------------------------------------------------
-    virtual void toggle_pause();
+    // --- pause and film look -----------------------------------------------------------
+    virtual void toggle_pause() { pause.toggle(); }
     bool is_paused() const { return _paused; }
+    // 2D levels: on when they start, off when they leave.
+    void set_flat_look(bool v) { film.set_flat_look(v); }
+
+    // --- the endless mode --------------------------------------------------------------
+    void show_free_map(bool v) { wave.show_free_map(v); }
+    void set_wave_visible(bool v) { wave.set_wave_visible(v); }
+    void set_wave_info(int wave_no, int next_sec, int alive) { wave.set_wave_info(wave_no, next_sec, alive); }
 
     // --- key actions that other pieces own ------------------------------------------
     // The mode button and the Tab key.
     virtual void _mode_action();
     // The torch button and the F key.
     virtual void _torch_action();
-    // The R key and the rule-book button.
-    virtual void open_rule_book();
+    // The R key and the rule-book button (nobody waits on it).
+    virtual void open_rule_book() { open_rulebook(); }
     void set_flashlight_override(bool v) { flashlight_override = v; if (!v) flashlight_level_on = false; }
 
     // --- room chat --------------------------------------------------------------------
@@ -155,6 +194,7 @@ public:
     bool _paused = false;
     bool _paused_saved = false;
     bool mirror_view = false;
+    bool _flat_look = false;
     bool flashlight_override = false;
     bool flashlight_level_on = false;
     bool timer_visible = true;
@@ -179,6 +219,12 @@ public:
     HudChapterCard chapter_card;
     HudGameOver game_over;
     HudChat chat{*this};
+    HudDialogue dialogue{*this};
+    HudChoice choice{*this};
+    HudRulebook rulebook{*this};
+    HudPause pause{*this};
+    HudFilm film{*this};
+    HudWave wave{*this};
 
     eng::Signal<> interact_pressed;
     eng::Signal<> jump_pressed;

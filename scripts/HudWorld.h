@@ -4,6 +4,8 @@
 // dynamic_cast on the bound node, so a level that does not derive from it
 // simply offers nothing. Each optional method has an offers_…() query and a
 // no-op default, so the overlay never calls a method the level lacks.
+#include <string>
+
 #include <glm/vec3.hpp>
 
 class HudWorld {
@@ -13,6 +15,10 @@ public:
     // The 3D/2D switch of the level (cooldown, locks and messages are the level's).
     virtual bool offers_try_toggle_mode() const { return false; }
     virtual void try_toggle_mode() {}
+
+    // The speaker's figure turns to the player as its dialogue line shows.
+    virtual bool offers_turn_speaker() const { return false; }
+    virtual void turn_speaker(const std::string& /*who*/) {}
 
     // The level's player, when it has one: the hurt arrow and the held item read it.
     virtual bool has_player() const { return false; }
