@@ -12,6 +12,7 @@
 #include "scripts/AudioDirector.h"
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
+#include "scripts/HudView.h"
 #include "scripts/Quality.h"
 #include "scripts/TapTap.h"
 #include "scripts/UIStyle.h"
@@ -87,6 +88,7 @@ void HudPause::toggle() {
         if (tree) tree->set_paused(false);
         if (gs) gs->timer_paused = _hud._paused_saved;
         if (audio) audio->restore_ambience();
+        if (HudView* v = _hud.view()) v->sync();
         return;
     }
     if (_hud.modal_open || _hud.dialogue_active) return;
@@ -98,6 +100,7 @@ void HudPause::toggle() {
     refresh_quality();
     if (tree) tree->set_paused(true);
     if (audio) audio->fade_out_all(FADE_OUT);
+    if (HudView* v = _hud.view()) v->sync();
 }
 
 void HudPause::to_title() {
