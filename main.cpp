@@ -5,8 +5,10 @@
 #include "engine/core/Text.h"
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
+#include "engine/scene3d/SceneRenderer.h"
 #include "engine/ui/Gui.h"
 #include "scenes/Boot.h"
+#include "scenes/Main.h"
 #include "scripts/ScreenPlatform.h"
 
 int main(int argc, char** argv) {
@@ -24,8 +26,14 @@ int main(int argc, char** argv) {
     if (eng::App::get()->platform()) {
         ScreenPlatform* screen = static_cast<ScreenPlatform*>(eng::App::get()->platform());
         gui.text_input_requested.connect([screen](const bool& on, const eng::Rect2& r) { screen->text_input(on, r); });
+        // The 3D view of the current scene and the screen effects over it (the
+        // 2D view's dimension pass); the canvas layers are drawn on top.
+        screen->draw_3d = [](eng::SceneTree& t, glm::ivec2 drawable) { eng::SceneRenderer::render_frame(t, drawable); };
     }
-    Boot::start(tree);
+    // A developer run may open a registered scene in place of the title.
+    const std::string scene = eng::OS::user_arg_value("--scene");
+    Main* main_scene = Boot::start(tree, scene.empty());
+    if (!scene.empty() && main_scene) main_scene->go_to(scene, true);
     eng::log_info("[Main] services: %s", eng::text::join(Boot::service_names(tree), " "));
     return app.run(tree);
 }

@@ -7,10 +7,12 @@
 #include "engine/io/Files.h"
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
+#include "engine/ui/Theme.h"
 #include "scenes/SceneRegistry.h"
 #include "scripts/AudioDirector.h"
 #include "scripts/HUD.h"
 #include "scripts/Quality.h"
+#include "scripts/UIStyle.h"
 
 Main* Main::_instance = nullptr;
 
@@ -23,6 +25,8 @@ Main::~Main() {
 Main* Main::get() { return _instance; }
 
 void Main::ready() {
+    // Every control anywhere inherits the game's look.
+    eng::Theme::set_window_theme(UIStyle::theme());
     if (GameState* gs = GameState::get()) {
         gs->scene_requested.connect(this, [this](const std::string& path, const ScenePayload& payload,
                                                  const bool& transition) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scenes/TestLevel.h"
 #include "scenes/Title.h"
 
 namespace {
@@ -47,4 +48,6 @@ void SceneRegistry::add_game_scenes() {
     // Levels and screens register here as they are built, for example:
     //   add("scenes/Prologue", [] { return std::make_unique<Prologue>(); }, Prologue::FILES);
     add(Title::PATH, [] { return std::make_unique<Title>(); }, {"assets/ui/title_bloodmoon.png"});
+    // Developer fixture, opened with --scene=scenes/TestLevel.
+    add(TestLevel::PATH, [] { return std::make_unique<TestLevel>(); });
 }

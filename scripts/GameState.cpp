@@ -16,6 +16,7 @@
 #include "scripts/HUD.h"
 #include "scripts/Net.h"
 #include "scripts/StoryDirector.h"
+#include "scripts/UIStyle.h"
 #include "scripts/WeaponDB.h"
 #include "scenes/SceneRegistry.h"
 
@@ -46,11 +47,6 @@ void story_reset() {
     }
 }
 }  // namespace neighbours
-
-// The overlay's palette colours the notices use.
-constexpr eng::Color PAPER(0.906f, 0.863f, 0.761f, 1.0f);
-constexpr eng::Color BLOOD(0.761f, 0.169f, 0.204f, 1.0f);
-constexpr eng::Color GOLD(0.847f, 0.651f, 0.282f, 1.0f);
 
 const char* fragment_name(const std::string& id) {
     if (id == "courage") return "勇气碎片";
@@ -303,7 +299,7 @@ void GameState::damage(int amount, const std::string& reason, std::optional<glm:
         const float inf = std::numeric_limits<float>::infinity();
         h->hurt_flash(from ? *from : glm::vec3(inf, inf, inf));
     }
-    if (!reason.empty()) notice(reason, BLOOD);
+    if (!reason.empty()) notice(reason, UIStyle::BLOOD);
     if (hp == 0) player_dead.emit();
 }
 
@@ -349,14 +345,14 @@ bool GameState::rule_visible(const RuleCard& card) const {
 }
 
 void GameState::notice(const std::string& text, eng::Color color) { notify_requested.emit(text, color); }
-void GameState::notice(const std::string& text) { notice(text, PAPER); }
+void GameState::notice(const std::string& text) { notice(text, UIStyle::PAPER); }
 
 void GameState::gain_fragment(const std::string& id) {
     if (!contains(FRAGMENT_IDS, id)) return;
     fragments.set(id, true);
     fragment_gained.emit(id);
     if (AudioDirector* a = AudioDirector::get()) a->play_sfx("fragment");
-    notice(std::string(fragment_name(id)) + " 已获得", GOLD);
+    notice(std::string(fragment_name(id)) + " 已获得", UIStyle::GOLD);
 }
 
 bool GameState::has_true_fragments() const {
@@ -494,7 +490,7 @@ bool GameState::_is_real_chapter(const std::string& id) {
 
 void GameState::go_penalty(const std::string& reason) {
     stop_doorplate();
-    notice(reason, BLOOD);
+    notice(reason, UIStyle::BLOOD);
     const std::string back = checkpoint.scene.empty() ? current_scene_path : checkpoint.scene;
     request_scene("scenes/Penalty",
                   ScenePayload{{"return_scene", back}, {"return_stage", checkpoint.stage}, {"reason", reason}}, true);

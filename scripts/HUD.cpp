@@ -56,6 +56,7 @@ void HUD::connect_services() {
     _connected = true;
     gs->notify_requested.connect(this, [this](const std::string& text, const eng::Color& c) { notify(text, c); });
     gs->hp_changed.connect(this, [this](int) { flash(eng::Color(0.7f, 0.05f, 0.08f, 1.0f), 0.4, 0.5); });
+    gs->mode_changed.connect(this, [this](bool) { mirror_view = false; });
 }
 
 // --- the frame ----------------------------------------------------------------
@@ -77,13 +78,9 @@ bool HUD::unhandled_input(const eng::InputEvent& ev) {
     if (chat.unhandled_key(ev)) return true;
     if (rulebook.flip_key(ev)) return true;
     if (_view->has_look_layer()) return false;
-    // Without an interface to route pointers (bare tests, tools), the
-    // overlay's own layers answer the events no one else took.
-    using T = eng::InputEvent::Type;
-    // The modal layer catches every pointer press; the open panel's buttons answer.
-    if (modal_open && ((ev.type == T::MouseButton && ev.pressed && ev.button == eng::MouseButton::Left) ||
-                       (ev.type == T::TouchPress && ev.pressed)))
-        return _view->modal_press(ev.position);
+    // Without an interface to route pointers (bare tools), the overlay's
+    // own layers answer the events no one else took: the modal layer
+    // takes every one, the look layer the rest.
     if (modal_open && ev.is_pointer()) {
         routing.look_input(ev);  // lets go of a look touch held from before the panel
         return true;

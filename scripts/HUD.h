@@ -21,6 +21,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
+#include "engine/core/Variant.h"
 #include "scripts/HudChat.h"
 #include "scripts/HudChoice.h"
 #include "scripts/HudDialogue.h"
@@ -150,8 +151,6 @@ public:
     // --- pause and film look -----------------------------------------------------------
     virtual void toggle_pause() { pause.toggle(); }
     bool is_paused() const { return _paused; }
-    // 2D levels: on when they start, off when they leave.
-    void set_flat_look(bool v) { film.set_flat_look(v); }
 
     // --- the endless mode --------------------------------------------------------------
     void show_free_map(bool v) { wave.show_free_map(v); }
@@ -166,6 +165,29 @@ public:
     // The R key and the rule-book button (nobody waits on it).
     virtual void open_rule_book() { open_rulebook(); }
     void set_flashlight_override(bool v) { flashlight_override = v; if (!v) flashlight_level_on = false; }
+
+    // --- action buttons and the prompt line (state; the buttons draw from it) ---------
+    // The level's offered actions (ActionId texts); the visible buttons follow them.
+    virtual void set_actions(const eng::Array& actions) { offered_actions = actions; }
+    virtual void set_prompt(std::string text, bool talk = false) {
+        if (text.empty()) {
+            clear_prompt();
+            return;
+        }
+        prompt_text = std::move(text);
+        prompt_talk = talk;
+    }
+    virtual void clear_prompt() {
+        prompt_text.clear();
+        prompt_talk = false;
+    }
+    virtual void set_interact_label(std::string text) { interact_label = std::move(text); }
+    virtual void set_crouch(bool v) { crouch_on = v; }
+    // The mirror button, shown while a 3D level runs.
+    virtual void set_mirror_mode_visible(bool v) { mirror_button_visible = v; }
+    // The film look's flat variant: 2D levels on when they start, off when
+    // they leave; 3D levels off when they start.
+    virtual void set_flat_look(bool v) { film.set_flat_look(v); }
 
     // --- room chat --------------------------------------------------------------------
     void setup_net_chat() { chat.setup(); }
@@ -203,6 +225,11 @@ public:
     bool mode_available = false;
     bool hide_exit_visible = false;
     std::string prompt_text;
+    bool prompt_talk = false;
+    std::string interact_label = "查看";
+    eng::Array offered_actions;
+    bool crouch_on = false;
+    bool mirror_button_visible = false;
     std::string hint_text;
     bool dev_auto_dialogue = false;
     int dev_auto_choice = -1;

@@ -6,6 +6,8 @@
 #include "engine/core/SceneTree.h"
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
+#include "engine/ui/Control.h"
+#include "scripts/HudView.h"
 
 // --- chapter card ------------------------------------------------------------------
 
@@ -43,6 +45,7 @@ void HudGameOver::open(HUD& hud, const std::string& why) {
     // level with the timer running and no way on but the pause menu.
     token = hud.modal.open("game_over", HudModal::Leave(), false);
     reason = why;
+    if (HudView* v = hud.view()) hud.modal.set_view(token, v->build_game_over(why));
     if (GameState* gs = GameState::get()) {
         gs->timer_paused = true;
         gs->doorplate_active = false;

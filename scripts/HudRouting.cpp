@@ -64,6 +64,8 @@ bool HudRouting::route(const eng::InputEvent& ev) {
 
 bool HudRouting::route_keys(const eng::InputEvent& ev) {
     if (ev.type != eng::InputEvent::Type::Key || !ev.pressed || ev.echo) return false;
+    // While the chat entry is open the keys are for typing.
+    if (_hud.chat.is_open()) return false;
     if (pressed(ev, "pause")) {
         _hud.toggle_pause();  // refused during dialogue
         return true;

@@ -32,12 +32,27 @@ public:
 
 }  // namespace
 
-bool HudShots::known(const std::string& name) { return name == "title" || name == "hud"; }
+bool HudShots::known(const std::string& name) {
+    return name == "title" || name == "hud" || name == "loading" || name == "card";
+}
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
-    if (name != "hud") return;
     HUD* hud = HUD::get();
     if (!hud) return;
+    if (name == "loading") {
+        // After the title's own start-up, which closes any loading screen.
+        if (frame == 10) hud->show_loading("序章 · 台风夜宿舍");
+        if (frame == 20) hud->set_loading(0.62);
+        return;
+    }
+    if (name == "card") {
+        if (frame == 0) {
+            hud->bind_world(tree.root()->add_child(std::make_unique<ShotLevel>()));
+            hud->show_chapter_card("第二关", "教学楼 · 教室考核", 2.4);
+        }
+        return;
+    }
+    if (name != "hud") return;
     if (frame == 0) {
         ShotLevel* level = tree.root()->add_child(std::make_unique<ShotLevel>());
         hud->bind_world(level);

@@ -2,7 +2,8 @@
 // Developer shots of the overlay, staged over a few frames before the
 // window platform captures them: `hud` binds a stand-in level and shows a
 // toast, the hurt edge with its arrow, the room chat and the game-over
-// panel; `title` shows the title screen as it opens.
+// panel; `loading` the loading screen at 62 %; `card` a chapter card at
+// full strength; `title` shows the title screen as it opens.
 #include <string>
 
 namespace eng {

@@ -9,11 +9,19 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/BoxContainer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CenterContainer.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/PanelContainer.h"
 #include "engine/ui/CanvasLayer.h"
+#include "engine/ui/LineEdit.h"
+#include "engine/ui/StyleBoxFlat.h"
 #include "engine/ui/Gui.h"
 #include "scripts/HUD.h"
 #include "scripts/HudDrawn.h"
 #include "scripts/HudPalette.h"
+#include "scripts/UIStyle.h"
 
 using eng::Canvas;
 using eng::Color;
@@ -24,7 +32,6 @@ using namespace hud_palette;
 
 namespace {
 
-constexpr const char* FONT_FILE = "assets/fonts/fusion-pixel-12px-proportional-zh_hans.ttf";
 const Color BUTTON_FILL(0.07f, 0.08f, 0.1f, 0.92f);
 const Color TOAST_FILL(0.06f, 0.07f, 0.085f, 0.92f);
 const Color MODAL_DIM(0.01f, 0.012f, 0.02f, 0.8f);
@@ -92,6 +99,7 @@ void HudView::build() {
     _root = _layer->make_child<Control>("Root");
     _root->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
     _root->mouse_filter = eng::MouseFilter::Ignore;
+    _root->set_theme(UIStyle::theme());
 
     _gameplay = add_slot(_root, "gameplay");
     // Under every other gameplay control: touches that land on a button,
@@ -115,14 +123,12 @@ void HudView::build() {
     _modal = add_drawn(_root, "modal_layer");
     _modal->mouse_filter = eng::MouseFilter::Stop;
     _modal->paint = [this](Canvas& c, glm::vec2 s) { draw_modal(c, s); };
-    _modal->on_input = [this](const eng::InputEvent& ev) {
-        using T = eng::InputEvent::Type;
-        if ((ev.type == T::MouseButton && ev.pressed && ev.button == eng::MouseButton::Left) ||
-            (ev.type == T::TouchPress && ev.pressed))
-            modal_press(ev.position);
-        return true;
-    };
-    _modal_center = add_slot(_modal, "modal_center");
+    _modal->on_input = [](const eng::InputEvent&) { return true; };
+    // The centring holder in which exactly one panel shows at a time.
+    _modal_center = _modal->make_child<eng::CenterContainer>("modal_center");
+    _modal_center->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    _modal_center->mouse_filter = eng::MouseFilter::Ignore;
+    _slots.emplace_back("modal_center", _modal_center);
     add_slot(_root, "pause_panel");
     add_slot(_root, "layout_editor");
     _fade = add_drawn(_root, "fade_rect");
@@ -133,18 +139,10 @@ void HudView::build() {
     _loading = add_drawn(_root, "loading");
     _loading->paint = [this](Canvas& c, glm::vec2 s) { draw_loading(c, s); };
     _loading->on_input = [](const eng::InputEvent&) { return true; };
+    // The room chat: the log drawn here, the entry field and the button as
+    // controls of their own once the chat is set up.
     _chat = add_drawn(_root, "chat");
     _chat->paint = [this](Canvas& c, glm::vec2 s) { draw_chat(c, s); };
-    _chat->hit = [this](glm::vec2 p) {
-        const glm::vec2 s = _chat->size();
-        return (_hud.chat.is_open() || _hud.chat.button_visible()) && Rect2(s.x - 392, 18, 374, 46).contains(p);
-    };
-    _chat->on_input = [this](const eng::InputEvent& ev) {
-        using T = eng::InputEvent::Type;
-        const bool press = (ev.type == T::MouseButton && ev.pressed) || (ev.type == T::TouchPress && ev.pressed);
-        if (press && _hud.chat.button_visible()) _hud.chat.open();
-        return true;
-    };
     sync();
 }
 
@@ -158,15 +156,55 @@ void HudView::sync() {
     _loading->set_visible(_hud.loading.visible);
     _loading->mouse_filter = eng::MouseFilter::Stop;
     _chat->set_visible(_hud.chat.built());
-    _chat->mouse_filter = eng::MouseFilter::Stop;
+    sync_chat();
+}
+
+void HudView::build_chat_controls() {
+    // Top right: the button, and the entry bar in its place.
+    auto entry = std::make_unique<eng::LineEdit>("chat_entry");
+    entry->set_anchors(1, 0, 1, 0);
+    entry->set_offsets(-392, 18, -18, 64);
+    entry->placeholder_text = HudChat::PLACEHOLDER;
+    entry->set_max_length(HudChat::MAX_ENTRY);
+    entry->focus_mode = eng::FocusMode::Click;
+    entry->add_theme_stylebox_override("normal", UIStyle::box(UIStyle::PANEL, UIStyle::GOLD, 2, 10));
+    entry->add_theme_color_override("font_color", UIStyle::PAPER);
+    entry->add_theme_font_size_override("font_size", 20);
+    entry->hide();
+    _chat_entry = _chat->add_child(std::move(entry));
+    _chat_entry->text_changed.connect(&_hud, [this](const std::string& t) { _hud.chat.entry_text = t; });
+    _chat_entry->text_submitted.connect(&_hud, [this](const std::string& t) { _hud.chat.submit(t); });
+
+    std::unique_ptr<eng::Button> button = UIStyle::button("聊天", 22, UIStyle::CYAN_DIM);
+    button->set_name("chat_button");
+    button->set_anchors(1, 0, 1, 0);
+    button->set_offsets(-110, 18, -18, 64);
+    button->focus_mode = eng::FocusMode::None;
+    _chat_button = _chat->add_child(std::move(button));
+    _chat_button->pressed.connect(&_hud, [this] { _hud.chat.open(); });
+}
+
+// The entry bar opens with the keyboard focus in its field and closes
+// taking the focus away; the button follows the chat's state.
+void HudView::sync_chat() {
+    if (!_hud.chat.built()) return;
+    if (!_chat_entry) build_chat_controls();
+    const bool open = _hud.chat.is_open();
+    if (open && !_chat_entry->is_visible()) {
+        _chat_entry->show();
+        _chat_entry->set_text(_hud.chat.entry_text);
+        _chat_entry->grab_focus();
+    } else if (!open && _chat_entry->is_visible()) {
+        _chat_entry->release_focus();
+        _chat_entry->clear();
+        _chat_entry->hide();
+    }
+    _chat_button->set_visible(_hud.chat.button_visible());
 }
 
 void HudView::update(double) { sync(); }
 
-std::shared_ptr<Font> HudView::font() {
-    static std::shared_ptr<Font> shared = Font::create_default(eng::res_path(FONT_FILE));
-    return shared;
-}
+std::shared_ptr<Font> HudView::font() { return UIStyle::font(); }
 
 std::shared_ptr<eng::Texture> HudView::backdrop() {
     // Tried once: a missing picture is logged by the loader and the screens
@@ -233,37 +271,7 @@ void HudView::draw_toasts(Canvas& c, glm::vec2 screen) {
 void HudView::draw_modal(Canvas& c, glm::vec2 screen) {
     c.draw_rect({0, 0, screen.x, screen.y}, MODAL_DIM);
     const std::string& kind = _hud.modal.kind();
-    if (kind == "game_over") draw_game_over(c, screen);
-    else if (kind == "chapter_card") draw_chapter_card(c, screen);
-}
-
-void HudView::draw_game_over(Canvas& c, glm::vec2 screen) {
-    Font& f = *font();
-    const float w = std::min(600.0f, screen.x - 40.0f);
-    const float pad = 30.0f;
-    const float inner = w - 2 * pad;
-    const std::vector<Font::Line> lines = f.wrap(_hud.game_over.reason, 22, inner);
-    const float head_h = f.line_height(36), line_h = f.line_height(22);
-    const float button_h = 58.0f, gap = 14.0f;
-    const float h = pad + head_h + 18 + line_h * float(std::max<size_t>(1, lines.size())) + 28 + 2 * button_h + gap + pad;
-    const Rect2 panel(std::round((screen.x - w) * 0.5f), std::round((screen.y - h) * 0.5f), w, h);
-    box(c, panel, GAME_OVER_FILL, BLOOD_DIM, 2.0f);
-    float y = panel.y + pad;
-    y += text_centered(c, f, panel.center().x, y, HudGameOver::HEADLINE, 36, BLOOD, 0) + 18;
-    const std::string& reason = _hud.game_over.reason;
-    for (const Font::Line& l : lines) {
-        text_centered(c, f, panel.center().x, y, reason.substr(l.begin, l.end - l.begin), 22, PAPER);
-        y += line_h;
-    }
-    if (lines.empty()) y += line_h;
-    y += 28;
-    _restart_rect = Rect2(panel.x + pad, y, inner, button_h);
-    _title_rect = Rect2(panel.x + pad, y + button_h + gap, inner, button_h);
-    for (const auto& [r, text] : {std::pair{_restart_rect, HudGameOver::RESTART_TEXT},
-                                  std::pair{_title_rect, HudGameOver::TITLE_TEXT}}) {
-        box(c, r, BUTTON_FILL, PAPER_DARK, 2.0f);
-        text_centered(c, f, r.center().x, r.y + (r.h - f.line_height(24)) * 0.5f, text, 24, PAPER);
-    }
+    if (kind == "chapter_card") draw_chapter_card(c, screen);
 }
 
 void HudView::draw_chapter_card(Canvas& c, glm::vec2 screen) {
@@ -302,38 +310,59 @@ void HudView::draw_loading(Canvas& c, glm::vec2 screen) {
 
 void HudView::draw_chat(Canvas& c, glm::vec2 screen) {
     Font& f = *font();
-    const HudChat& chat = _hud.chat;
-    const Rect2 bar(screen.x - 392, 18, 374, 46);
-    if (chat.is_open()) {
-        box(c, bar, PANEL, GOLD, 2.0f);
-        const bool empty = chat.entry_text.empty();
-        c.draw_text(f, {bar.x + 12, bar.y + 13 + f.ascent(20)}, empty ? HudChat::PLACEHOLDER : chat.entry_text, 20,
-                    empty ? PAPER_DARK : PAPER, bar.w - 24);
-    } else if (chat.button_visible()) {
-        const Rect2 b(screen.x - 110, 18, 92, 46);
-        box(c, b, BUTTON_FILL, CYAN_DIM, 2.0f);
-        text_centered(c, f, b.center().x, b.y + (b.h - f.line_height(22)) * 0.5f, "聊天", 22, PAPER);
-    }
     // Plain text as the room sent it: names and chat are never read as markup.
     Canvas::TextStyle st;
     st.outline = 2;
     st.outline_color = Color(0, 0, 0, 0.9f);
-    float y = bar.end().y + 10;
-    for (const HudChat::Line& line : chat.lines()) {
-        for (const Font::Line& l : f.wrap(line.text, 18, bar.w)) {
-            c.draw_text(f, {bar.x, y + f.ascent(18)}, line.text.substr(l.begin, l.end - l.begin), 18, line.color, -1,
-                        &st);
+    const float x = screen.x - 392, w = 374;
+    float y = 74;
+    for (const HudChat::Line& line : _hud.chat.lines()) {
+        for (const Font::Line& l : f.wrap(line.text, 18, w)) {
+            c.draw_text(f, {x, y + f.ascent(18)}, line.text.substr(l.begin, l.end - l.begin), 18, line.color, -1, &st);
             y += f.line_height(18);
         }
     }
 }
 
-// --- input ----------------------------------------------------------------------------------
+// --- the game-over panel ---------------------------------------------------------------
 
-bool HudView::modal_press(glm::vec2 pos) {
-    if (_hud.modal.kind() == "game_over") {
-        if (_restart_rect.contains(pos)) _hud.game_over.restart(_hud);
-        else if (_title_rect.contains(pos)) _hud.game_over.to_title(_hud);
+Control* HudView::build_game_over(const std::string& reason) {
+    if (!_modal_center) return nullptr;
+    std::unique_ptr<eng::PanelContainer> panel =
+        UIStyle::panel(Color(0.13f, 0.025f, 0.035f, 0.96f), UIStyle::BLOOD_DIM, 28);
+    panel->set_name("game_over");
+    panel->set_custom_minimum_size({std::min(600.0f, _hud.screen_size().x - 40.0f), 0.0f});
+    eng::VBoxContainer* column = panel->make_child<eng::VBoxContainer>("column");
+    column->add_theme_constant_override("separation", 14);
+    auto centred = [column](std::unique_ptr<eng::Label> l, bool wrap) {
+        l->horizontal_alignment = eng::HAlign::Center;
+        if (wrap) l->set_autowrap_mode(eng::AutowrapMode::Word);
+        return column->add_child(std::move(l));
+    };
+    centred(UIStyle::label(HudGameOver::HEADLINE, 36, UIStyle::BLOOD), false);
+    centred(UIStyle::label(reason, 22, UIStyle::PAPER), true);
+    column->add_child(UIStyle::vspace(8));
+    for (const char* text : {HudGameOver::RESTART_TEXT, HudGameOver::TITLE_TEXT}) {
+        std::unique_ptr<eng::Button> b = UIStyle::button(text, 24);
+        b->set_name(text == HudGameOver::RESTART_TEXT ? "restart" : "title");
+        b->set_custom_minimum_size({0.0f, 58.0f});
+        b->focus_mode = eng::FocusMode::None;
+        eng::Button* btn = column->add_child(std::move(b));
+        const bool restart = text == HudGameOver::RESTART_TEXT;
+        btn->pressed.connect(&_hud, [this, restart] {
+            if (restart) _hud.game_over.restart(_hud);
+            else _hud.game_over.to_title(_hud);
+        });
     }
-    return true;
+    return _modal_center->add_child(std::move(panel));
+}
+
+eng::Button* HudView::restart_button() const {
+    eng::Node* v = _hud.game_over.is_open(_hud) ? _hud.modal.view() : nullptr;
+    return v ? dynamic_cast<eng::Button*>(v->find_child("restart")) : nullptr;
+}
+
+eng::Button* HudView::title_button() const {
+    eng::Node* v = _hud.game_over.is_open(_hud) ? _hud.modal.view() : nullptr;
+    return v ? dynamic_cast<eng::Button*>(v->find_child("title")) : nullptr;
 }

@@ -36,8 +36,10 @@ class HUD;
 class HudDrawn;
 
 namespace eng {
+class Button;
 class CanvasLayer;
 class Control;
+class LineEdit;
 }  // namespace eng
 
 class HudView {
@@ -66,13 +68,15 @@ public:
     eng::Control* gameplay() const { return _gameplay; }
     eng::Control* modal_layer() const;
     eng::Control* modal_center() const { return _modal_center; }
+    eng::LineEdit* chat_entry() const { return _chat_entry; }
+    eng::Button* chat_button() const { return _chat_button; }
 
-    // A pointer press on the modal layer: the open panel's buttons.
-    // Returns true: the layer takes every press.
-    bool modal_press(glm::vec2 pos);
-    // The game-over panel's button rectangles as last laid out.
-    eng::Rect2 restart_button() const { return _restart_rect; }
-    eng::Rect2 title_button() const { return _title_rect; }
+    // The game-over panel in the modal holder: headline, reason and its two
+    // buttons. Returns the panel (the slot frees it when it closes).
+    eng::Control* build_game_over(const std::string& reason);
+    // The open game-over panel's buttons, or null.
+    eng::Button* restart_button() const;
+    eng::Button* title_button() const;
 
     // The shared font of the overlay (the pixel font, else the system's).
     static std::shared_ptr<eng::Font> font();
@@ -92,7 +96,6 @@ private:
     void draw_hurt(eng::Canvas& c, glm::vec2 screen);
     void draw_toasts(eng::Canvas& c, glm::vec2 screen);
     void draw_modal(eng::Canvas& c, glm::vec2 screen);
-    void draw_game_over(eng::Canvas& c, glm::vec2 screen);
     void draw_chapter_card(eng::Canvas& c, glm::vec2 screen);
     void draw_loading(eng::Canvas& c, glm::vec2 screen);
     void draw_chat(eng::Canvas& c, glm::vec2 screen);
@@ -102,8 +105,14 @@ private:
     eng::Control* _root = nullptr;
     eng::Control* _gameplay = nullptr;
     eng::Control* _modal_center = nullptr;
+    void build_chat_controls();
+    void sync_chat();
+
     HudDrawn *_look = nullptr, *_modal = nullptr, *_fade = nullptr, *_loading = nullptr, *_chat = nullptr;
+    // The chat's entry field and button, built with the room chat.
+    eng::LineEdit* _chat_entry = nullptr;
+    eng::Button* _chat_button = nullptr;
     std::vector<std::pair<std::string, eng::Control*>> _slots;
     std::unique_ptr<eng::Texture> _edge;  // the hurt effect's red rim
-    eng::Rect2 _restart_rect, _title_rect;
+
 };

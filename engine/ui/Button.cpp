@@ -27,7 +27,6 @@ std::shared_ptr<StyleBox> Button::current_stylebox() const {
         case DrawMode::Hover: return get_theme_stylebox("hover");
         case DrawMode::Pressed: return get_theme_stylebox("pressed");
         case DrawMode::HoverPressed:
-            if (has_theme_stylebox_override("hover_pressed")) return get_theme_stylebox("hover_pressed");
             if (auto s = get_theme_stylebox("hover_pressed")) return s;
             return get_theme_stylebox("pressed");
         case DrawMode::Disabled: return get_theme_stylebox("disabled");

@@ -522,7 +522,17 @@ bool Control::_dispatch_input(const InputEvent& local_ev) {
 
 // --- tree helpers ------------------------------------------------------------------------------
 
-Control* Control::parent_control() const { return dynamic_cast<Control*>(parent()); }
+Control* Control::parent_control() const {
+    // Theme lookups and transforms climb the parents all the time; a cast
+    // per step would be most of the cost of drawing.
+    Node* p = parent();
+    if (!p) return nullptr;
+    if (_parent_life.get() != p->life().get()) {
+        _parent_life = p->life();
+        _parent_control = dynamic_cast<Control*>(p);
+    }
+    return _parent_control;
+}
 
 Control* Control::top_control() const {
     const Control* c = this;

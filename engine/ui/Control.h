@@ -141,6 +141,8 @@ public:
     void set_clip_contents(bool on) { _clip = on; }
 
     MouseFilter mouse_filter = MouseFilter::Stop;
+    // Wheel steps a stopping control does not use still reach its parents.
+    bool mouse_force_pass_scroll_events = true;
     FocusMode focus_mode = FocusMode::None;
 
     // --- focus ------------------------------------------------------------------
@@ -188,8 +190,8 @@ public:
     int get_theme_default_font_size() const;
 
     // --- drawing ----------------------------------------------------------------------
-    // Every control draws each frame; a redraw request tells widgets that
-    // keep drawn state (text layouts) to refresh it, and is counted.
+    // Every control draws every frame, so a redraw request has nothing to
+    // wait for; it is only counted (for tests and widgets that ask).
     void queue_redraw() { ++_redraws; }
     int redraw_requests() const { return _redraws; }
     // Draws the control itself in its local coordinates (children follow).
@@ -289,6 +291,11 @@ private:
     mutable uint64_t _laid_shape = 0;  // the tree's make-up when last laid out
     mutable uint64_t _min_stamp = 0;
     mutable glm::vec2 _min_cache{0.0f, 0.0f};
+
+    // The parent as a control, remembered with the parent's life record so
+    // a parent that changed (even at a reused address) is looked up again.
+    mutable std::shared_ptr<NodeLife> _parent_life;
+    mutable Control* _parent_control = nullptr;
 
     std::shared_ptr<Theme> _theme;
     std::unordered_map<std::string, Color> _color_ov;

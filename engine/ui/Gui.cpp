@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasLayer.h"
 #include "engine/render/Canvas.h"
 #include "engine/ui/Control.h"
+#include "engine/ui/LineEdit.h"
 
 namespace eng {
 
@@ -152,8 +153,10 @@ bool Gui::handle_input(const InputEvent& ev) {
 }
 
 bool Gui::deliver_pointer(Control* c, const InputEvent& ev, glm::vec2 layer_point, glm::vec2 layer_rel) {
+    const bool wheel = ev.type == InputEvent::Type::Wheel;
+    bool stopped = false;
     for (Control* ci = c; ci; ci = ci->parent_control()) {
-        if (!ci->is_inside_tree()) return false;
+        if (!ci->is_inside_tree()) return stopped;
         if (ci->mouse_filter == MouseFilter::Ignore) continue;
         InputEvent local = ev;
         const Transform2D inv = ci->global_transform().inverse();
@@ -162,9 +165,13 @@ bool Gui::deliver_pointer(Control* c, const InputEvent& ev, glm::vec2 layer_poin
         Weak<Control> alive(ci);
         if (ci->_dispatch_input(local)) return true;
         if (!alive || !ci->is_inside_tree()) return true;  // taken away while handling: it was for this one
-        if (ci->mouse_filter == MouseFilter::Stop) return true;
+        if (ci->mouse_filter == MouseFilter::Stop) {
+            // The wheel goes on through buttons to the scroll area holding them.
+            if (!(wheel && ci->mouse_force_pass_scroll_events)) return true;
+            stopped = true;
+        }
     }
-    return false;
+    return stopped;
 }
 
 void Gui::update_focus_on_press(Control* target) {
@@ -275,6 +282,11 @@ void Gui::set_focus(Control* c) {
 }
 
 void Gui::release_focus() { set_focus(nullptr); }
+
+bool Gui::text_entry_active() const {
+    const LineEdit* field = dynamic_cast<const LineEdit*>(_focus.get());
+    return field && field->editable && field->is_inside_tree() && field->is_visible_in_tree();
+}
 
 void Gui::check_focus() {
     // A focused field that left the tree or was hidden gives the focus up

@@ -62,6 +62,10 @@ public:
     Control* pointer_owner(int index = -1) const;
 
     // --- text entry ---------------------------------------------------------------
+    // An editable field has the focus: keys are being typed into it, so
+    // hooks that see input before the controls (the overlay's key actions)
+    // should leave typing keys alone.
+    bool text_entry_active() const;
     // A field took the focus (true, with its rectangle in window pixels for
     // the IME's candidate box) or lost it (false). The app turns the
     // window's text entry on and off here.
@@ -87,10 +91,6 @@ public:
     std::vector<LayerEntry> layers() const;
 
 private:
-    struct Target {
-        Control* control = nullptr;
-        glm::vec2 local{0.0f};
-    };
     Control* find_at(Control* c, glm::vec2 parent_point) const;
     bool route_pointer(const InputEvent& ev);
     // Delivers along the parent chain from `c` by the mouse filters.

@@ -8,8 +8,7 @@
 
 namespace eng {
 
-namespace {
-int count_cps(const std::string& s, size_t from, size_t to) {
+int Label::count_code_points(const std::string& s, size_t from, size_t to) {
     int n = 0;
     for (size_t i = from; i < to && i < s.size();) {
         text::decode(s, i);
@@ -17,7 +16,6 @@ int count_cps(const std::string& s, size_t from, size_t to) {
     }
     return n;
 }
-}  // namespace
 
 Label::Label(std::string text, std::string name) : Control(std::move(name)), _text(std::move(text)) {
     mouse_filter = MouseFilter::Ignore;
@@ -124,9 +122,9 @@ void Label::draw(Canvas& canvas) {
     int cps = 0;
     for (size_t i = 0; i < ls.size(); ++i) {
         const Font::Line& l = ls[i];
-        cps += count_cps(_text, consumed, l.begin);
+        cps += count_code_points(_text, consumed, l.begin);
         std::string seg = _text.substr(l.begin, l.end - l.begin);
-        const int seg_cps = count_cps(_text, l.begin, l.end);
+        const int seg_cps = count_code_points(_text, l.begin, l.end);
         consumed = l.end;
         float width = l.width;
         if (_autowrap == AutowrapMode::Off && _overrun != OverrunBehavior::NoTrimming && width > r.w) {

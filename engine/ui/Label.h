@@ -42,6 +42,9 @@ public:
 
     // Code points in the text.
     int total_character_count() const;
+    // Code points in bytes [from, to) of s (line breaks included): how far a
+    // typewriter count reaches into wrapped lines.
+    static int count_code_points(const std::string& s, size_t from, size_t to);
     // The lines as drawn at the current width: byte ranges of the text.
     const std::vector<Font::Line>& lines() const;
     int line_count() const { return int(lines().size()); }

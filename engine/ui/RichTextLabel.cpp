@@ -8,17 +8,6 @@
 
 namespace eng {
 
-namespace {
-int count_cps(const std::string& s, size_t from, size_t to) {
-    int n = 0;
-    for (size_t i = from; i < to && i < s.size();) {
-        text::decode(s, i);
-        ++n;
-    }
-    return n;
-}
-}  // namespace
-
 RichTextLabel::RichTextLabel(std::string text, std::string name) : Control(std::move(name)), _text(std::move(text)) {
     reparse();
 }
@@ -195,7 +184,7 @@ void RichTextLabel::draw(Canvas& canvas) {
     const std::vector<Font::Line>& ls = lines();
     for (size_t li = 0; li < ls.size(); ++li) {
         const Font::Line& l = ls[li];
-        cps += count_cps(plain, consumed, l.begin);
+        cps += Label::count_code_points(plain, consumed, l.begin);
         consumed = l.end;
         if (limit >= 0 && cps >= limit) break;
         const float baseline = r.y + float(li) * step + ascent;
@@ -204,7 +193,7 @@ void RichTextLabel::draw(Canvas& canvas) {
             const size_t a = std::max(run.begin, l.begin), b = std::min(run.end, l.end);
             if (a >= b) continue;
             std::string seg = plain.substr(a, b - a);
-            const int n = count_cps(plain, a, b);
+            const int n = Label::count_code_points(plain, a, b);
             if (limit >= 0 && cps + n > limit) seg = text::left(seg, limit - cps);
             cps += n;
             const Color c = run.style.has_color ? run.style.color : base;

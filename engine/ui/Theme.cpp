@@ -7,12 +7,6 @@
 namespace eng {
 
 namespace {
-template <class M, class V>
-const V* find_in(const M& m, const std::string& k) {
-    auto it = m.find(k);
-    return it == m.end() ? nullptr : &it->second;
-}
-
 std::shared_ptr<StyleBoxFlat> flat(Color bg, Color border, int border_w, float margin_x, float margin_y) {
     auto s = std::make_shared<StyleBoxFlat>();
     s->bg_color = bg;
@@ -99,34 +93,32 @@ std::shared_ptr<Theme>& window_slot() {
 }
 }  // namespace
 
-void Theme::set_color(const std::string& type, const std::string& name, Color c) { _colors[key(type, name)] = c; }
-void Theme::set_constant(const std::string& type, const std::string& name, int v) { _constants[key(type, name)] = v; }
+void Theme::set_color(const std::string& type, const std::string& name, Color c) { _colors[type][name] = c; }
+void Theme::set_constant(const std::string& type, const std::string& name, int v) { _constants[type][name] = v; }
 void Theme::set_font_size(const std::string& type, const std::string& name, int size) {
-    _font_sizes[key(type, name)] = size;
+    _font_sizes[type][name] = size;
 }
 void Theme::set_font(const std::string& type, const std::string& name, std::shared_ptr<Font> font) {
-    _fonts[key(type, name)] = std::move(font);
+    _fonts[type][name] = std::move(font);
 }
 void Theme::set_stylebox(const std::string& type, const std::string& name, std::shared_ptr<StyleBox> box) {
-    _styleboxes[key(type, name)] = std::move(box);
+    _styleboxes[type][name] = std::move(box);
 }
 
-const Color* Theme::color(const std::string& type, const std::string& name) const {
-    return find_in<decltype(_colors), Color>(_colors, key(type, name));
-}
+const Color* Theme::color(const std::string& type, const std::string& name) const { return find(_colors, type, name); }
 const int* Theme::constant(const std::string& type, const std::string& name) const {
-    return find_in<decltype(_constants), int>(_constants, key(type, name));
+    return find(_constants, type, name);
 }
 const int* Theme::font_size(const std::string& type, const std::string& name) const {
-    return find_in<decltype(_font_sizes), int>(_font_sizes, key(type, name));
+    return find(_font_sizes, type, name);
 }
 std::shared_ptr<Font> Theme::font(const std::string& type, const std::string& name) const {
-    auto it = _fonts.find(key(type, name));
-    return it == _fonts.end() ? nullptr : it->second;
+    const auto* f = find(_fonts, type, name);
+    return f ? *f : nullptr;
 }
 std::shared_ptr<StyleBox> Theme::stylebox(const std::string& type, const std::string& name) const {
-    auto it = _styleboxes.find(key(type, name));
-    return it == _styleboxes.end() ? nullptr : it->second;
+    const auto* b = find(_styleboxes, type, name);
+    return b ? *b : nullptr;
 }
 
 void Theme::set_type_variation(const std::string& variation, const std::string& base_type) {

@@ -47,12 +47,21 @@ public:
     static const std::shared_ptr<Theme>& window_theme();
 
 private:
-    static std::string key(const std::string& type, const std::string& name) { return type + '\x1f' + name; }
-    std::unordered_map<std::string, Color> _colors;
-    std::unordered_map<std::string, int> _constants;
-    std::unordered_map<std::string, int> _font_sizes;
-    std::unordered_map<std::string, std::shared_ptr<Font>> _fonts;
-    std::unordered_map<std::string, std::shared_ptr<StyleBox>> _styleboxes;
+    // Per type, per name: looking up needs no joined key, so no allocation.
+    template <class V>
+    using Table = std::unordered_map<std::string, std::unordered_map<std::string, V>>;
+    template <class V>
+    static const V* find(const Table<V>& t, const std::string& type, const std::string& name) {
+        auto it = t.find(type);
+        if (it == t.end()) return nullptr;
+        auto jt = it->second.find(name);
+        return jt == it->second.end() ? nullptr : &jt->second;
+    }
+    Table<Color> _colors;
+    Table<int> _constants;
+    Table<int> _font_sizes;
+    Table<std::shared_ptr<Font>> _fonts;
+    Table<std::shared_ptr<StyleBox>> _styleboxes;
     std::unordered_map<std::string, std::string> _variations;
 };
 

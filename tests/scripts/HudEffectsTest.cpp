@@ -9,7 +9,10 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/SceneTree.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LineEdit.h"
 #include "scripts/HudPalette.h"
+#include "scripts/HudView.h"
 #include "scripts/HudWorld.h"
 #include "scripts/Net.h"
 #include "tests/scripts/HudRig.h"
@@ -355,4 +358,37 @@ TEST(HudChat, RoomLinesShowOnceAsPlainText) {
     EXPECT_FALSE(rig.hud->net_chat_open());
     EXPECT_EQ(rig.hud->chat.lines().size(), 2u);
     EXPECT_TRUE(rig.hud->chat.button_visible());
+}
+
+TEST(HudChat, TypingInTheEntryNeitherActsNorLeaksKeys) {
+    HudRig rig;
+    rig.tree.root()->add_child(std::make_unique<Net>());
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    int interacts = 0, jumps = 0;
+    rig.hud->interact_pressed.connect([&] { ++interacts; });
+    rig.hud->jump_pressed.connect([&] { ++jumps; });
+    rig.hud->setup_net_chat();
+    rig.tree.step(FRAME);
+    // The "聊天" button opens the bar with the focus in its field.
+    ASSERT_NE(rig.hud->view()->chat_button(), nullptr);
+    const eng::Rect2 b = rig.hud->view()->chat_button()->global_rect();
+    rig.push(eng::InputEvent::mouse_button(eng::MouseButton::Left, true, b.center()));
+    rig.push(eng::InputEvent::mouse_button(eng::MouseButton::Left, false, b.center()));
+    ASSERT_TRUE(rig.hud->net_chat_open());
+    rig.tree.step(FRAME);
+    EXPECT_TRUE(rig.hud->view()->chat_entry()->has_focus());
+    // E and Space type; they do not interact or jump.
+    rig.key(eng::Key::E);
+    rig.key(eng::Key::Space);
+    rig.push(eng::InputEvent::text_input("[color=red]E [/color]"));
+    EXPECT_EQ(interacts, 0);
+    EXPECT_EQ(jumps, 0);
+    rig.key(eng::Key::Enter);
+    EXPECT_FALSE(rig.hud->net_chat_open());
+    ASSERT_FALSE(rig.hud->chat.lines().empty());
+    EXPECT_EQ(rig.hud->chat.lines().back().text, "我：[color=red]E [/color]");
+    // Closed again, the keys act.
+    rig.tree.step(FRAME);
+    rig.key(eng::Key::E);
+    EXPECT_EQ(interacts, 1);
 }

@@ -14,6 +14,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/os/InputMap.h"
 #include "engine/render/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Control.h"
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
@@ -481,14 +482,17 @@ TEST(HudGameOver, ButtonsAnswerClicksOnTheDrawnPanel) {
     canvas.begin_frame({1280, 720});
     rig.gui.draw_layers(canvas);
     canvas.end_frame();
-    const eng::Rect2 restart = rig.hud->view()->restart_button();
-    const eng::Rect2 title = rig.hud->view()->title_button();
-    ASSERT_FALSE(restart.empty());
+    ASSERT_NE(rig.hud->view()->restart_button(), nullptr);
+    const eng::Rect2 restart = rig.hud->view()->restart_button()->global_rect();
+    const eng::Rect2 title = rig.hud->view()->title_button()->global_rect();
     EXPECT_GT(title.y, restart.y);
+    EXPECT_NEAR(restart.center().x, 640.0f, 1.0f);
     // A press beside the buttons is taken by the modal layer and does nothing.
     EXPECT_TRUE(rig.push(InputEvent::mouse_button(eng::MouseButton::Left, true, {5, 5})));
+    rig.push(InputEvent::mouse_button(eng::MouseButton::Left, false, {5, 5}));
     EXPECT_TRUE(rig.hud->game_over.is_open(*rig.hud));
     EXPECT_TRUE(rig.push(InputEvent::touch(0, true, restart.center())));
+    rig.push(InputEvent::touch(0, false, restart.center()));
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(titles, 0);
     EXPECT_FALSE(rig.hud->modal_open);

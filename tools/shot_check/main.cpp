@@ -19,8 +19,10 @@ namespace {
 
 int failures = 0;
 
-void expect(bool ok, const char* what, double value = 0.0) {
-    std::printf("%s %s (%.3f)\n", ok ? "ok  " : "FAIL", what, value);
+// Passes when the measured value is above the least one expected.
+void expect_above(double value, double least, const char* what) {
+    const bool ok = value > least;
+    std::printf("%s %s (%.3f, above %.3f)\n", ok ? "ok  " : "FAIL", what, value, least);
     if (!ok) ++failures;
 }
 
@@ -59,29 +61,29 @@ int variety(const Image& img) {
 
 void check_title(const Image& img) {
     const int w = img.width(), h = img.height();
-    { const int v = variety(img); expect(v > 30, "the picture is not blank", v); }
+    expect_above(variety(img), 30, "the picture is not blank");
     // The blood-moon backdrop: red dominates the sky above the logo.
-    { const double v = share(img, 0, 0, w, h / 6, reddish); expect(v > 0.12, "the red backdrop fills the sky", v); }
+    expect_above(share(img, 0, 0, w, h / 6, reddish), 0.12, "the red backdrop fills the sky");
     // The logo "砂潮边境" in PAPER across the upper middle.
-    { const double v = share(img, w / 2 - 220, h / 2 - 190, 440, 110, paper); expect(v > 0.08, "the logo is drawn", v); }
+    expect_above(share(img, w / 2 - 220, h / 2 - 190, 440, 110, paper), 0.08, "the logo is drawn");
     // The start entry: a dark box with pale text in the middle.
-    { const double v = share(img, w / 2 - 60, h / 2 + 60, 120, 40, paper); expect(v > 0.03, "the start entry's text is drawn", v); }
-    expect(share(img, w / 2 - 150, h / 2 + 50, 300, 60, [](Color c) { return brightness(c) < 0.12f; }) > 0.4,
-           "the start entry's box is drawn");
+    expect_above(share(img, w / 2 - 60, h / 2 + 60, 120, 40, paper), 0.03, "the start entry's text is drawn");
+    expect_above(share(img, w / 2 - 150, h / 2 + 50, 300, 60, [](Color c) { return brightness(c) < 0.12f; }), 0.4,
+                 "the start entry's box is drawn");
 }
 
 void check_hud(const Image& img) {
     const int w = img.width(), h = img.height();
-    { const int v = variety(img); expect(v > 8, "the picture is not blank", v); }
+    expect_above(variety(img), 8, "the picture is not blank");
     // The game-over panel in the middle: its red headline and pale buttons.
-    { const double v = share(img, w / 2 - 170, h / 2 - 110, 340, 50, bright_red); expect(v > 0.08, "the red headline is drawn", v); }
-    { const double v = share(img, w / 2 - 100, h / 2 + 5, 200, 40, paper); expect(v > 0.03, "the restart button's text is drawn", v); }
-    { const double v = share(img, w / 2 - 100, h / 2 + 75, 200, 40, paper); expect(v > 0.03, "the title button's text is drawn", v); }
+    expect_above(share(img, w / 2 - 170, h / 2 - 110, 340, 50, bright_red), 0.08, "the red headline is drawn");
+    expect_above(share(img, w / 2 - 100, h / 2 + 5, 200, 40, paper), 0.03, "the restart button's text is drawn");
+    expect_above(share(img, w / 2 - 100, h / 2 + 75, 200, 40, paper), 0.03, "the title button's text is drawn");
     // Around the panel the scene shows darkened by the modal layer.
-    const double dim = share(img, 0, h - 80, 200, 80, [](Color c) { return brightness(c) < 0.08f && brightness(c) > 0.005f; });
-    expect(dim > 0.8, "the scene shows dimmed around the panel", dim);
+    const auto dimmed = [](Color c) { return brightness(c) < 0.08f && brightness(c) > 0.005f; };
+    expect_above(share(img, 0, h - 80, 200, 80, dimmed), 0.8, "the scene shows dimmed around the panel");
     // The chat button at the top right, drawn over the modal layer.
-    { const double v = share(img, w - 100, 26, 72, 30, paper); expect(v > 0.05, "the chat button is drawn", v); }
+    expect_above(share(img, w - 100, 26, 72, 30, paper), 0.05, "the chat button is drawn");
 }
 
 }  // namespace

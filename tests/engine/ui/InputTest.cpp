@@ -318,3 +318,23 @@ TEST_F(ButtonFixture, HiddenWhileHeldStillEndsItsHold) {
     mouse(false, {150, 120});
     EXPECT_EQ(events, (V{"down", "up"}));  // no press from a hidden button
 }
+
+TEST_F(InputFixture, WheelPassesThroughButtonsToTheirScrollArea) {
+    Probe* area = probe(tree.root(), "area", {0, 0, 300, 300});
+    BaseButton* b = area->make_child<BaseButton>("B");
+    b->set_position({10, 10});
+    b->set_size({100, 40});
+    int wheels = 0;
+    area->gui_input.connect([&](const InputEvent& ev) {
+        if (ev.type == InputEvent::Type::Wheel) ++wheels;
+    });
+    InputEvent wheel;
+    wheel.type = InputEvent::Type::Wheel;
+    wheel.position = {20, 20};
+    wheel.relative = {0, 1};
+    EXPECT_TRUE(tree.push_input(wheel));
+    EXPECT_EQ(wheels, 1);
+    b->mouse_force_pass_scroll_events = false;
+    EXPECT_TRUE(tree.push_input(wheel));
+    EXPECT_EQ(wheels, 1);
+}

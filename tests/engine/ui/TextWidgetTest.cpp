@@ -136,7 +136,9 @@ TEST_F(FieldFixture, TypingStaysInTheFieldAndFocusDrivesTextEntry) {
     });
     key(Key::E);  // not focused: the game sees it
     EXPECT_EQ(ground->keys, (std::vector<Key>{Key::E}));
+    EXPECT_FALSE(gui.text_entry_active());
     tap_field();
+    EXPECT_TRUE(gui.text_entry_active());
     key(Key::E);
     key(Key::Escape);  // not the field's: passes on
     EXPECT_EQ(ground->keys, (std::vector<Key>{Key::E, Key::Escape}));

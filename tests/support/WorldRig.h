@@ -1,0 +1,154 @@
+#pragma once
+// A stage for the 3D level and player tests: a fresh user folder, the
+// services a level talks to (game state, sound, quality, a recording
+// overlay, the view effect), a level added under the root, and helpers to
+// push the stick, step frames and read what the overlay was asked to show.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/core/SceneTree.h"
+#include "engine/os/InputMap.h"
+#include "engine/os/OS.h"
+#include "engine/scene3d/Camera3D.h"
+#include "scripts/AudioDirector.h"
+#include "scripts/FPSPlayer.h"
+#include "scripts/GameState.h"
+#include "scripts/HUD.h"
+#include "scripts/ModeFX.h"
+#include "scripts/Quality.h"
+#include "scripts/WorldBase.h"
+
+// Remembers the toasts, flashes, button sets and panels a level asked for.
+class WorldHUD : public HUD {
+public:
+    struct Toast {
+        std::string text;
+        eng::Color color;
+    };
+    std::vector<Toast> toasts_seen;
+    std::vector<eng::Array> action_sets;
+    std::vector<eng::Color> flashes;
+    std::vector<std::string> game_overs;
+
+    void notify(std::string text, eng::Color color) override {
+        toasts_seen.push_back({text, color});
+        HUD::notify(std::move(text), color);
+    }
+    void flash(eng::Color color, double peak, double time) override {
+        flashes.push_back(color);
+        HUD::flash(color, peak, time);
+    }
+    void set_actions(const eng::Array& actions) override {
+        action_sets.push_back(actions);
+        HUD::set_actions(actions);
+    }
+    void show_game_over(std::string reason) override {
+        game_overs.push_back(reason);
+        HUD::show_game_over(std::move(reason));
+    }
+    int count(const std::string& text) const {
+        int n = 0;
+        for (const Toast& t : toasts_seen)
+            if (t.text == text) ++n;
+        return n;
+    }
+};
+
+// A level whose place is built by the test.
+class RigLevel : public WorldBase {
+public:
+    explicit RigLevel(std::function<void(RigLevel&)> build = {}, std::string path = "scenes/RigLevel")
+        : WorldBase("RigLevel", std::move(path)), _build(std::move(build)) {}
+    void build_scene() override {
+        if (_build) _build(*this);
+    }
+    void on_dimension_changed(bool is_2d) override { dimension_calls.push_back(is_2d); }
+    std::vector<bool> dimension_calls;
+
+private:
+    std::function<void(RigLevel&)> _build;
+};
+
+class WorldRig : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path().string() + "/sandtide-world-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        ::setenv("SANDTIDE_USER_DIR", dir.c_str(), 1);
+        eng::OS::set_fake_ticks_msec(0);
+        eng::Input::get().release_all();
+        tree = std::make_unique<eng::SceneTree>();
+        gs = tree->root()->make_child<GameState>();
+        gs->register_input_actions();
+        audio = tree->root()->make_child<AudioDirector>();
+        quality = tree->root()->make_child<Quality>();
+        hud = tree->root()->make_child<WorldHUD>();
+        fx = tree->root()->make_child<ModeFX>();
+        gs->scene_requested.connect([this](const std::string& path, const ScenePayload& payload, bool) {
+            requested.push_back(path);
+            last_payload = payload;
+        });
+    }
+    void TearDown() override {
+        tree.reset();
+        eng::Input::get().release_all();
+        eng::OS::set_fake_ticks_msec(-1);
+        std::filesystem::remove_all(dir);
+    }
+
+    template <class L>
+    L* add_level(std::unique_ptr<L> level) {
+        L* l = tree->root()->add_child(std::move(level));
+        return l;
+    }
+    RigLevel* add_level(std::function<void(RigLevel&)> build = {}) {
+        return add_level(std::make_unique<RigLevel>(std::move(build)));
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            ms += 1000.0 / 60.0;
+            eng::OS::set_fake_ticks_msec(static_cast<int64_t>(ms));
+            tree->step(1.0 / 60.0);
+        }
+    }
+    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+
+    // The stick as the on-screen joystick gives it: x right, y down the screen.
+    // A stretch below the run push walks.
+    void stick(glm::vec2 v, float stretch = 0.5f) { hud->set_joystick(v, stretch); }
+    void forward(float k = 1.0f) { stick({0.0f, -k}); }
+    void release() { hud->set_joystick(glm::vec2(0.0f), 0.0f); }
+    // Holds or lets go of the first key bound to the action.
+    void hold(const char* action, bool down) {
+        const std::vector<eng::Key> keys = eng::InputMap::get().action_keys(action);
+        if (!keys.empty()) eng::Input::get().feed(eng::InputEvent::key_event(keys.front(), down));
+    }
+
+    // Whether the latest one-shot effect was this sound.
+    bool last_sfx(const std::string& name) {
+        const int i = (audio->pool_index() + AudioDirector::POOL_SIZE - 1) % AudioDirector::POOL_SIZE;
+        return audio->effect(i).stream() && audio->effect(i).stream() == audio->stream(name);
+    }
+    static float hspeed(const FPSPlayer* p) { return glm::length(glm::vec2(p->velocity.x, p->velocity.z)); }
+
+    std::string dir;
+    double ms = 0.0;
+    std::unique_ptr<eng::SceneTree> tree;
+    GameState* gs = nullptr;
+    AudioDirector* audio = nullptr;
+    Quality* quality = nullptr;
+    WorldHUD* hud = nullptr;
+    ModeFX* fx = nullptr;
+    std::vector<std::string> requested;
+    ScenePayload last_payload;
+};
