@@ -9,6 +9,7 @@
 #include "scripts/HUD.h"
 #include "scripts/HudPalette.h"
 #include "scripts/HudWorld.h"
+#include "scripts/StoryShots.h"
 
 namespace {
 
@@ -33,10 +34,14 @@ public:
 }  // namespace
 
 bool HudShots::known(const std::string& name) {
-    return name == "title" || name == "hud" || name == "loading" || name == "card";
+    return name == "title" || name == "hud" || name == "loading" || name == "card" || StoryShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
+    if (StoryShots::known(name)) {
+        StoryShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
     HUD* hud = HUD::get();
     if (!hud) return;
     if (name == "loading") {

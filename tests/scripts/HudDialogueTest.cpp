@@ -353,3 +353,4 @@ TEST(HudDialogue, PlayArrayPlaysAStretchLineByLine) {
         if (StoryDirector::parse((*script)[i]).get_text("kind") == "line") ++spoken;
     EXPECT_EQ(lines, spoken);
 }
+
