@@ -1,4 +1,4 @@
-# make run   — install what is missing, build, start the game
+# make run   — install what is missing, build, start the game (ARGS="--scene=scenes/TestLevel" opens the test level)
 # make test  — install what is missing, build the sanitised test build, run every test
 JOBS ?= $(shell nproc)
 TEST_DIR := build
@@ -25,7 +25,7 @@ test: build-test
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 run: build-run
-	./$(RUN_DIR)/sandtide
+	./$(RUN_DIR)/sandtide $(ARGS)
 
 bench: build-run
 	cmake --build $(RUN_DIR) -j $(JOBS) --target sandtide_bench

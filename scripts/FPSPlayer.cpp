@@ -99,6 +99,13 @@ void FPSPlayer::enter_tree() {
     if (camera) camera->make_current();
 }
 
+void FPSPlayer::exit_tree() {
+    // The steps are this body's: they end with it, not at whatever pace it
+    // had when its level was freed.
+    if (AudioDirector* a = AudioDirector::get()) a->set_footsteps(0.0);
+    eng::CharacterBody3D::exit_tree();
+}
+
 // --- the physics step -----------------------------------------------------------------
 
 void FPSPlayer::physics_process(double dt) {

@@ -51,6 +51,7 @@ public:
     ~FPSPlayer() override;
 
     void enter_tree() override;
+    void exit_tree() override;
     void physics_process(double dt) override;
 
     // --- operations -------------------------------------------------------------

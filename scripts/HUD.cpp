@@ -10,13 +10,19 @@
 #include "scripts/HudPalette.h"
 #include "scripts/HudView.h"
 #include "scripts/HudWorld.h"
+#include "scripts/StoryCG.h"
+#include "scripts/StoryDirector.h"
 
 HUD* HUD::_instance = nullptr;
+
+static_assert(StoryCG::LAYER == HUD::CG_LAYER, "the cutscene player draws on the overlay's cutscene layer");
 
 HUD::HUD() : eng::Node("HUD") {
     _instance = this;
     set_process_mode(eng::ProcessMode::Always);
     _view = std::make_unique<HudView>(*this);
+    cg = make_child<StoryCG>();
+    cg->finished.connect(this, [this] { cg_finished.emit(); });
 }
 
 HUD::~HUD() {
@@ -36,6 +42,9 @@ void HUD::enter_tree() {
 void HUD::exit_tree() {
     if (_hook != 0 && tree()) tree()->remove_input_hook(_hook);
     _hook = 0;
+    // A cutscene still waited on can no longer end through this overlay:
+    // its waiter goes on now rather than hanging on a signal that dies.
+    cg_finished.cancel_waiters();
 }
 
 void HUD::ready() {
@@ -45,6 +54,7 @@ void HUD::ready() {
     wave.build(_view->slot("wave"), _view->slot("minimap"));
     pause.build(_view->slot("pause_panel"));
     connect_services();
+    connect_story();
 }
 
 // GameState may come into being after the overlay in tests; the frame
@@ -59,10 +69,22 @@ void HUD::connect_services() {
     gs->mode_changed.connect(this, [this](bool) { mirror_view = false; });
 }
 
+// The story director may likewise come later (tests); the cutscene layer
+// follows its hand-over signals once it is there.
+void HUD::connect_story() {
+    if (_story_connected) return;
+    StoryDirector* sd = StoryDirector::get();
+    if (!sd) return;
+    _story_connected = true;
+    sd->play_2d.connect(this, [this](const std::string& id) { _on_play_2d(id); });
+    sd->end_2d.connect(this, [this] { _on_end_2d(); });
+}
+
 // --- the frame ----------------------------------------------------------------
 
 void HUD::process(double dt) {
     connect_services();
+    connect_story();
     if (loading.visible) loading.tick(dt);
     hurt.tick(dt);
     flash_cover.tick(dt);
@@ -258,6 +280,32 @@ bool HUD::_cg_input(const eng::InputEvent& ev) {
                      (ev.type == eng::InputEvent::Type::TouchPress && ev.pressed) ||
                      (ev.type == eng::InputEvent::Type::Key && ev.pressed && !ev.echo &&
                       (ev.key == eng::Key::Space || ev.key == eng::Key::Enter));
-    if (tap) cg_tapped.emit();
+    if (tap) {
+        if (cg) cg->tap();
+        cg_tapped.emit();
+    }
     return true;
+}
+
+void HUD::set_cg_open(bool v) {
+    _cg_open = v;
+    if (cg) cg->show_layer(v);
+}
+
+void HUD::_on_play_2d(const std::string& id) {
+    // The box hides and a line still waiting ends (its caller goes on at the
+    // end of the frame).
+    dialogue.end_all();
+    set_cg_open(true);
+    if (cg) cg->play(id);
+    // A cutscene that ended as it began (an id the player does not hold)
+    // leaves no layer behind to swallow the input.
+    if (!cg || !cg->visible) set_cg_open(false);
+    if (AudioDirector* audio = AudioDirector::get()) audio->set_tension(0.55);
+}
+
+void HUD::_on_end_2d() {
+    set_cg_open(false);
+    if (cg) cg->hide();
+    if (AudioDirector* audio = AudioDirector::get()) audio->set_tension(0.3);
 }

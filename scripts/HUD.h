@@ -38,6 +38,7 @@
 
 class HudView;
 class HudWorld;
+class StoryCG;
 
 class HUD : public eng::Node {
 public:
@@ -201,7 +202,13 @@ public:
     virtual bool cg_open() const { return _cg_open; }
     // While open the cutscene layer takes every event; a tap goes on to the player.
     virtual bool _cg_input(const eng::InputEvent& ev);
-    void set_cg_open(bool v) { _cg_open = v; }
+    // Shows or hides the cutscene layer.
+    void set_cg_open(bool v);
+    // The story director's hand-over: open the layer and play, or close it.
+    void _on_play_2d(const std::string& id);
+    void _on_end_2d();
+    // The one cutscene player, a child of the overlay (runs while paused).
+    StoryCG* cg = nullptr;
 
     // --- drawing ----------------------------------------------------------------------
     // The window size the overlay lays out in (the design size headless).
@@ -284,12 +291,14 @@ protected:
 
 private:
     void connect_services();
+    void connect_story();
     void _show_gameplay(bool visible);
 
     glm::vec2 _stick_value{0.0f};
     float _stick_stretch = 0.0f;
     int _hook = 0;
     bool _connected = false;
+    bool _story_connected = false;
     std::unique_ptr<HudView> _view;
     static HUD* _instance;
 };

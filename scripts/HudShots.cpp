@@ -9,6 +9,7 @@
 #include "scripts/HUD.h"
 #include "scripts/HudPalette.h"
 #include "scripts/HudWorld.h"
+#include "scripts/StoryDirector.h"
 #include "scripts/StoryShots.h"
 
 namespace {
@@ -34,7 +35,8 @@ public:
 }  // namespace
 
 bool HudShots::known(const std::string& name) {
-    return name == "title" || name == "hud" || name == "loading" || name == "card" || StoryShots::known(name);
+    return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene" ||
+           StoryShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
@@ -54,6 +56,16 @@ void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, i
         if (frame == 0) {
             hud->bind_world(tree.root()->add_child(std::make_unique<ShotLevel>()));
             hud->show_chapter_card("第二关", "教学楼 · 教室考核", 2.4);
+        }
+        return;
+    }
+    if (name == "cutscene") {
+        // The prologue's opening through the story director, over a bound
+        // level with a toast showing: the cutscene layer must cover both.
+        if (frame == 0) {
+            hud->bind_world(tree.root()->add_child(std::make_unique<ShotLevel>()));
+            hud->notify("拿到了 606 的房卡。", hud_palette::GOLD);
+            if (StoryDirector* sd = StoryDirector::get()) sd->cutscene("ch0_typhoon_606", false);
         }
         return;
     }

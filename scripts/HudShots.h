@@ -3,7 +3,8 @@
 // window platform captures them: `hud` binds a stand-in level and shows a
 // toast, the hurt edge with its arrow, the room chat and the game-over
 // panel; `loading` the loading screen at 62 %; `card` a chapter card at
-// full strength; `title` shows the title screen as it opens.
+// full strength; `cutscene` the prologue's opening cutscene over a level
+// and a toast; `title` shows the title screen as it opens.
 #include <string>
 
 namespace eng {

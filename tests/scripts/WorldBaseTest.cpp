@@ -48,7 +48,10 @@ TEST_F(WorldBaseTest, StartBindsTheLevelAndSpawnsAPlayerWhenTheChapterDidNot) {
 }
 
 TEST_F(WorldBaseTest, ExitUnbindsAndStopsRunning) {
-    RigLevel* level = add_level();
+    RigLevel* level = add_level(floor_under);
+    forward();
+    seconds(0.5);
+    EXPECT_DOUBLE_EQ(audio->footstep_intensity(), 1.0);
     gs->running = true;
     gs->lantern_lit = true;
     level->queue_free();
@@ -57,6 +60,7 @@ TEST_F(WorldBaseTest, ExitUnbindsAndStopsRunning) {
     EXPECT_FALSE(hud->mirror_button_visible);
     EXPECT_FALSE(gs->running);
     EXPECT_FALSE(gs->lantern_lit);
+    EXPECT_DOUBLE_EQ(audio->footstep_intensity(), 0.0) << "the steps end with the player";
     // Its handlers are gone: a jump press reaches nothing.
     hud->jump_pressed.emit();
 }
