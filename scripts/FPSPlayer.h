@@ -74,6 +74,11 @@ public:
     // --- what the weapon view models and the fists will answer ------------------------
     virtual bool offers_is_gun_out() const { return false; }
     virtual bool is_gun_out() const { return false; }
+    // The HUD's reload button reads these: the fists shown instead of a weapon,
+    // and (where is_gun_out is not offered) whether the rifle's model is shown.
+    virtual bool offers_is_fist_out() const { return false; }
+    virtual bool is_fist_out() const { return false; }
+    virtual bool rifle_model_visible() const { return false; }
     virtual void set_aiming(bool /*on*/) {}
     // A grab with the free hand; false when nothing could play it.
     virtual bool play_pickup_anim() { return false; }
@@ -88,6 +93,7 @@ public:
     bool is_2d = false;
     bool crouching = false;
     bool gun_enabled = false;
+    int gun_mag = 30;  // rounds a full magazine holds
     float base_fov = BASE_FOV;
 
     eng::Node3D* head = nullptr;

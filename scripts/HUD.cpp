@@ -5,13 +5,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/os/App.h"
+#include "scripts/ActionButton.h"
 #include "scripts/AudioDirector.h"
 #include "scripts/GameState.h"
 #include "scripts/HudPalette.h"
 #include "scripts/HudView.h"
 #include "scripts/HudWorld.h"
+#include "scripts/PixelJoystick.h"
 #include "scripts/StoryCG.h"
 #include "scripts/StoryDirector.h"
+#include "scripts/VitalsWidget.h"
 
 HUD* HUD::_instance = nullptr;
 
@@ -35,6 +38,10 @@ void HUD::enter_tree() {
     if (eng::SceneTree* t = tree())
         _hook = t->add_input_hook([this](const eng::InputEvent& ev) {
             _view->sync();  // the controls below see the state as it is now
+            // The layout editor holds the keys while it is open.
+            if (touch_layout.editor_hook(ev)) return true;
+            // A held stick takes its own finger's drags before anything else.
+            if (joystick && joystick->watch_input(ev)) return true;
             return routing.route(ev);
         });
 }
@@ -49,12 +56,29 @@ void HUD::exit_tree() {
 
 void HUD::ready() {
     _view->build();
+    build_controls();
     dialogue.build(_view->slot("dialogue"));
     film.build(_view->slot("film"));
     wave.build(_view->slot("wave"), _view->slot("minimap"));
     pause.build(_view->slot("pause_panel"));
     connect_services();
     connect_story();
+}
+
+// The touch controls and status lines hang in their slots of the gameplay
+// layer; the saved layout places them.
+void HUD::build_controls() {
+    if (joystick) return;
+    if (eng::Control* slot = _view->slot("joystick")) {
+        joystick = slot->add_child(std::make_unique<PixelJoystick>());
+        joystick->run_threshold = HudRouting::RUN_PUSH;
+        joystick->set_visible(joystick_visible);
+    }
+    actions.build(_view->slot("action_buttons"));
+    status.build(*_view);
+    touch_layout.build(*_view);
+    touch_layout.load();
+    touch_layout.apply();
 }
 
 // GameState may come into being after the overlay in tests; the frame
@@ -66,7 +90,18 @@ void HUD::connect_services() {
     _connected = true;
     gs->notify_requested.connect(this, [this](const std::string& text, const eng::Color& c) { notify(text, c); });
     gs->hp_changed.connect(this, [this](int) { flash(eng::Color(0.7f, 0.05f, 0.08f, 1.0f), 0.4, 0.5); });
-    gs->mode_changed.connect(this, [this](bool) { mirror_view = false; });
+    gs->mode_changed.connect(this, [this](bool) {
+        actions._set_mode_ui();
+        status.follow_mode();
+    });
+    gs->fragment_gained.connect(this, [this](const std::string&) { status.refresh_fragments(); });
+    gs->torch_changed.connect(this, [this](bool) { actions.refresh_torch(); });
+    gs->clock_changed.connect(this, [this](const std::string& text) { status.show_clock(text); });
+    gs->daylight_changed.connect(this, [this](double) { status.refresh_clock(); });
+    actions._set_mode_ui();
+    actions.refresh_torch();
+    status.refresh_fragments();
+    status.refresh_clock();
 }
 
 // The story director may likewise come later (tests); the cutscene layer
@@ -91,6 +126,7 @@ void HUD::process(double dt) {
     fade_rect.tick(dt);
     toasts.tick(dt);
     chapter_card.tick(dt);
+    actions.tick(dt);
     dialogue.tick(dt);
     film.apply();
     _view->update(dt);
@@ -126,9 +162,12 @@ void HUD::bind_world(eng::Node* w) {
     timer_visible = true;
     set_flashlight_override(false);
     reset_transient();
+    status.refresh_fragments();
     HudWorld* hooks = world_hooks();
     set_mode_availability(hooks && hooks->offers_try_toggle_mode());
-    hint_text.clear();
+    actions._set_mode_ui();
+    status.refresh_clock();
+    status.set_hint("");
 }
 
 void HUD::unbind_world() {
@@ -161,10 +200,57 @@ void HUD::reset_transient() {
     hide_exit_visible = false;
     dialogue.end_all();
     if (GameState* gs = GameState::get()) gs->ui_blocking = false;
-    prompt_text.clear();
+    clear_prompt();
     routing.reset();
-    set_joystick(glm::vec2(0.0f), 0.0f);
+    if (joystick) joystick->reset();
     toasts.clear();
+}
+
+// --- touch controls ---------------------------------------------------------------------
+
+glm::vec2 HUD::joystick_value() const { return joystick ? joystick->value : glm::vec2(0.0f); }
+float HUD::joystick_stretch() const { return joystick ? joystick->stretch : 0.0f; }
+
+void HUD::set_joystick(glm::vec2 value, float stretch) {
+    if (!joystick) return;
+    joystick->value = value;
+    joystick->stretch = stretch;
+}
+
+void HUD::set_joystick_visible(bool v) {
+    joystick_visible = v;
+    if (joystick) {
+        if (!v) joystick->reset();  // a hidden stick must not keep walking the player
+        joystick->set_visible(v);
+    }
+}
+
+void HUD::set_mode_availability(bool v) {
+    mode_available = v;
+    if (ActionButton* b = actions.button("mode")) b->set_visible(v);
+}
+
+void HUD::set_flashlight_override(bool v) {
+    flashlight_override = v;
+    if (!v) flashlight_level_on = false;
+    actions.refresh_torch();
+}
+
+void HUD::set_flashlight_state(bool on) {
+    flashlight_level_on = on;
+    actions.refresh_torch();
+}
+
+void HUD::set_actions(const eng::Array& list) {
+    offered_actions = list;
+    actions.set_actions(list);
+}
+
+void HUD::set_kill_count(int n) {
+    eng::Control* slot = _view->slot("vitals");
+    if (!slot) return;
+    for (const eng::NodePtr& c : slot->children())
+        if (VitalsWidget* v = dynamic_cast<VitalsWidget*>(c.get())) v->set_kills(n);
 }
 
 // --- dialogue and modal panels -----------------------------------------------------

@@ -12,6 +12,7 @@
 //
 // The operations other services call are virtual so a test can install its
 // own overlay (HUD::get() returns the last one made).
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,22 +23,27 @@
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
 #include "engine/core/Variant.h"
+#include "scripts/HudActions.h"
 #include "scripts/HudChat.h"
 #include "scripts/HudChoice.h"
 #include "scripts/HudDialogue.h"
 #include "scripts/HudEffects.h"
 #include "scripts/HudFilm.h"
+#include "scripts/HudLayout.h"
 #include "scripts/HudLoading.h"
 #include "scripts/HudModal.h"
 #include "scripts/HudPanels.h"
 #include "scripts/HudPause.h"
 #include "scripts/HudRouting.h"
 #include "scripts/HudRulebook.h"
+#include "scripts/HudStatus.h"
 #include "scripts/HudToasts.h"
 #include "scripts/HudWave.h"
 
+class ActionButton;
 class HudView;
 class HudWorld;
+class PixelJoystick;
 class StoryCG;
 
 class HUD : public eng::Node {
@@ -66,9 +72,9 @@ public:
     virtual void set_gameplay_visible(bool visible);
     bool gameplay_visible() const { return _gameplay_visible; }
     void set_timer_visible(bool v) { timer_visible = v; }
-    void set_joystick_visible(bool v) { joystick_visible = v; }
+    void set_joystick_visible(bool v);
     void set_stamina_visible(bool v) { stamina_visible = v; }
-    void set_mode_availability(bool v) { mode_available = v; }
+    void set_mode_availability(bool v);
     void show_hide_exit(bool v) { hide_exit_visible = v; }
     void reset_transient();
     void set_look_layer_active(bool v) { routing.look_layer_active = v; }
@@ -80,13 +86,11 @@ public:
     bool is_running() const { return routing.is_running(); }
     glm::vec2 take_look() { return routing.take_look(); }
     // The on-screen stick: its value (length at most 1, y down the screen)
-    // and its raw push in radii. The stick itself is the touch layout's.
-    virtual glm::vec2 joystick_value() const { return _stick_value; }
-    virtual float joystick_stretch() const { return _stick_stretch; }
-    void set_joystick(glm::vec2 value, float stretch) {
-        _stick_value = value;
-        _stick_stretch = stretch;
-    }
+    // and its raw push in radii.
+    virtual glm::vec2 joystick_value() const;
+    virtual float joystick_stretch() const;
+    // Writes the stick's reading directly (tools walk the player this way).
+    void set_joystick(glm::vec2 value, float stretch);
 
     // --- dialogue and modal panels ------------------------------------------
     // Shows one line; resumes once the player advanced past it. Lines asked
@@ -165,30 +169,40 @@ public:
     virtual void _torch_action();
     // The R key and the rule-book button (nobody waits on it).
     virtual void open_rule_book() { open_rulebook(); }
-    void set_flashlight_override(bool v) { flashlight_override = v; if (!v) flashlight_level_on = false; }
+    // A level that uses its own light takes over the torch button.
+    void set_flashlight_override(bool v);
+    void set_flashlight_state(bool on);
 
-    // --- action buttons and the prompt line (state; the buttons draw from it) ---------
+    // --- action buttons and status controls (HudActions, HudStatus) ------------------
     // The level's offered actions (ActionId texts); the visible buttons follow them.
-    virtual void set_actions(const eng::Array& actions) { offered_actions = actions; }
-    virtual void set_prompt(std::string text, bool talk = false) {
-        if (text.empty()) {
-            clear_prompt();
-            return;
-        }
-        prompt_text = std::move(text);
-        prompt_talk = talk;
+    virtual void set_actions(const eng::Array& actions);
+    virtual void set_gun_ui(bool v) { actions.set_gun_ui(v); }
+    virtual void set_ammo(int ammo, int reserve) { actions.set_ammo(ammo, reserve); }
+    virtual void set_crouch(bool v) { actions.set_crouch(v); }
+    virtual void set_aiming_ui(bool v) { actions.set_aiming_ui(v); }
+    virtual void set_interact_label(std::string text) { actions.set_interact_label(text); }
+    virtual void set_kill_count(int n);
+    void show_action(const std::string& id, bool show, const std::string& label = std::string()) {
+        actions.show_action(id, show, label);
     }
-    virtual void clear_prompt() {
-        prompt_text.clear();
-        prompt_talk = false;
-    }
-    virtual void set_interact_label(std::string text) { interact_label = std::move(text); }
-    virtual void set_crouch(bool v) { crouch_on = v; }
+    virtual void set_prompt(std::string text, bool talk = false) { status.set_prompt(text, talk); }
+    virtual void clear_prompt() { status.clear_prompt(); }
+    virtual void set_hint(std::string text) { status.set_hint(text); }
+    virtual void set_mode_hint(std::string text) { status.set_mode_hint(text); }
     // The mirror button, shown while a 3D level runs.
-    virtual void set_mirror_mode_visible(bool v) { mirror_button_visible = v; }
+    virtual void set_mirror_mode_visible(bool v) { status.set_mirror_mode_visible(v); }
     // The film look's flat variant: 2D levels on when they start, off when
     // they leave; 3D levels off when they start.
     virtual void set_flat_look(bool v) { film.set_flat_look(v); }
+    // The nearby-pickup panel (the item bar's piece draws it from this state).
+    virtual void toggle_pickup_panel() { pickup_panel_open = !pickup_panel_open; }
+    virtual void hide_pickup_panel() { pickup_panel_open = false; }
+
+    // --- touch layout and its editor (HudLayout) -------------------------------------
+    virtual void open_layout_editor() { touch_layout.open_layout_editor(); }
+    virtual void open_layout_editor_from_title() { touch_layout.open_layout_editor_from_title(); }
+    virtual void close_layout_editor() { touch_layout.close_layout_editor(); }
+    bool layout_editing() const { return touch_layout.editing(); }
 
     // --- room chat --------------------------------------------------------------------
     void setup_net_chat() { chat.setup(); }
@@ -237,12 +251,20 @@ public:
     eng::Array offered_actions;
     bool crouch_on = false;
     bool mirror_button_visible = false;
+    bool pickup_panel_open = false;
     std::string hint_text;
     bool dev_auto_dialogue = false;
     int dev_auto_choice = -1;
     bool dev_auto_any = false;
 
+    // The 11 round buttons by id, and the stick (both built with the overlay).
+    std::map<std::string, ActionButton*> action_buttons;
+    PixelJoystick* joystick = nullptr;
+
     // The pieces.
+    HudActions actions{*this};
+    HudStatus status{*this};
+    HudLayout touch_layout{*this};
     HudRouting routing{*this};
     HudModal modal{*this};
     HudLoading loading;
@@ -294,8 +316,8 @@ private:
     void connect_story();
     void _show_gameplay(bool visible);
 
-    glm::vec2 _stick_value{0.0f};
-    float _stick_stretch = 0.0f;
+    void build_controls();
+
     int _hook = 0;
     bool _connected = false;
     bool _story_connected = false;

@@ -5,7 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/os/OS.h"
-#include "engine/render/Canvas.h"
 #include "engine/ui/BoxContainer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PanelContainer.h"
@@ -14,6 +13,7 @@
 #include "scripts/HUD.h"
 #include "scripts/HudWait.h"
 #include "scripts/HudWorld.h"
+#include "scripts/PixelPortrait.h"
 #include "scripts/UIStyle.h"
 
 struct HudDialogue::Line {
@@ -32,24 +32,6 @@ struct Plate {
 constexpr Plate PLATES[] = {
     {"xiaolong", "小龙"}, {"panzi", "潘子"}, {"zengliang", "曾亮"},     {"rodezaza", "潘博文"},
     {"daoge", "刀姐"},    {"zihan", "子涵"}, {"jiyuan", "纪元"}, {"jiyuan_boss", "成年黑暗纪元"},
-};
-
-// Stands in for the pixel portrait until the widget kit has it: a dark
-// frame with a head and shoulders in the speaker's shade.
-class PortraitStandIn : public eng::Control {
-public:
-    PortraitStandIn() : eng::Control("portrait") {}
-    std::string who = "xiaolong";
-    void draw(eng::Canvas& c) override {
-        const glm::vec2 s = size();
-        const bool unknown = HudDialogue::plate_for(who) == "？？？";
-        const eng::Color skin = unknown ? eng::Color(0.16f, 0.16f, 0.19f, 1) : eng::Color(0.85f, 0.69f, 0.54f, 1);
-        c.draw_rect({0, 0, s.x, s.y}, eng::Color(0.05f, 0.055f, 0.07f, 1));
-        c.draw_rect({s.x * 0.12f, s.y * 0.75f, s.x * 0.76f, s.y * 0.25f}, eng::Color(0.15f, 0.2f, 0.25f, 1));
-        c.draw_rect({s.x * 0.25f, s.y * 0.19f, s.x * 0.5f, s.y * 0.5f}, skin);
-        c.draw_rect({s.x * 0.19f, s.y * 0.06f, s.x * 0.62f, s.y * 0.19f}, eng::Color(0.09f, 0.09f, 0.11f, 1));
-        c.draw_rect({0, 0, s.x, s.y}, eng::Color(0.16f, 0.16f, 0.19f, 1), false, s.x / 16.0f);
-    }
 };
 
 bool is_press(const eng::InputEvent& ev) {
@@ -88,7 +70,8 @@ void HudDialogue::build(eng::Control* slot) {
     row->add_theme_constant_override("separation", 16);
     row->mouse_filter = eng::MouseFilter::Ignore;
 
-    auto* portrait = row->make_child<PortraitStandIn>();
+    auto* portrait = row->make_child<PixelPortrait>("xiaolong");
+    portrait->set_name("portrait");
     portrait->set_custom_minimum_size({PORTRAIT_SIZE, PORTRAIT_SIZE});
     portrait->set_size_flags_vertical(eng::size_flags::SHRINK_BEGIN);
     portrait->mouse_filter = eng::MouseFilter::Ignore;
@@ -219,7 +202,10 @@ void HudDialogue::hide_box() {
 void HudDialogue::set_portrait(const std::string& who, const std::string& mood) {
     _portrait_who = who;
     _portrait_mood = mood;
-    if (auto* p = dynamic_cast<PortraitStandIn*>(_portrait)) p->who = who;
+    if (_portrait) {
+        _portrait->set_who(who);
+        _portrait->set_mood(mood);
+    }
 }
 
 void HudDialogue::advance() {

@@ -26,6 +26,7 @@ class RichTextLabel;
 
 class HUD;
 class HudWait;
+class PixelPortrait;
 
 class HudDialogue {
 public:
@@ -65,7 +66,7 @@ public:
     eng::Label* name_label() const { return _name; }
     eng::RichTextLabel* body() const { return _body; }
     eng::Label* mark() const { return _mark; }
-    eng::Control* portrait() const { return _portrait; }
+    PixelPortrait* portrait() const { return _portrait; }
     const std::string& portrait_who() const { return _portrait_who; }
     const std::string& portrait_mood() const { return _portrait_mood; }
 
@@ -92,7 +93,7 @@ private:
     int _length = 0;
 
     eng::PanelContainer* _box = nullptr;
-    eng::Control* _portrait = nullptr;
+    PixelPortrait* _portrait = nullptr;
     eng::Label* _name = nullptr;
     eng::RichTextLabel* _body = nullptr;
     eng::Label* _mark = nullptr;

@@ -1,7 +1,6 @@
 #include "scripts/HudPause.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/ui/BoxContainer.h"
 #include "engine/ui/Button.h"
@@ -121,10 +120,6 @@ void HudPause::open_leaderboard() {
     if (TapTap* t = TapTap::get()) t->open_leaderboard();
 }
 
-void HudPause::open_layout_editor() {
-    if (layout_editor_opener) {
-        layout_editor_opener();
-        return;
-    }
-    eng::log_info("[HUD] 键位设置：布局编辑器还没有接上");
-}
+// The editor hides the pause panel while it is open and shows it again
+// when it closes.
+void HudPause::open_layout_editor() { _hud.open_layout_editor(); }

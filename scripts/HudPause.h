@@ -45,10 +45,6 @@ public:
     static std::string quality_text();
     void refresh_quality();
 
-    // The touch-layout editor hangs itself here; it hides the panel while
-    // open and shows it again when it closes.
-    std::function<void()> layout_editor_opener;
-
     // The entries in panel order ("继续游戏" .. "退出游戏").
     eng::Button* entry(const std::string& text) const;
     eng::Control* panel() const { return _panel; }

@@ -89,6 +89,7 @@ Control* HudView::slot(const std::string& name) const {
 }
 
 Control* HudView::modal_layer() const { return _modal; }
+Control* HudView::look_layer() const { return _look; }
 
 bool HudView::has_look_layer() const { return _look && eng::Gui::of(_hud.tree()) != nullptr; }
 
@@ -151,7 +152,8 @@ void HudView::sync() {
     _gameplay->set_visible(_hud.gameplay_visible());
     _look->mouse_filter = _hud.routing.look_layer_active ? eng::MouseFilter::Stop : eng::MouseFilter::Ignore;
     _modal->set_visible(_hud.modal_open);
-    if (Control* p = slot("pause_panel")) p->set_visible(_hud.is_paused());
+    // The layout editor opened from the pause menu stands in for its panel.
+    if (Control* p = slot("pause_panel")) p->set_visible(_hud.is_paused() && !_hud.layout_editing());
     _fade->mouse_filter = _hud.fade_rect.blocks_input ? eng::MouseFilter::Stop : eng::MouseFilter::Ignore;
     _loading->set_visible(_hud.loading.visible);
     _loading->mouse_filter = eng::MouseFilter::Stop;

@@ -68,6 +68,7 @@ public:
     eng::Control* gameplay() const { return _gameplay; }
     eng::Control* modal_layer() const;
     eng::Control* modal_center() const { return _modal_center; }
+    eng::Control* look_layer() const;
     eng::LineEdit* chat_entry() const { return _chat_entry; }
     eng::Button* chat_button() const { return _chat_button; }
 

@@ -18,17 +18,24 @@ uint8_t to8(float v) {
 }
 }  // namespace
 
-Color Color::hex(const std::string& text) {
+bool Color::parse_hex(const std::string& text, Color& out) {
     std::string s = text;
     if (!s.empty() && s[0] == '#') s.erase(0, 1);
-    if (s.size() != 6 && s.size() != 8) return Color();
+    for (char c : s)
+        if (hex_digit(c) < 0) return false;
+    if (s.size() == 3) s = std::string{s[0], s[0], s[1], s[1], s[2], s[2]};
+    if (s.size() != 6 && s.size() != 8) return false;
     int v[4] = {255, 255, 255, 255};
-    for (size_t i = 0; i < s.size() / 2; ++i) {
-        int hi = hex_digit(s[i * 2]), lo = hex_digit(s[i * 2 + 1]);
-        if (hi < 0 || lo < 0) return Color();
-        v[i] = hi * 16 + lo;
-    }
-    return rgb8(v[0], v[1], v[2], v[3]);
+    for (size_t i = 0; i < s.size() / 2; ++i) v[i] = hex_digit(s[i * 2]) * 16 + hex_digit(s[i * 2 + 1]);
+    out = rgb8(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+Color Color::hex(const std::string& text) {
+    Color c;
+    if (text.size() == 3 || text.size() == 4) return c;  // shorthand is for markup only
+    parse_hex(text, c);
+    return c;
 }
 
 uint32_t Color::to_rgba8() const {

@@ -14,6 +14,8 @@ struct Color {
 
     // "8a1c1c" or "#8a1c1c" (alpha 1); "8a1c1cff" with alpha. Malformed text gives white.
     static Color hex(const std::string& text);
+    // The same, also "#abc" shorthand; false (out untouched) for malformed text.
+    static bool parse_hex(const std::string& text, Color& out);
     static constexpr Color rgb8(int r, int g, int b, int a = 255) {
         return Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
     }

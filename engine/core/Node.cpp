@@ -27,13 +27,7 @@ Node::~Node() {
     // destroyed some other way still ends its routines here.
     if (!_freeing) {
         _freeing = true;
-        while (!_routines.empty()) {
-            Routine r = _routines.back();
-            _routines.pop_back();
-            r.state->cancelled = true;
-            r.handle.destroy();
-            if (r.state->continuation) detail::queue_cancelled_routine(r.state);
-        }
+        cancel_own_routines();
     }
     _life->alive = false;
     _life->in_tree = false;
@@ -219,6 +213,12 @@ void Node::_remove_routine(std::coroutine_handle<> h) {
 
 void Node::cancel_routines_recursive() {
     for (size_t i = 0; i < _children.size(); ++i) _children[i]->cancel_routines_recursive();
+    cancel_own_routines();
+}
+
+void Node::cancel_own_routines() {
+    // Newest first; a routine that awaited another one of this node unhooks
+    // itself from it as it is destroyed, so nothing is resumed into the dead.
     while (!_routines.empty()) {
         Routine r = _routines.back();
         _routines.pop_back();

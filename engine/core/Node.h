@@ -149,6 +149,7 @@ private:
     void propagate_ready();
     void propagate_exit();
     void cancel_routines_recursive();
+    void cancel_own_routines();
     void mark_dead_recursive();
     void tree_changed();
 

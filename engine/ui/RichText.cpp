@@ -7,13 +7,6 @@
 namespace eng {
 
 namespace {
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 struct Named {
     const char* name;
     Color color;
@@ -51,14 +44,7 @@ bool RichText::parse_color(const std::string& raw, Color& out) {
             out = n.color;
             return true;
         }
-    std::string h = s.size() && s[0] == '#' ? s.substr(1) : s;
-    for (char c : h)
-        if (hex_digit(c) < 0) return false;
-    if (h.size() == 3) h = std::string{h[0], h[0], h[1], h[1], h[2], h[2]};
-    if (h.size() != 6 && h.size() != 8) return false;
-    auto byte = [&](size_t i) { return float(hex_digit(h[i]) * 16 + hex_digit(h[i + 1])) / 255.0f; };
-    out = Color(byte(0), byte(2), byte(4), h.size() == 8 ? byte(6) : 1.0f);
-    return true;
+    return Color::parse_hex(s, out);
 }
 
 void RichText::append(const std::string& s, const Style& st) {

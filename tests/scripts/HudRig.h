@@ -25,6 +25,8 @@ struct HudRig {
         const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "sandtide_hud_user";
         std::filesystem::create_directories(dir);
         setenv("SANDTIDE_USER_DIR", dir.c_str(), 1);
+        // Each rig starts from the default touch layout; the overlay reads the file when it starts.
+        std::filesystem::remove(dir / "hud_layout.cfg");
         eng::Input::get().release_all();
         gs = tree.root()->add_child(std::make_unique<GameState>());
         gs->register_input_actions();

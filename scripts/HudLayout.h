@@ -1,0 +1,130 @@
+#pragma once
+// The player's touch layout: where each of the 11 action buttons and the
+// stick sit and how large they are, kept in `hud_layout.cfg` in the user
+// folder, turned into positions on screen (clamped so every control stays
+// reachable), and the editor in which the player drags and resizes them.
+//
+// A centre is measured from the control's anchor corner: x leftwards from
+// the right edge for buttons anchored bottom-right, rightwards from the left
+// edge for `fire_left` and the stick; y always upwards from the bottom edge.
+// Sizes are diameters for buttons and the width for the stick.
+//
+// A file of an older version, an entry of the wrong kind or an absurd value
+// falls back to the default of that one control; the file is read only at
+// start and written only when the player saves (a drag ends, reset, done).
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Node.h"
+#include "engine/core/Variant.h"
+#include "engine/os/InputEvent.h"
+
+namespace eng {
+class Control;
+class Label;
+}  // namespace eng
+
+class HUD;
+class HudDrawn;
+class HudView;
+
+class HudLayout {
+public:
+    static constexpr int LAYOUT_VERSION = 6;
+    static constexpr const char* FILE_NAME = "hud_layout.cfg";
+    static constexpr const char* JOYSTICK = "joystick";
+    static constexpr glm::vec2 JOYSTICK_HOME{150.0f, 215.0f};
+    static constexpr glm::vec2 JOYSTICK_SIZE{420.0f, 380.0f};
+    static constexpr float JOYSTICK_MIN = 220.0f, JOYSTICK_MAX = 720.0f;
+    static constexpr float BUTTON_MIN = 56.0f, BUTTON_MAX = 200.0f;
+    static constexpr float BUTTON_MARGIN = 6.0f;    // a button's rim stays this far inside the screen
+    static constexpr float JOYSTICK_MARGIN = 70.0f;  // the stick's centre stays this far inside
+    static constexpr float SIZE_STEP = 12.0f;
+    static constexpr float HIT_SCALE = 0.62f;  // a press picks a button closer than this × its size
+    static constexpr float MIN_WIDTH = 100.0f;  // narrower screens are not laid out
+
+    explicit HudLayout(HUD& hud) : _hud(hud) {}
+
+    // The in-memory layout: id → centre (2D point), id + "#d" → size.
+    eng::Dict layout;
+
+    // --- the controls and their defaults -----------------------------------------------
+    // The 11 button ids in table order, then "joystick".
+    static const std::vector<std::string>& control_ids();
+    static bool is_control(const std::string& id);
+    static bool from_left(const std::string& id);
+    static glm::vec2 default_center(const std::string& id);
+    static float default_size(const std::string& id);
+    static float min_size(const std::string& id);
+    static float max_size(const std::string& id);
+    // The stored centre, else the default (as stored: not clamped).
+    glm::vec2 center_of(const std::string& id) const;
+    // The stored size, else the default, clamped into its range.
+    float size_of(const std::string& id) const;
+    static glm::vec2 clamp_center(const std::string& id, glm::vec2 p, float size, glm::vec2 screen);
+    // A screen point (y down from the top) as a layout centre, clamped.
+    glm::vec2 to_layout(const std::string& id, glm::vec2 screen_point, glm::vec2 screen) const;
+
+    // --- the file ---------------------------------------------------------------------
+    static std::string path();
+    // Reads the file over the defaults; never writes.
+    void load();
+    // Writes every entry and the version, replacing the file.
+    bool save() const;
+
+    // --- placing -------------------------------------------------------------------------
+    // Places every button and the stick (and stores the clamped centres).
+    void apply();
+    void place_button(const std::string& id);
+    void place_joystick();
+
+    // --- the editor --------------------------------------------------------------------------
+    void build(HudView& view);
+    bool editing() const { return _editing_layout; }
+    void open_layout_editor();
+    void open_layout_editor_from_title();
+    void close_layout_editor();
+    // The control a press at this screen point picks, or "".
+    std::string hit_test(glm::vec2 p) const;
+    // The control the size buttons act on.
+    std::string size_target() const;
+    // "小 −" (-12) and "大 ＋" (+12).
+    void step_size(float delta);
+    // "恢复默认".
+    void reset_layout();
+    std::string hint_text() const;
+    // Pointer events on the editor's layer; every one is taken.
+    bool editor_input(const eng::InputEvent& ev);
+    // Every event while the editor is open, before anything else sees it:
+    // keys and text are held here (the pause key means "完成"); true takes it.
+    bool editor_hook(const eng::InputEvent& ev);
+
+    bool _editing_layout = false;
+    bool _layout_from_title = false;
+    std::string _drag_id;
+    std::string _size_id = "fire";
+
+private:
+    struct SavedVisibility {
+        eng::Weak<eng::Control> control;
+        bool visible = false;
+    };
+    void place(const std::string& id, glm::vec2 screen);
+    void refresh_hint();
+    void drag_to(glm::vec2 screen_point);
+    void end_drag();
+    void set_dragged(const std::string& id, bool on);
+
+    HUD& _hud;
+    HudDrawn* _editor = nullptr;
+    eng::Label* _hint = nullptr;
+    int _drag_pointer = -2;  // the finger (0..) or mouse (-1) that drags
+    std::vector<SavedVisibility> _layout_saved_vis;
+    // What the title screen had when it opened the editor.
+    bool _found_gameplay = false;
+    bool _found_paused = false;
+    bool _found_tree_paused = false;
+    bool _found_timer_paused = false;
+};

@@ -1,0 +1,73 @@
+#pragma once
+// The overlay's lines and small status controls: the prompt line with its
+// view button (what the player may look at or talk to), the hint line above
+// it, the mirror button of the 2D view, the clock line with its time of day
+// and the row of the four fragments.
+#include <string>
+
+#include "engine/core/Color.h"
+
+namespace eng {
+class Button;
+class Control;
+class Label;
+}  // namespace eng
+
+class HUD;
+class HudView;
+class PixelIcon;
+
+class HudStatus {
+public:
+    static constexpr int PROMPT_SIZE = 24;
+    static constexpr float PROMPT_GAP = 14.0f;
+    static constexpr float PROMPT_BOTTOM = 188.0f;  // the row's middle, up from the bottom
+    static constexpr float HINT_BOTTOM = 238.0f;
+
+    explicit HudStatus(HUD& hud) : _hud(hud) {}
+    void build(HudView& view);
+
+    // --- prompt and hint ----------------------------------------------------------------
+    void set_prompt(const std::string& text, bool talk);
+    void clear_prompt();
+    // How often the prompt row was laid out (a repeated prompt is not).
+    int prompt_layouts() const { return _prompt_layouts; }
+    void set_hint(const std::string& text);
+    void set_mode_hint(const std::string& text);
+
+    // --- mirror -----------------------------------------------------------------------------
+    void set_mirror_mode_visible(bool v);
+    // The view changed: the mirror view follows it (on in 2D, off in 3D).
+    void follow_mode();
+    void mirror_pressed();
+
+    // --- clock and fragments ----------------------------------------------------------------
+    static std::string daylight_tag(double daylight);
+    void show_clock(const std::string& clock_text);
+    void refresh_clock();
+    void refresh_fragments();
+
+    eng::Label* prompt_label() const { return _prompt_label; }
+    eng::Button* view_button() const { return _view_button; }
+    eng::Label* hint_label() const { return _hint_label; }
+    eng::Button* mirror_button() const { return _mirror_button; }
+    eng::Label* clock_label() const { return _clock; }
+    eng::Control* fragment_row() const { return _fragments; }
+    // The colour the fragment's cell shows now.
+    eng::Color fragment_color(int index) const;
+
+private:
+    void layout_prompt();
+    void mirror_look();
+
+    HUD& _hud;
+    eng::Label* _prompt_label = nullptr;
+    eng::Button* _view_button = nullptr;
+    eng::Label* _hint_label = nullptr;
+    eng::Button* _mirror_button = nullptr;
+    eng::Label* _clock = nullptr;
+    eng::Control* _fragments = nullptr;
+    PixelIcon* _icons[4] = {};
+    eng::Label* _frag_labels[4] = {};
+    int _prompt_layouts = 0;
+};
