@@ -1,5 +1,7 @@
 #include "scenes/Title.h"
 
+#include "scenes/SceneRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/Format.h"
@@ -106,8 +108,12 @@ void Title::_do_new_game() {
     gs->reset_new_game();
     gs->free_mode = false;
     gs->chapter = "prologue";
-    gs->set_checkpoint("scenes/Prologue", "start");
-    gs->request_scene("scenes/Prologue", ScenePayload{{"loading", "剧情模式 · 新游戏"}});
+    // The story opens in the prologue. While that chapter is not in the
+    // scene list the entry leads into the test yard instead, so a new game
+    // never ends on an empty screen.
+    const std::string first = SceneRegistry::has("scenes/Prologue") ? "scenes/Prologue" : "scenes/TestLevel";
+    gs->set_checkpoint(first, "start");
+    gs->request_scene(first, ScenePayload{{"loading", "剧情模式 · 新游戏"}});
 }
 
 void Title::draw_screen(Canvas& c, glm::vec2 screen) {
