@@ -11,6 +11,7 @@
 #include "scripts/HudPalette.h"
 #include "scripts/HudWorld.h"
 #include "scripts/StoryDirector.h"
+#include "scripts/StoryShots.h"
 
 namespace {
 
@@ -36,13 +37,17 @@ public:
 
 bool HudShots::known(const std::string& name) {
     return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene" ||
-           ControlShots::known(name);
+           ControlShots::known(name) || StoryShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
-    // The on-screen controls stage their own shots.
+    // The on-screen controls and the story stage their own shots.
     if (ControlShots::known(name)) {
         ControlShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
+    if (StoryShots::known(name)) {
+        StoryShots::stage(name, tree, frame, capture_frame);
         return;
     }
     HUD* hud = HUD::get();
