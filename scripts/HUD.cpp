@@ -101,6 +101,7 @@ void HUD::connect_services() {
         status.follow_mode();
     });
     gs->fragment_gained.connect(this, [this](const std::string&) { status.refresh_fragments(); });
+    gs->rule_collected.connect(this, [this](const RuleCard&) { _view->refresh_rulebook_text(); });
     gs->torch_changed.connect(this, [this](bool) { actions.refresh_torch(); });
     gs->clock_changed.connect(this, [this](const std::string& text) { status.show_clock(text); });
     gs->daylight_changed.connect(this, [this](double) { status.refresh_clock(); });
@@ -108,6 +109,7 @@ void HUD::connect_services() {
     actions.refresh_torch();
     status.refresh_fragments();
     status.refresh_clock();
+    _view->refresh_rulebook_text();
 }
 
 // The story director may likewise come later (tests); the cutscene layer
@@ -165,10 +167,12 @@ HudWorld* HUD::world_hooks() const { return dynamic_cast<HudWorld*>(world.get())
 void HUD::bind_world(eng::Node* w) {
     world = eng::Weak<eng::Node>(w);
     _show_gameplay(true);
+    hide_pickup_panel();
     timer_visible = true;
     set_flashlight_override(false);
     reset_transient();
     status.refresh_fragments();
+    _view->refresh_rulebook_text();
     HudWorld* hooks = world_hooks();
     set_mode_availability(hooks && hooks->offers_try_toggle_mode());
     actions._set_mode_ui();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/Format.h"
 #include "engine/io/Image.h"
 #include "engine/io/UserDir.h"
 #include "engine/render/Canvas.h"
@@ -18,10 +19,15 @@
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "engine/ui/Gui.h"
+#include "scripts/BossBar.h"
+#include "scripts/Crosshair.h"
+#include "scripts/DoorplateWidget.h"
+#include "scripts/GameState.h"
 #include "scripts/HUD.h"
 #include "scripts/HudDrawn.h"
 #include "scripts/HudPalette.h"
 #include "scripts/UIStyle.h"
+#include "scripts/VitalsWidget.h"
 
 using eng::Canvas;
 using eng::Color;
@@ -53,6 +59,17 @@ std::unique_ptr<eng::Texture> make_edge() {
 }
 
 Color faded(Color c, double k) { return c.with_alpha(c.a * float(k)); }
+
+// Where the frame's own controls sit. The vitals leave the bottom strip to
+// the item bar; the boss bar sits under the clock line; the pause button
+// takes the corner the fragment row leaves free, and moves left of the
+// chat button once the room chat is set up.
+constexpr float EDGE = 18.0f;
+constexpr float VITALS_BOTTOM = 100.0f;
+constexpr float BOSS_TOP = 44.0f;
+constexpr float PAUSE_W = 64.0f, PAUSE_TOP = 14.0f, PAUSE_H = 50.0f;
+constexpr float PAUSE_BESIDE_CHAT = 120.0f;  // right edge, in from the screen's right
+constexpr float HIDE_EXIT_W = 180.0f, HIDE_EXIT_H = 48.0f, HIDE_EXIT_BOTTOM = 188.0f;
 
 }  // namespace
 
@@ -116,6 +133,8 @@ void HudView::build() {
         hurt->paint = [this](Canvas& c, glm::vec2 s) { draw_hurt(c, s); };
     }
 
+    build_frame_controls();
+
     add_drawn(_root, "toasts")->paint = [this](Canvas& c, glm::vec2 s) { draw_toasts(c, s); };
     add_drawn(_root, "flash")->paint = [this](Canvas& c, glm::vec2 s) {
         if (_hud.flash_cover.opacity > 0.0) c.draw_rect({0, 0, s.x, s.y}, faded(_hud.flash_cover.color, _hud.flash_cover.opacity));
@@ -147,9 +166,89 @@ void HudView::build() {
     sync();
 }
 
+void HudView::build_frame_controls() {
+    if (_doorplate) return;
+    if (Control* s = slot("doorplate")) {
+        _doorplate = s->add_child(std::make_unique<DoorplateWidget>());
+        _doorplate->set_position({EDGE, 14.0f});
+    }
+    if (Control* s = slot("vitals")) {
+        _vitals = s->add_child(std::make_unique<VitalsWidget>());
+        _vitals->set_anchors(0.5f, 1.0f, 0.5f, 1.0f);
+        _vitals->set_offsets(-VitalsWidget::W * 0.5f, -VITALS_BOTTOM - VitalsWidget::H, VitalsWidget::W * 0.5f,
+                             -VITALS_BOTTOM);
+    }
+    if (Control* s = slot("rulebook_button")) {
+        std::unique_ptr<eng::Button> b = UIStyle::button("", 20);
+        b->set_name("RulebookButton");
+        b->set_position({EDGE, 14.0f + DoorplateWidget::H + 8.0f});
+        b->focus_mode = eng::FocusMode::None;
+        b->hide();
+        _rulebook_button = s->add_child(std::move(b));
+        _rulebook_button->pressed.connect(&_hud, [this] { _hud.open_rule_book(); });
+        // The rule book's close is a close of the slot.
+        _hud.modal_closed.connect(&_hud, [this] { refresh_rulebook_text(); });
+        refresh_rulebook_text();
+    }
+    if (Control* s = slot("crosshair")) {
+        _crosshair = s->add_child(std::make_unique<Crosshair>());
+        _crosshair->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    }
+    if (Control* s = slot("boss_bar")) {
+        _boss_bar = s->add_child(std::make_unique<BossBar>());
+        _boss_bar->set_anchors(0.5f, 0.0f, 0.5f, 0.0f);
+        _boss_bar->set_offsets(-BossBar::W * 0.5f, BOSS_TOP, BossBar::W * 0.5f, BOSS_TOP + BossBar::H);
+    }
+    if (Control* s = slot("PauseButton")) {
+        std::unique_ptr<eng::Button> b = UIStyle::button("Ⅱ", 26);
+        b->set_name("PauseButton");
+        b->set_anchors(1.0f, 0.0f, 1.0f, 0.0f);
+        b->focus_mode = eng::FocusMode::None;
+        _pause_button = s->add_child(std::move(b));
+        _pause_button->pressed.connect(&_hud, [this] { _hud.toggle_pause(); });
+        place_pause_button(false);
+    }
+    if (Control* s = slot("hide_exit")) {
+        std::unique_ptr<eng::Button> b = UIStyle::button("出去", 24, UIStyle::GOLD);
+        b->set_name("HideExitButton");
+        b->set_anchors(0.5f, 1.0f, 0.5f, 1.0f);
+        b->set_offsets(-HIDE_EXIT_W * 0.5f, -HIDE_EXIT_BOTTOM - HIDE_EXIT_H * 0.5f, HIDE_EXIT_W * 0.5f,
+                       -HIDE_EXIT_BOTTOM + HIDE_EXIT_H * 0.5f);
+        b->focus_mode = eng::FocusMode::None;
+        b->hide();
+        _hide_exit = s->add_child(std::move(b));
+        _hide_exit->pressed.connect(&_hud, [this] { _hud.hide_exit_pressed.emit(); });
+    }
+}
+
+void HudView::place_pause_button(bool beside_chat) {
+    if (!_pause_button) return;
+    _pause_beside_chat = beside_chat;
+    const float right = beside_chat ? PAUSE_BESIDE_CHAT : EDGE;
+    _pause_button->set_offsets(-right - PAUSE_W, PAUSE_TOP, -right, PAUSE_TOP + PAUSE_H);
+}
+
+void HudView::refresh_rulebook_text() {
+    if (!_rulebook_button) return;
+    int n = 0;
+    if (const GameState* gs = GameState::get())
+        for (const RuleCard& c : gs->rules)
+            if (gs->rule_visible(c)) ++n;
+    _rulebook_button->set_text(eng::format("规则册 [R]  已收录 %d", n));
+}
+
 void HudView::sync() {
     if (!_layer) return;
     _gameplay->set_visible(_hud.gameplay_visible());
+    if (_doorplate) _doorplate->set_visible(_hud.timer_visible);
+    if (_vitals) _vitals->set_visible(_hud.stamina_visible);
+    if (_hide_exit) _hide_exit->set_visible(_hud.hide_exit_visible);
+    // The room chat takes the top right: the fragment row goes for good and
+    // the pause button stands left of the chat button.
+    if (_hud.chat.built()) {
+        if (Control* f = slot("fragments")) f->hide();
+        if (!_pause_beside_chat) place_pause_button(true);
+    }
     _look->mouse_filter = _hud.routing.look_layer_active ? eng::MouseFilter::Stop : eng::MouseFilter::Ignore;
     _modal->set_visible(_hud.modal_open);
     // The layout editor opened from the pause menu stands in for its panel.

@@ -31,9 +31,12 @@ class Font;
 class Texture;
 }  // namespace eng
 
+class BossBar;
+class Crosshair;
+class DoorplateWidget;
 class HUD;
-
 class HudDrawn;
+class VitalsWidget;
 
 namespace eng {
 class Button;
@@ -72,6 +75,19 @@ public:
     eng::LineEdit* chat_entry() const { return _chat_entry; }
     eng::Button* chat_button() const { return _chat_button; }
 
+    // The frame's own controls in the gameplay layer: the four status
+    // widgets, the pause button "Ⅱ", the hide-exit button "出去" and the
+    // rule-book button (built, never shown).
+    DoorplateWidget* doorplate() const { return _doorplate; }
+    VitalsWidget* vitals() const { return _vitals; }
+    BossBar* boss_bar() const { return _boss_bar; }
+    Crosshair* crosshair() const { return _crosshair; }
+    eng::Button* pause_button() const { return _pause_button; }
+    eng::Button* hide_exit_button() const { return _hide_exit; }
+    eng::Button* rulebook_button() const { return _rulebook_button; }
+    // "规则册 [R]  已收录 %d" with the number of visible collected rules.
+    void refresh_rulebook_text();
+
     // The game-over panel in the modal holder: headline, reason and its two
     // buttons. Returns the panel (the slot frees it when it closes).
     eng::Control* build_game_over(const std::string& reason);
@@ -108,11 +124,21 @@ private:
     eng::Control* _modal_center = nullptr;
     void build_chat_controls();
     void sync_chat();
+    void build_frame_controls();
+    void place_pause_button(bool beside_chat);
 
     HudDrawn *_look = nullptr, *_modal = nullptr, *_fade = nullptr, *_loading = nullptr, *_chat = nullptr;
     // The chat's entry field and button, built with the room chat.
     eng::LineEdit* _chat_entry = nullptr;
     eng::Button* _chat_button = nullptr;
+    DoorplateWidget* _doorplate = nullptr;
+    VitalsWidget* _vitals = nullptr;
+    BossBar* _boss_bar = nullptr;
+    Crosshair* _crosshair = nullptr;
+    eng::Button* _pause_button = nullptr;
+    eng::Button* _hide_exit = nullptr;
+    eng::Button* _rulebook_button = nullptr;
+    bool _pause_beside_chat = false;
     std::vector<std::pair<std::string, eng::Control*>> _slots;
     std::unique_ptr<eng::Texture> _edge;  // the hurt effect's red rim
 

@@ -19,7 +19,12 @@
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
 #include "scripts/HudView.h"
+#include "scripts/BossBar.h"
+#include "scripts/Crosshair.h"
+#include "scripts/DoorplateWidget.h"
 #include "scripts/HudWorld.h"
+#include "scripts/StoryDirector.h"
+#include "scripts/VitalsWidget.h"
 #include "tests/scripts/HudRig.h"
 
 using eng::InputEvent;
@@ -290,12 +295,12 @@ TEST(HudLook, NothingGatheredUnderAPanelAndHeldTouchIsLetGo) {
     rig.hud->pick_choice(1);
     EXPECT_EQ(pick.result(), 1);
     // The touch held across the panel no longer blocks a new one.
-    rig.push(InputEvent::touch(2, true, {100, 100}));
-    rig.push(InputEvent::touch(2, false, {100, 100}));
+    rig.push(InputEvent::touch(2, true, {400, 300}));
+    rig.push(InputEvent::touch(2, false, {400, 300}));
     EXPECT_EQ(c.taps, 1);
     // The werewolf table switches the layer off for its own interface.
     rig.hud->set_look_layer_active(false);
-    EXPECT_FALSE(rig.push(InputEvent::touch(3, true, {100, 100})));
+    EXPECT_FALSE(rig.push(InputEvent::touch(3, true, {400, 300})));
 }
 
 // --- movement ---------------------------------------------------------------------
@@ -523,4 +528,137 @@ TEST(HudLook, TouchesOnAControlAboveNeverReachTheLookLayer) {
     rig.push(InputEvent::touch(2, true, {300, 300}));
     rig.push(InputEvent::touch(2, false, {300, 300}));
     EXPECT_EQ(c.taps, 1);
+}
+
+// --- the frame's own controls ------------------------------------------------------
+
+namespace {
+
+// One frame, laid out and drawn headless, as the window does it.
+void draw_frame(HudRig& rig) {
+    rig.tree.step(1.0 / 60.0);
+    eng::Canvas canvas;
+    canvas.begin_frame({1280, 720});
+    rig.gui.draw_layers(canvas);
+    canvas.end_frame();
+}
+
+void click(HudRig& rig, glm::vec2 p) {
+    rig.push(InputEvent::mouse_button(eng::MouseButton::Left, true, p));
+    rig.push(InputEvent::mouse_button(eng::MouseButton::Left, false, p));
+}
+
+}  // namespace
+
+TEST(HudFrame, StatusWidgetsStandInTheGameplayLayerAndFollowTheSetters) {
+    HudRig rig;
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    draw_frame(rig);
+    HudView* v = rig.hud->view();
+    ASSERT_NE(v->doorplate(), nullptr);
+    ASSERT_NE(v->vitals(), nullptr);
+    ASSERT_NE(v->boss_bar(), nullptr);
+    ASSERT_NE(v->crosshair(), nullptr);
+    EXPECT_TRUE(v->doorplate()->is_visible_in_tree());
+    EXPECT_TRUE(v->vitals()->is_visible_in_tree());
+    EXPECT_TRUE(v->crosshair()->is_visible_in_tree());
+    EXPECT_FALSE(v->boss_bar()->is_visible_in_tree());
+    // Doorplate at the top left, vitals at the bottom centre, the cross centred.
+    const eng::Rect2 door = v->doorplate()->global_rect();
+    EXPECT_LT(door.x, 40.0f);
+    EXPECT_LT(door.y, 40.0f);
+    const eng::Rect2 vit = v->vitals()->global_rect();
+    EXPECT_NEAR(vit.center().x, 640.0f, 1.0f);
+    EXPECT_GT(vit.y, 720.0f * 0.6f);
+    EXPECT_EQ(v->crosshair()->global_rect().center(), glm::vec2(640.0f, 360.0f));
+
+    rig.hud->set_timer_visible(false);
+    rig.hud->set_stamina_visible(false);
+    draw_frame(rig);
+    EXPECT_FALSE(v->doorplate()->is_visible_in_tree());
+    EXPECT_FALSE(v->vitals()->is_visible_in_tree());
+    // Binding shows the doorplate again; the kill count reaches the vitals.
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Next"));
+    rig.hud->set_kill_count(5);
+    draw_frame(rig);
+    EXPECT_TRUE(v->doorplate()->is_visible_in_tree());
+    EXPECT_EQ(v->vitals()->kills(), 5);
+    // A boss fight shows its bar at the top centre.
+    rig.gs->boss_max_hp = 120;
+    rig.gs->boss_hp = 60;
+    draw_frame(rig);
+    EXPECT_TRUE(v->boss_bar()->is_visible_in_tree());
+    EXPECT_NEAR(v->boss_bar()->global_rect().center().x, 640.0f, 1.0f);
+    // A touch that starts on the doorplate neither looks nor taps.
+    Counts c;
+    count_signals(*rig.hud, c);
+    rig.push(InputEvent::touch(0, true, door.center()));
+    rig.push(InputEvent::drag(0, door.center() + glm::vec2(30, 0), {30, 0}));
+    rig.push(InputEvent::touch(0, false, door.center() + glm::vec2(30, 0)));
+    EXPECT_EQ(c.taps, 0);
+    EXPECT_EQ(rig.hud->take_look(), glm::vec2(0.0f));
+}
+
+TEST(HudFrame, PauseHideExitAndRulebookButtons) {
+    HudRig rig;
+    int exits = 0;
+    rig.hud->hide_exit_pressed.connect([&] { ++exits; });
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    draw_frame(rig);
+    HudView* v = rig.hud->view();
+    ASSERT_NE(v->pause_button(), nullptr);
+    ASSERT_NE(v->hide_exit_button(), nullptr);
+    ASSERT_NE(v->rulebook_button(), nullptr);
+
+    // "Ⅱ" at the top right pauses; the pause key resumes.
+    EXPECT_EQ(v->pause_button()->text(), "Ⅱ");
+    const eng::Rect2 pause = v->pause_button()->global_rect();
+    EXPECT_GT(pause.x, 1280.0f - 120.0f);
+    EXPECT_LT(pause.y, 40.0f);
+    click(rig, pause.center());
+    EXPECT_TRUE(rig.hud->is_paused());
+    rig.key(Key::Escape);
+    EXPECT_FALSE(rig.hud->is_paused());
+
+    // "出去" shows while the player hides; its press reaches the hiding routine.
+    EXPECT_FALSE(v->hide_exit_button()->is_visible_in_tree());
+    rig.hud->show_hide_exit(true);
+    draw_frame(rig);
+    ASSERT_TRUE(v->hide_exit_button()->is_visible_in_tree());
+    EXPECT_EQ(v->hide_exit_button()->text(), "出去");
+    click(rig, v->hide_exit_button()->global_rect().center());
+    EXPECT_EQ(exits, 1);
+
+    // The rule-book button is never shown; its text counts the visible rules.
+    EXPECT_FALSE(v->rulebook_button()->is_visible_in_tree());
+    EXPECT_EQ(v->rulebook_button()->text(), "规则册 [R]  已收录 0");
+    const std::string chapter = StoryDirector::chapter;
+    const int step = StoryDirector::step;
+    StoryDirector::chapter = "prologue";
+    StoryDirector::step = 0;
+    ASSERT_FALSE(rig.gs->add_rule("typhoon_notice").empty());
+    ASSERT_FALSE(rig.gs->add_rule("prologue_notice").empty());  // a later chapter's: not shown yet
+    EXPECT_EQ(v->rulebook_button()->text(), "规则册 [R]  已收录 1");
+    StoryDirector::chapter = chapter;
+    StoryDirector::step = step;
+}
+
+TEST(HudFrame, RoomChatTakesTheTopRightCorner) {
+    HudRig rig;
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    draw_frame(rig);
+    HudView* v = rig.hud->view();
+    ASSERT_NE(v->pause_button(), nullptr);
+    EXPECT_TRUE(v->slot("fragments")->is_visible_in_tree());
+    rig.hud->setup_net_chat();
+    draw_frame(rig);
+    ASSERT_NE(v->chat_button(), nullptr);
+    EXPECT_FALSE(v->slot("fragments")->is_visible_in_tree());
+    const eng::Rect2 pause = v->pause_button()->global_rect();
+    const eng::Rect2 chat = v->chat_button()->global_rect();
+    EXPECT_LE(pause.x + pause.w, chat.x);
+    EXPECT_GT(pause.x + pause.w, chat.x - 20.0f);
+    // Still a working pause button beside the chat.
+    click(rig, pause.center());
+    EXPECT_TRUE(rig.hud->is_paused());
 }
