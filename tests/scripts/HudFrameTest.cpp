@@ -413,8 +413,10 @@ TEST(HudFrame, BindWorldShowsLayerAndReadsModeOffer) {
     rig.hud->set_look_layer_active(true);
     rig.hud->show_hide_exit(true);
     rig.hud->routing.add_look({5, 5});
+    rig.hud->toggle_pickup_panel();
     rig.hud->bind_world(level);
     EXPECT_TRUE(rig.hud->gameplay_visible());
+    EXPECT_FALSE(rig.hud->pickup_panel_open);
     EXPECT_TRUE(rig.hud->mode_available);
     EXPECT_FALSE(rig.hud->hide_exit_visible);
     EXPECT_EQ(rig.hud->take_look(), glm::vec2(0.0f));
