@@ -34,12 +34,14 @@ public:
     bool holds(int token) const { return token != 0 && _token == token; }
     int token() const { return _token; }
     const std::string& kind() const { return _kind; }
-    // The panel's view (a control in the centring holder); freed with the panel.
+    // The panel's view (a control in the centring holder); freed with the
+    // panel, or at once when `token` no longer holds the slot.
     void set_view(int token, eng::Node* view);
     eng::Node* view() const { return _view.get(); }
 
 private:
-    void take_out(bool run_leave);
+    // Empties the slot and frees the panel's view; the leave action is the caller's.
+    void take_out();
 
     HUD& _hud;
     int _token = 0;

@@ -664,3 +664,42 @@ TEST(HudFrame, RoomChatTakesTheTopRightCorner) {
     click(rig, pause.center());
     EXPECT_TRUE(rig.hud->is_paused());
 }
+
+namespace {
+// A story that asks again when its question is cancelled.
+eng::Task<> ask_until_answered(HUD& hud, int& answer) {
+    eng::Array sides;
+    sides.push_back(eng::Variant("左"));
+    sides.push_back(eng::Variant("右"));
+    int a = co_await hud.choose("走哪边？", sides);
+    if (a < 0) a = co_await hud.choose("再想想：走哪边？", sides);
+    answer = a;
+}
+}  // namespace
+
+TEST(HudModal, APanelOpenedOverAQuestionStaysTheOnlyPanel) {
+    HudRig rig;
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    int answer = -2;
+    eng::Task<> story = ask_until_answered(*rig.hud, answer);
+    draw_frame(rig);
+    // The game over replaces the question; the story that asks again does so
+    // through the slot, never beside a panel the slot lost track of.
+    rig.hud->show_game_over("门牌褪成了灰。你没能走出这一层。");
+    draw_frame(rig);
+    draw_frame(rig);
+    ASSERT_TRUE(rig.hud->modal_open);
+    EXPECT_EQ(rig.hud->view()->modal_center()->child_count(), 1);
+    // Whatever the slot holds now answers through the slot: closing it
+    // leaves no panel behind and nothing waiting.
+    rig.hud->force_close_modal();
+    draw_frame(rig);
+    EXPECT_EQ(rig.hud->view()->modal_center()->child_count(), 0);
+    if (rig.hud->modal_open) {
+        rig.hud->force_close_modal();
+        draw_frame(rig);
+    }
+    EXPECT_EQ(answer, -1);
+    EXPECT_FALSE(rig.hud->modal_open);
+    EXPECT_EQ(rig.hud->view()->modal_center()->child_count(), 0);
+}
