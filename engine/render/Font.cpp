@@ -33,7 +33,9 @@ struct Font::Face {
     FT_Face face = nullptr;
     std::string path, family;
     bool pixel = false;
+    int grid = 0;  // the pixel grid it is drawn on; 0 = clean at every size
     int size = -1;
+    bool serves(int px) const { return !pixel || grid <= 0 || px % grid == 0 || px >= 3 * grid; }
     ~Face() {
         if (face) FT_Done_Face(face);
     }
@@ -153,19 +155,20 @@ Font::~Font() { _faces.clear(); }
 std::shared_ptr<Font> Font::create_default(const std::string& pixel_font_path) {
     auto font = std::make_shared<Font>();
     if (file_exists(pixel_font_path)) font->add_file(pixel_font_path, true);
-    font->add_family("Unifont", true);
+    font->add_family("Unifont", true, 16);
     font->add_family("Noto Sans CJK SC", false);
     if (font->face_count() == 0) font->add_family("sans-serif:lang=zh-cn", false);
     if (font->face_count() == 0) log_error("[Font] no usable font face found; text will show as boxes");
     return font;
 }
 
-bool Font::add_face(void* ft_face, const std::string& path, const std::string& family, bool pixel) {
+bool Font::add_face(void* ft_face, const std::string& path, const std::string& family, bool pixel, int grid) {
     auto f = std::make_unique<Face>();
     f->face = static_cast<FT_Face>(ft_face);
     f->path = path;
     f->family = family;
     f->pixel = pixel;
+    f->grid = std::max(0, grid);
     FT_Select_Charmap(f->face, FT_ENCODING_UNICODE);
     if (_faces.empty())
         _atlas.texture().set_filter(pixel ? Texture::Filter::Nearest : Texture::Filter::Linear);
@@ -196,7 +199,7 @@ bool Font::add_file(const std::string& path, bool pixel, int index) {
     return add_face(face, path, family, pixel);
 }
 
-bool Font::add_family(const std::string& family, bool pixel) {
+bool Font::add_family(const std::string& family, bool pixel, int grid) {
     if (!_lib->lib || !fontconfig_ready()) return false;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (!pat) return false;
@@ -216,7 +219,7 @@ bool Font::add_family(const std::string& family, bool pixel) {
         log_warn("[Font] cannot open font %s", hit.file);
         return false;
     }
-    return add_face(face, hit.file, hit.families.empty() ? wanted : hit.families[0], pixel);
+    return add_face(face, hit.file, hit.families.empty() ? wanted : hit.families[0], pixel, grid);
 }
 
 std::string Font::face_name(int i) const { return i >= 0 && i < face_count() ? _faces[size_t(i)]->family : ""; }
@@ -260,6 +263,14 @@ int Font::face_for(char32_t cp) {
     if (found < 0 && !is_control(cp)) found = discover(cp);
     _face_of[cp] = found;
     return found;
+}
+
+int Font::face_for(char32_t cp, int size) {
+    const int first = face_for(cp);
+    if (first < 0 || _faces[size_t(first)]->serves(size)) return first;
+    for (size_t i = size_t(first) + 1; i < _faces.size(); ++i)
+        if (_faces[i]->serves(size) && FT_Get_Char_Index(_faces[i]->face, cp)) return int(i);
+    return first;
 }
 
 bool Font::set_size(int face, int size) {
@@ -311,7 +322,7 @@ const Font::Metrics& Font::metrics(char32_t cp, int size) {
     if (cp == U'\t') {
         m.advance = metrics(U' ', size).advance * 4;
     } else if (!is_control(cp)) {
-        m.face = face_for(cp);
+        m.face = face_for(cp, size);
         if (m.face >= 0 && set_size(m.face, size)) {
             const Face& f = *_faces[size_t(m.face)];
             m.index = FT_Get_Char_Index(f.face, cp);

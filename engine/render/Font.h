@@ -45,16 +45,23 @@ public:
     // log line when FreeType cannot open it.
     bool add_file(const std::string& path, bool pixel, int index = 0);
     // Appends the face fontconfig picks for `family`; false when it only has
-    // a substitute of another family.
-    bool add_family(const std::string& family, bool pixel);
+    // a substitute of another family. A pixel face drawn on a grid of
+    // `grid` pixels (Unifont: 16) only serves the sizes it draws cleanly:
+    // whole multiples of its grid, and sizes of three grids or more, where
+    // a cell one pixel wider than its neighbour no longer shows. At other
+    // sizes a later face that has the character draws it (0: every size).
+    bool add_family(const std::string& family, bool pixel, int grid = 0);
 
     int face_count() const { return int(_faces.size()); }
     std::string face_name(int i) const;
     std::string face_path(int i) const;
     // The first face decides the look: a pixel face makes the atlas nearest-filtered.
     bool is_pixel() const;
-    // Index of the face that draws `cp` (asking fontconfig if needed), -1 when none.
+    // Index of the first face that has `cp` (asking fontconfig if needed), -1 when none.
     int face_for(char32_t cp);
+    // Index of the face that draws `cp` at `size`: the first that has it and
+    // serves that size, else the first that has it.
+    int face_for(char32_t cp, int size);
     bool has_glyph(char32_t cp) { return face_for(cp) >= 0; }
 
     // Vertical metrics of the first face at a pixel size.
@@ -93,7 +100,7 @@ private:
     const Metrics& metrics(char32_t cp, int size);
     const VMetrics& vmetrics(int size);
     bool set_size(int face, int size);
-    bool add_face(void* ft_face, const std::string& path, const std::string& family, bool pixel);
+    bool add_face(void* ft_face, const std::string& path, const std::string& family, bool pixel, int grid = 0);
     int discover(char32_t cp);
     void rasterise(char32_t cp, int size, int outline, Glyph& g);
 

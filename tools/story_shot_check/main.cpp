@@ -73,7 +73,8 @@ void check_choice(const Image& img) {
     at_least(img, "the prompt is written", w / 2 - 200, h / 2 - 170, 400, 70, paper, 0.02);
     // Buttons: bright text rows in the middle column.
     at_least(img, "the first option is written", w / 2 - 150, h / 2 - 110, 300, 60, paper, 0.02);
-    at_least(img, "the back option is written", w / 2 - 150, h / 2 + 60, 300, 120, paper, 0.01);
+    // Four short characters in the smooth face: few pixels reach full brightness.
+    at_least(img, "the back option is written", w / 2 - 150, h / 2 + 60, 300, 120, paper, 0.004);
     at_least(img, "a locked option is greyed", w / 2 - 250, h / 2 - 20, 500, 90,
              [](Color c) { return c.r > 0.3f && c.r < 0.5f && std::abs(c.r - c.b) < 0.05f; }, 0.005);
 }
@@ -83,7 +84,7 @@ void check_rulecard(const Image& img) {
     at_least(img, "a paper card in the middle", w / 2 - 200, h / 2 - 250, 400, 440, card_paper, 0.45);
     at_least(img, "the tag chip is red-framed", w / 2 - 260, h / 2 - 320, 200, 100, red, 0.005);
     at_least(img, "dark writing on the card", w / 2 - 200, h / 2 - 150, 400, 240, ink_on_card, 0.02);
-    at_least(img, "the buttons below the card", w / 2 - 300, h / 2 + 230, 600, 80, paper, 0.01);
+    at_least(img, "the buttons below the card", w / 2 - 300, h / 2 + 230, 600, 80, paper, 0.004);
 }
 
 void check_rulebook(const Image& img) {

@@ -47,6 +47,26 @@ TEST(Font, DefaultChainStartsWithThePixelFaceAndCoversEveryHudGlyph) {
     }
 }
 
+TEST(Font, PixelFaceServesOnlyTheSizesItDrawsCleanly) {
+    Font& f = font();
+    ASSERT_GE(f.face_count(), 2);
+    // Unifont's 16-pixel grid scaled by 23/16 draws some cells one pixel
+    // wider than the rest: at such sizes the CJK outline face draws.
+    for (int size : {16, 32, 48, 64, 72, 104}) EXPECT_EQ(f.face_for(U'门', size), 0) << size;
+    for (int size : {14, 18, 20, 22, 23, 24, 26, 28, 30, 36}) {
+        const int i = f.face_for(U'门', size);
+        EXPECT_GT(i, 0) << size;
+        EXPECT_FALSE(f.face_name(i).find("Unifont") != std::string::npos) << size;
+        const Font::Glyph* g = f.glyph(U'门', size);
+        ASSERT_TRUE(g && g->visible);
+    }
+    // A character only the pixel face has is still drawn by it, at any size.
+    EXPECT_EQ(f.face_for(U'\u0F40', 23), 0);
+    EXPECT_TRUE(f.glyph(U'\u0F40', 23)->visible);
+    // Measuring follows the face that draws.
+    EXPECT_EQ(f.advance(U'门', 23), 23.0f);
+}
+
 TEST(Font, ChainHasACjkOutlineFaceBehindThePixelFace) {
     bool cjk = false;
     for (int i = 0; i < font().face_count(); ++i)
