@@ -707,20 +707,31 @@ bool GameState::load_game() {
     if (contains(MAP_IDS, map)) selected_map = map;
     else g.bad("selected_map");
 
+    // Ids without a row are an older build's and go quietly; an entry of
+    // the wrong type is damage and is reported with the rest.
     for (const eng::Variant& id : g.list("rules")) {
+        if (!id.is_text()) {
+            g.bad("rules");
+            continue;
+        }
         const RuleRow* row = RuleCatalog::find(id.as_text());
         if (row && !has_rule(row->id)) rules.push_back(RuleCard::from_row(*row));
     }
-    for (const auto& [id, v] : g.record("fragments"))
-        if (contains(FRAGMENT_IDS, id) && v.is_bool()) fragments.set(id, v.as_bool());
+    for (const auto& [id, v] : g.record("fragments")) {
+        if (!v.is_bool()) g.bad("fragments");
+        else if (contains(FRAGMENT_IDS, id)) fragments.set(id, v.as_bool());
+    }
     for (const auto& [id, v] : g.record("trust")) {
         double d = v.as_real(std::nan(""));
-        if (trust.has(id) && v.is_number() && std::isfinite(d)) trust.set(id, clamp_int(d, 0, 100));
+        if (!v.is_number() || !std::isfinite(d)) g.bad("trust");
+        else if (trust.has(id)) trust.set(id, clamp_int(d, 0, 100));
     }
     flags = g.record("flags");
     // Endings are never forgotten: what the save holds joins what is known.
-    for (const auto& [id, v] : g.record("endings"))
-        if (v.as_bool(false)) endings.set(id, true);
+    for (const auto& [id, v] : g.record("endings")) {
+        if (!v.is_bool()) g.bad("endings");
+        else if (v.as_bool()) endings.set(id, true);
+    }
 
     const bool points = meta.flag("hp_points", false);
     if (std::optional<double> v = g.number("hp")) hp = _hp_from_save(*v, points);

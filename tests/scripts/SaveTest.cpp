@@ -409,6 +409,19 @@ TEST_F(SaveTest, DamagedFilesTable) {
              EXPECT_EQ(g->colas, 0);
              EXPECT_EQ(g->selected_weapon, "m4a1");
          }},
+        {"wrong entry types", "save.cfg",
+         "[game]\nchapter=\"library\"\nrules=[\"typhoon_notice\",7]\nfragments={\"guilt\":\"yes\",\"time\":true}\n"
+         "trust={\"panzi\":\"x\",\"zihan\":70}\nendings={\"bad\":\"yes\"}\n",
+         true, 1,
+         [](GameState* g) {
+             ASSERT_EQ(g->rules.size(), 1u);
+             EXPECT_EQ(g->rules[0].id, "typhoon_notice");
+             EXPECT_TRUE(g->fragments.get_bool("time"));
+             EXPECT_FALSE(g->fragments.get_bool("guilt"));
+             EXPECT_EQ(g->trust.get_int("panzi"), 50);
+             EXPECT_EQ(g->trust.get_int("zihan"), 70);
+             EXPECT_TRUE(g->endings.empty());
+         }},
         {"huge and NaN", "save.cfg",
          "[game]\nchapter=\"gate\"\nhp=1e308\ncolas=-1e308\nstory_step=1e300\nstory_loop=NaN\n"
          "trust={\"panzi\":1e308}\n",
@@ -476,3 +489,4 @@ TEST_F(SaveTest, DamagedFilesTable) {
         EXPECT_EQ(read(c.file), c.text) << "the damaged file was rewritten";
     }
 }
+
