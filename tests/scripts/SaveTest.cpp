@@ -490,3 +490,50 @@ TEST_F(SaveTest, DamagedFilesTable) {
     }
 }
 
+// An ending that came with a save or the cloud text is kept in endings.cfg,
+// so a new game (which deletes the save) and the next start still know it.
+// Ids outside the four endings are not endings and are not counted.
+TEST_F(SaveTest, MergedEndingsOutliveANewGame) {
+    struct Case {
+        const char* name;
+        const char* endings_cfg;  // nullptr: no endings.cfg yet
+        bool from_cloud;          // else from save.cfg
+        std::vector<std::string> after_restart;
+    };
+    const Case cases[] = {
+        {"cloud, no endings file", nullptr, true, {"dark"}},
+        {"save, no endings file", nullptr, false, {"dark"}},
+        {"cloud joins the file", "[meta]\nendings={\"bad\":true}\n", true, {"bad", "dark"}},
+        // A damaged endings file is left as it is; it keeps what it had.
+        {"damaged endings file", "[meta]\nendings={\"bad\":tr", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.reset();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        if (c.endings_cfg) write("endings.cfg", c.endings_cfg);
+        tree = std::make_unique<eng::SceneTree>();
+        GameState* g = tree->root()->make_child<GameState>();
+        tree->root()->make_child<StoryDirector>();
+        if (c.from_cloud) {
+            ASSERT_TRUE(g->apply_save_json(R"({"v":1,"endings":{"dark":true,"zzz":true,"hidden":false}})"));
+        } else {
+            write("save.cfg", "[game]\nchapter=\"library\"\nendings={\"dark\":true,\"zzz\":true}\n");
+            ASSERT_TRUE(g->load_game());
+        }
+        EXPECT_FALSE(g->endings.has("zzz"));
+        const std::string before = c.endings_cfg ? read("endings.cfg") : "";
+        g->clear_save();
+        g->reset_new_game();
+
+        tree.reset();
+        tree = std::make_unique<eng::SceneTree>();
+        GameState* next = tree->root()->make_child<GameState>();
+        EXPECT_EQ(next->endings.keys().size(), c.after_restart.size());
+        for (const std::string& id : c.after_restart) EXPECT_TRUE(next->endings.get_bool(id)) << id;
+        if (c.endings_cfg && c.after_restart.empty()) {
+            EXPECT_EQ(read("endings.cfg"), before) << "the damaged file was rewritten";
+        }
+    }
+}
