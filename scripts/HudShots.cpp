@@ -10,6 +10,7 @@
 #include "scripts/HudPalette.h"
 #include "scripts/HudWorld.h"
 #include "scripts/StoryDirector.h"
+#include "scripts/StoryShots.h"
 
 namespace {
 
@@ -34,10 +35,15 @@ public:
 }  // namespace
 
 bool HudShots::known(const std::string& name) {
-    return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene";
+    return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene" ||
+           StoryShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
+    if (StoryShots::known(name)) {
+        StoryShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
     HUD* hud = HUD::get();
     if (!hud) return;
     if (name == "loading") {
