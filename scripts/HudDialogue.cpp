@@ -173,7 +173,7 @@ void HudDialogue::show_front() {
     const Line& l = *_queue.front();
     _hud.dialogue_active = true;
     if (GameState* gs = GameState::get()) gs->ui_blocking = true;
-    _hud.prompt_text.clear();
+    _hud.clear_prompt();
     if (HudWorld* w = _hud.world_hooks(); w && w->offers_turn_speaker() && l.wait->of_level(_hud.world.get()))
         w->turn_speaker(l.who);
     set_portrait(l.who, l.mood);

@@ -5,6 +5,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
 #include "scripts/CanvasScreen.h"
+#include "scripts/ControlShots.h"
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
 #include "scripts/HudPalette.h"
@@ -36,10 +37,15 @@ public:
 
 bool HudShots::known(const std::string& name) {
     return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene" ||
-           StoryShots::known(name);
+           ControlShots::known(name) || StoryShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
+    // The on-screen controls and the story stage their own shots.
+    if (ControlShots::known(name)) {
+        ControlShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
     if (StoryShots::known(name)) {
         StoryShots::stage(name, tree, frame, capture_frame);
         return;

@@ -8,7 +8,9 @@
 #include "engine/core/SceneTree.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LineEdit.h"
+#include "scenes/SceneRegistry.h"
 #include "scenes/StoryStage.h"
+#include "scenes/Title.h"
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
 #include "scripts/RuleCardView.h"
@@ -102,4 +104,16 @@ TEST(StoryStage, FreedMidLineLeavesNothingBehind) {
     EXPECT_FALSE(rig.hud->dialogue_active);
     EXPECT_FALSE(rig.gs->timer_paused);
     EXPECT_FALSE(rig.gs->ui_blocking);
+}
+
+TEST(StoryStage, F7OnTheTitleAsksForTheStage) {
+    StageRig rig;
+    SceneRegistry::add_game_scenes();
+    EXPECT_TRUE(SceneRegistry::has(StoryStage::PATH));
+    std::string asked;
+    rig.gs->scene_requested.connect(
+        [&](const std::string& path, const ScenePayload&, const bool&) { asked = path; });
+    rig.tree.root()->make_child<Title>();
+    rig.key(Key::F7);
+    EXPECT_EQ(asked, StoryStage::PATH);
 }
