@@ -353,3 +353,30 @@ TEST(Lifetime, TweenKilledOrFreedFromItsOwnCallbacks) {
         EXPECT_EQ(tree.tween_count(), 0) << kind;
     }
 }
+
+TEST(Lifetime, InputPushedFromProcessWhileTheTreeChanges) {
+    SceneTree tree;
+    struct Feeder : Node {
+        int processed = 0, inputs = 0;
+        bool feed = false;
+        void process(double) override {
+            ++processed;
+            if (!feed) return;
+            // New nodes make the order stale; routing the event rebuilds it
+            // while this pass is still walking the old one.
+            for (int i = 0; i < 64; ++i) parent()->make_child<Node>();
+            tree()->push_input(InputEvent::key_event(Key::E, true));
+        }
+        bool input(const InputEvent&) override {
+            ++inputs;
+            return false;
+        }
+    };
+    auto* a = tree.root()->make_child<Feeder>();
+    auto* b = tree.root()->make_child<Feeder>();
+    a->feed = true;
+    tree.step(1.0 / 60);
+    EXPECT_EQ(b->processed, 1);
+    EXPECT_EQ(b->inputs, 1);
+    EXPECT_EQ(tree.root()->child_count(), 66);
+}
