@@ -83,7 +83,7 @@ ConfigFile::Status ConfigFile::parse(const std::string& text) {
         std::string key = text::strip(line.substr(0, eq));
         std::string value_text = text::strip(line.substr(eq + 1));
         Variant value;
-        if (key.empty() || !Json::parse(value_text, value)) {
+        if (!valid_name(key, false) || !Json::parse(value_text, value)) {
             ++_skipped;
             continue;
         }

@@ -380,3 +380,42 @@ TEST(Lifetime, InputPushedFromProcessWhileTheTreeChanges) {
     EXPECT_EQ(b->inputs, 1);
     EXPECT_EQ(tree.root()->child_count(), 66);
 }
+
+TEST(Lifetime, OwnerFreedWhileWaitingOnFramesTweensOrTimers) {
+    for (int kind = 0; kind < 4; ++kind) {
+        SceneTree tree;
+        struct W : Node {
+            int* resumed;
+            explicit W(int* r) : resumed(r) {}
+            Task<> run(int kind, Node* other) {
+                int* out = resumed;
+                if (kind == 0) co_await next_frame();
+                if (kind == 1) co_await physics_frames(3);
+                if (kind == 2) {
+                    auto tw = other->create_tween();
+                    tw->tween_interval(0.2);
+                    co_await tw->finished;
+                }
+                if (kind == 3) co_await tree()->create_timer(0.2)->timeout;
+                ++*out;
+            }
+        };
+        int resumed = 0;
+        auto* other = tree.root()->make_child<Node>();
+        auto* w = tree.root()->make_child<W>(&resumed);
+        w->run(kind, other);
+        tree.root()->remove_child(w);  // freed now
+        tree.advance_time(1.0);
+        EXPECT_EQ(resumed, 0) << kind;
+    }
+}
+
+TEST(Lifetime, SignalDestroyedByItsOwnListener) {
+    auto sig = std::make_unique<Signal<int>>();
+    int second = 0;
+    sig->connect([&](int) { sig.reset(); });
+    sig->connect([&](int) { ++second; });
+    sig->emit(1);
+    EXPECT_FALSE(sig);
+    EXPECT_EQ(second, 0);
+}
