@@ -18,6 +18,7 @@ struct BusyScene {
     BusyScene() {
         eng::AudioServer::init(true);
         ad = tree.root()->add_child(std::make_unique<AudioDirector>());
+        ad->wait_until_loaded();
         ad->set_bloodmoon(true);
         ad->set_wind(0.6);
         ad->play_scene_bgm("bloodmoon");
@@ -41,8 +42,10 @@ static void BM_AudioFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioFrame)->Unit(benchmark::kMicrosecond);
 
-// The whole start-up of the service: the generated table, the twelve files
-// decoded, the players made and the rain and heartbeat started.
+// The start-up of the service as the game's first frame waits for it: the
+// generated table, the players made and the rain and heartbeat started, with
+// the twelve files handed to the loader's thread (each iteration's tree is
+// freed at once, so their decodes are cut short and joined).
 static void BM_AudioDirectorStartUp(benchmark::State& state) {
     eng::AudioServer::init(true);
     for (auto _ : state) {
@@ -50,4 +53,15 @@ static void BM_AudioDirectorStartUp(benchmark::State& state) {
         tree.root()->add_child(std::make_unique<AudioDirector>());
     }
 }
-BENCHMARK(BM_AudioDirectorStartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AudioDirectorStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Until the whole table is there: the above plus waiting for the last file's
+// decode to be settled (the decodes run beside the synthesis).
+static void BM_AudioDirectorFullyLoaded(benchmark::State& state) {
+    eng::AudioServer::init(true);
+    for (auto _ : state) {
+        eng::SceneTree tree;
+        tree.root()->add_child(std::make_unique<AudioDirector>())->wait_until_loaded();
+    }
+}
+BENCHMARK(BM_AudioDirectorFullyLoaded)->Unit(benchmark::kMillisecond)->UseRealTime();

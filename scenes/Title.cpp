@@ -1,5 +1,7 @@
 #include "scenes/Title.h"
 
+#include "scenes/SceneRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/Format.h"
@@ -8,6 +10,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
+#include "scenes/StoryStage.h"
 #include "scripts/AudioDirector.h"
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
@@ -81,6 +84,11 @@ bool Title::unhandled_input(const eng::InputEvent& ev) {
         _on_start_pressed();
         return true;
     }
+    // Developers: F7 opens the stage of the dialogue, choices, cards and pause menu.
+    if (ev.type == T::Key && ev.pressed && !ev.echo && ev.key == eng::Key::F7) {
+        if (GameState* gs = GameState::get()) gs->request_scene(StoryStage::PATH, ScenePayload{{"loading", "剧情台"}});
+        return true;
+    }
     if (ev.type == T::Key && ev.pressed && !ev.echo && (ev.key == eng::Key::Enter || ev.key == eng::Key::KpEnter)) {
         _on_start_pressed();
         return true;
@@ -100,8 +108,12 @@ void Title::_do_new_game() {
     gs->reset_new_game();
     gs->free_mode = false;
     gs->chapter = "prologue";
-    gs->set_checkpoint("scenes/Prologue", "start");
-    gs->request_scene("scenes/Prologue", ScenePayload{{"loading", "剧情模式 · 新游戏"}});
+    // The story opens in the prologue. While that chapter is not in the
+    // scene list the entry leads into the test yard instead, so a new game
+    // never ends on an empty screen.
+    const std::string first = SceneRegistry::has("scenes/Prologue") ? "scenes/Prologue" : "scenes/TestLevel";
+    gs->set_checkpoint(first, "start");
+    gs->request_scene(first, ScenePayload{{"loading", "剧情模式 · 新游戏"}});
 }
 
 void Title::draw_screen(Canvas& c, glm::vec2 screen) {

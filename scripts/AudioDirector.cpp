@@ -32,6 +32,9 @@ AudioDirector::AudioDirector(std::string audio_dir) : eng::Node("AudioDirector")
 }
 
 AudioDirector::~AudioDirector() {
+    // A run that quits while the files decode: the worker stops and is
+    // joined before the players it would have fed go away.
+    _loader.cancel();
     if (_instance == this) _instance = _previous;
 }
 
@@ -60,74 +63,123 @@ void AudioDirector::_add(const std::string& name, std::shared_ptr<AudioStream> s
     _table[name] = std::move(s);
 }
 
-template <class Fallback>
-std::shared_ptr<AudioStream> AudioDirector::_load_or(const std::string& file, Fallback fallback, bool loop) {
+void AudioDirector::_add_file(const std::string& name, const std::string& file, MakeStream fallback, bool loop) {
+    // The name takes its place in the table now and its stream when the file
+    // is decoded.
+    _add(name, nullptr);
+    _pending.insert(name);
     const std::string path = eng::files::join(_audio_dir, file);
-    std::shared_ptr<AudioStream> s;
-    if (eng::files::exists(path)) s = AudioStream::load(path);
-    if (!s) {
-        eng::log_warn("音频缺失，退回合成音：%s", path);
-        // Made only when needed: a missing file is the rare case.
-        s = fallback();
-    }
-    if (s && loop && !s->loop()) s->set_loop(true);
-    return s;
+    // Filled on the loader's thread; empty when the file is missing or does
+    // not decode.
+    auto decoded = std::make_shared<eng::DecodedSound>();
+    _loader.add(
+        [path, decoded](const std::atomic<bool>& cancelled) {
+            if (eng::files::exists(path)) AudioStream::decode(path, *decoded, nullptr, &cancelled);
+        },
+        // Finishing steps run in the order the files were queued, which is
+        // the table's: a fallback that is another file's entry ("bgm") is
+        // settled before the names that fall back to it.
+        [this, name, path, decoded, fallback = std::move(fallback), loop] {
+            _settle(name, path, std::move(*decoded), fallback, loop);
+        });
 }
 
-std::shared_ptr<AudioStream> AudioDirector::_load_required(const std::string& file, bool loop) {
-    const std::string path = eng::files::join(_audio_dir, file);
-    std::shared_ptr<AudioStream> s;
-    if (eng::files::exists(path)) s = AudioStream::load(path);
+void AudioDirector::_settle(const std::string& name, const std::string& path, eng::DecodedSound decoded,
+                            const MakeStream& fallback, bool loop) {
+    std::shared_ptr<AudioStream> s = AudioStream::from_decoded(std::move(decoded), path);
     if (!s) {
-        // The name stays in the table with no stream: it plays nothing.
-        eng::log_warn("音频缺失：%s", path);
-        return nullptr;
+        if (fallback) {
+            eng::log_warn("音频缺失，退回合成音：%s", path);
+            // Made only when needed: a missing file is the rare case.
+            s = fallback();
+        } else {
+            // The name stays in the table with no stream: it plays nothing.
+            eng::log_warn("音频缺失：%s", path);
+        }
     }
-    if (loop) s->set_loop(true);
-    return s;
+    // A shared fallback that does not loop ("knock" for "doorknock") is
+    // never asked to; one that must loop already does.
+    if (s && loop && !s->loop()) s->set_loop(true);
+    _table[name] = s;
+    _pending.erase(name);
+    for (size_t i = 0; i < _awaiting.size();) {
+        if (_awaiting[i].second == name) {
+            // Starts it if it was meant to be playing.
+            _awaiting[i].first->set_stream(s);
+            _awaiting.erase(_awaiting.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
 }
+
+void AudioDirector::_give(AudioPlayer& p, const std::string& name) {
+    // A player awaits one stream at most: the new one replaces the old wait.
+    for (size_t i = 0; i < _awaiting.size(); ++i)
+        if (_awaiting[i].first == &p) {
+            _awaiting.erase(_awaiting.begin() + static_cast<long>(i));
+            break;
+        }
+    if (_pending.count(name)) {
+        p.await_stream();
+        _awaiting.emplace_back(&p, name);
+        return;
+    }
+    p.set_stream(stream(name));
+}
+
+void AudioDirector::wait_until_loaded() { _loader.wait(); }
 
 void AudioDirector::_build_table() {
-    _add("wind", gen(S::_make_wind(6.0), true));
-    _add("chiptune", gen(S::_make_chiptune(), true));
-    _add("heart", gen(S::_make_heartbeat(), true));
-    _add("drone", gen(S::_make_drone(6.0), true));
-    _add("siren", gen(S::_make_siren(4.0), true));
-    _add("alarm", gen(S::_make_alarm(1.5), true));
-    _add("crackle", gen(S::_make_crackle(3.0), true));
-    _add("knock", gen(S::_make_knock()));
-    _add("blip", gen(S::_make_blip()));
-    _add("click", gen(S::_make_click()));
-    _add("step", gen(S::_make_step()));
-    _add("flip", gen(S::_make_flip()));
-    _add("pickup", gen(S::_make_pickup()));
-    _add("wrong", gen(S::_make_wrong()));
-    _add("hurt", _load_or("player_hurt.mp3", [] { return gen(S::_make_hurt()); }, false));
-    _add("mob_hurt", gen(S::_make_hurt()));
-    _add("grunt", gen(S::_make_hurt()));
-    _add("rain", _load_or("rain_loop.mp3", [] { return gen(S::_make_wind(6.0)); }, true));
-    _add("bgm", _load_or("lobby_bgm.mp3", [] { return gen(S::_make_chiptune()); }, true));
-    _add("door", gen(S::_make_door()));
-    _add("tear", gen(S::_make_tear()));
-    _add("growl", gen(S::_make_growl()));
-    _add("scream", _load_required("monster_scream.mp3", false));
-    _add("whisper", gen(S::_make_whisper(2.0)));
-    _add("fragment", gen(S::_make_fragment()));
-    _add("stinger", gen(S::_make_stinger()));
-    _add("thunder", gen(S::_make_thunder()));
-    _add("shot", _load_required("m4a1_shot.mp3", false));
-    _add("reload", _load_required("m4a1_reload.mp3", false));
-    _add("doorknock", _load_or("sfx_doorknock.mp3", [this] { return _table["knock"]; }, false));
-    _add("lightoff", _load_or("sfx_lightoff.mp3", [this] { return _table["click"]; }, false));
-    _add("bgm_dorm", _load_or("bgm_dorm_loop.mp3", [this] { return _table["bgm"]; }, true));
-    _add("bgm_bloodmoon", _load_or("bgm_bloodmoon_loop.mp3", [this] { return _table["bgm"]; }, true));
-    _add("foot", _load_required("footstep_hurry.mp3", true));
-    _add("breath", _load_required("breath.mp3", true));
+    // In the table's order. Each file goes to the loader as it is listed and
+    // the waves are synthesised once the list is through, so every decode
+    // runs on the loader's thread while this one synthesises.
+    std::vector<std::pair<std::string, MakeStream>> waves;
+    auto wave = [&](const char* name, MakeStream make) {
+        _add(name, nullptr);
+        waves.emplace_back(name, std::move(make));
+    };
+    wave("wind", [] { return gen(S::_make_wind(6.0), true); });
+    wave("chiptune", [] { return gen(S::_make_chiptune(), true); });
+    wave("heart", [] { return gen(S::_make_heartbeat(), true); });
+    wave("drone", [] { return gen(S::_make_drone(6.0), true); });
+    wave("siren", [] { return gen(S::_make_siren(4.0), true); });
+    wave("alarm", [] { return gen(S::_make_alarm(1.5), true); });
+    wave("crackle", [] { return gen(S::_make_crackle(3.0), true); });
+    wave("knock", [] { return gen(S::_make_knock()); });
+    wave("blip", [] { return gen(S::_make_blip()); });
+    wave("click", [] { return gen(S::_make_click()); });
+    wave("step", [] { return gen(S::_make_step()); });
+    wave("flip", [] { return gen(S::_make_flip()); });
+    wave("pickup", [] { return gen(S::_make_pickup()); });
+    wave("wrong", [] { return gen(S::_make_wrong()); });
+    _add_file("hurt", "player_hurt.mp3", [] { return gen(S::_make_hurt()); }, false);
+    wave("mob_hurt", [] { return gen(S::_make_hurt()); });
+    wave("grunt", [] { return gen(S::_make_hurt()); });
+    _add_file("rain", "rain_loop.mp3", [] { return gen(S::_make_wind(6.0)); }, true);
+    _add_file("bgm", "lobby_bgm.mp3", [] { return gen(S::_make_chiptune()); }, true);
+    wave("door", [] { return gen(S::_make_door()); });
+    wave("tear", [] { return gen(S::_make_tear()); });
+    wave("growl", [] { return gen(S::_make_growl()); });
+    _add_file("scream", "monster_scream.mp3", nullptr, false);
+    wave("whisper", [] { return gen(S::_make_whisper(2.0)); });
+    wave("fragment", [] { return gen(S::_make_fragment()); });
+    wave("stinger", [] { return gen(S::_make_stinger()); });
+    wave("thunder", [] { return gen(S::_make_thunder()); });
+    _add_file("shot", "m4a1_shot.mp3", nullptr, false);
+    _add_file("reload", "m4a1_reload.mp3", nullptr, false);
+    _add_file("doorknock", "sfx_doorknock.mp3", [this] { return _table["knock"]; }, false);
+    _add_file("lightoff", "sfx_lightoff.mp3", [this] { return _table["click"]; }, false);
+    _add_file("bgm_dorm", "bgm_dorm_loop.mp3", [this] { return _table["bgm"]; }, true);
+    _add_file("bgm_bloodmoon", "bgm_bloodmoon_loop.mp3", [this] { return _table["bgm"]; }, true);
+    _add_file("foot", "footstep_hurry.mp3", nullptr, true);
+    _add_file("breath", "breath.mp3", nullptr, true);
+    for (auto& [name, make] : waves) _table[name] = make();
 }
 
 void AudioDirector::_create_players() {
     auto fixed = [this](AudioPlayer& p, const char* name, float db) {
-        p.set_stream(_table[name]);
+        _give(p, name);
         p.set_volume_db(db);
     };
     fixed(_rain, "rain", RAIN_DB);
@@ -178,7 +230,7 @@ void AudioDirector::play_sfx(const std::string& name, double volume_db, double p
     // eleventh overlapping effect cuts the oldest off.
     AudioPlayer& p = _pool[_pool_next];
     _pool_next = (_pool_next + 1) % POOL_SIZE;
-    p.set_stream(it->second);
+    _give(p, name);
     p.set_volume_db(SFX_BASE_DB + static_cast<float>(volume_db));
     p.set_pitch(static_cast<float>(pitch * eng::randf_range(0.97, 1.03)));
     p.play();
@@ -288,7 +340,7 @@ void AudioDirector::play_scene_bgm(const std::string& track, double volume_db, d
     }
     if (track != _scene_track) {
         _scene_track = track;
-        _scene_bgm.set_stream(it->second);
+        _give(_scene_bgm, it->first);
         _scene_bgm.play();
     }
     AudioServer::glide_volume(_scene_bgm, static_cast<float>(volume_db), fade);
@@ -325,6 +377,8 @@ void AudioDirector::set_breath(double level) { _breath_level = std::clamp(level,
 
 void AudioDirector::process(double dt) {
     if (!_started) return;
+    // Settles the sound files decoded since the last frame.
+    if (!_pending.empty()) _loader.poll();
     _ease_footsteps_and_breath(dt);
     AudioServer::update(dt);
 }

@@ -5,18 +5,28 @@
 // and the footstep and breath easing run on the always-running frame clock,
 // which is why the pause menu fades the loops out itself.
 //
-// On entering the tree it opens the sound output, builds the sound table
-// (generated waves and the files of assets/audio/), creates its players and
-// starts the rain loop and the quiet heartbeat.
+// On entering the tree it opens the sound output, builds the sound table,
+// creates its players and starts the rain loop and the quiet heartbeat. The
+// generated waves are made there and then; the files of assets/audio/ are
+// decoded on the resource loader's thread, and each file's entry (the file,
+// or its fallback with one log line) is settled on the main thread as its
+// decode finishes, polled every frame. Until then the entry has no stream,
+// and the players meant for it keep what they are asked to do (play, stop,
+// volume, pitch, glides) and start when it arrives: the rain starts as soon
+// as its file is decoded, and a shot fired in the first frames still sounds.
 #include <glm/vec3.hpp>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Node.h"
+#include "engine/io/ResourceLoader.h"
 
 class AudioDirector : public eng::Node {
 public:
@@ -37,7 +47,8 @@ public:
     void play_sfx(const std::string& name, double volume_db = 0.0, double pitch = 1.0);
     // The position is not used: one-shots are heard flat, like play_sfx.
     void play_sfx_at(const std::string& name, glm::vec3 position, double volume_db = 0.0);
-    // The table's stream for the name, or none.
+    // The table's stream for the name, or none (also while its file is still
+    // decoding: loaded() tells).
     std::shared_ptr<eng::AudioStream> stream(const std::string& name) const;
     void stop_all();
     void set_tension(double level);
@@ -57,6 +68,11 @@ public:
 
     // --- state, for the pause menu, tools and tests --------------------------
     bool started() const { return _started; }
+    // Every file entry is settled.
+    bool loaded() const { return _pending.empty(); }
+    // Blocks until every sound file is decoded and its entry settled (tests,
+    // tools and anything else that needs the whole table at once).
+    void wait_until_loaded();
     bool is_2d() const { return _is_2d; }
     double footstep_intensity() const { return _foot_k; }
     double breath_level() const { return _breath_level; }
@@ -72,11 +88,18 @@ public:
     eng::AudioPlayer& effect(int i) { return _pool[i]; }
 
 private:
+    // Makes a stream: a generated wave, or what a missing or undecodable file
+    // falls back to (empty for a required file, whose name then holds none).
+    using MakeStream = std::function<std::shared_ptr<eng::AudioStream>()>;
+
     void _build_table();
     void _add(const std::string& name, std::shared_ptr<eng::AudioStream> s);
-    template <class Fallback>
-    std::shared_ptr<eng::AudioStream> _load_or(const std::string& file, Fallback fallback, bool loop);
-    std::shared_ptr<eng::AudioStream> _load_required(const std::string& file, bool loop);
+    void _add_file(const std::string& name, const std::string& file, MakeStream fallback, bool loop);
+    void _settle(const std::string& name, const std::string& path, eng::DecodedSound decoded,
+                 const MakeStream& fallback, bool loop);
+    // Gives the player the name's stream, or has it await the stream while
+    // the name's file is still decoding.
+    void _give(eng::AudioPlayer& p, const std::string& name);
     void _create_players();
     void _ease_footsteps_and_breath(double dt);
 
@@ -87,6 +110,9 @@ private:
     bool _started = false;
     std::unordered_map<std::string, std::shared_ptr<eng::AudioStream>> _table;
     std::vector<std::string> _order;
+    std::unordered_set<std::string> _pending;  // file entries not yet settled
+    // Players awaiting a pending entry's stream, with its name.
+    std::vector<std::pair<eng::AudioPlayer*, std::string>> _awaiting;
 
     eng::AudioPlayer _rain, _wind, _music, _chiptune, _heart, _drone, _siren;
     eng::AudioPlayer _pool[POOL_SIZE];
@@ -100,4 +126,7 @@ private:
     std::string _scene_track;
     eng::Glide _dimension_fade;
     eng::Glide _heart_glide;
+
+    // Last, so it goes first: its finishing steps point at everything above.
+    eng::ResourceLoader _loader;
 };

@@ -55,15 +55,33 @@ void AudioPlayer::_drop_source() {
 }
 
 void AudioPlayer::set_stream(std::shared_ptr<AudioStream> stream) {
+    const Held held = _awaiting ? _held : Held::Stopped;
+    _awaiting = false;
+    _held = Held::Stopped;
     if (_source) {
         alSourceStop(_source);
         alSourcei(_source, AL_BUFFER, 0);
     }
     _stream = std::move(stream);
     set_loop(_stream ? _stream->loop() : false);
+    if (held == Held::Stopped) return;
+    play(_held_from);
+    if (held == Held::Paused) set_paused(true);
+}
+
+void AudioPlayer::await_stream() {
+    set_stream(nullptr);
+    _awaiting = true;
+    _held = Held::Stopped;
+    _held_from = 0.0;
 }
 
 void AudioPlayer::play(double from) {
+    if (_awaiting) {
+        _held = Held::Playing;
+        _held_from = from;
+        return;
+    }
     if (!_stream) return;
     const ALuint src = _source_id();
     if (!src) return;
@@ -90,10 +108,12 @@ void AudioPlayer::play(double from) {
 }
 
 void AudioPlayer::stop() {
+    if (_awaiting) _held = Held::Stopped;
     if (_source) alSourceStop(_source);
 }
 
 bool AudioPlayer::playing() const {
+    if (_awaiting) return _held == Held::Playing;
     if (!_source) return false;
     ALint state = AL_STOPPED;
     alGetSourcei(_source, AL_SOURCE_STATE, &state);
@@ -101,6 +121,11 @@ bool AudioPlayer::playing() const {
 }
 
 void AudioPlayer::set_paused(bool pause) {
+    if (_awaiting) {
+        if (pause && _held == Held::Playing) _held = Held::Paused;
+        if (!pause && _held == Held::Paused) _held = Held::Playing;
+        return;
+    }
     if (!_source) return;
     ALint state = AL_STOPPED;
     alGetSourcei(_source, AL_SOURCE_STATE, &state);
@@ -109,6 +134,7 @@ void AudioPlayer::set_paused(bool pause) {
 }
 
 bool AudioPlayer::paused() const {
+    if (_awaiting) return _held == Held::Paused;
     if (!_source) return false;
     ALint state = AL_STOPPED;
     alGetSourcei(_source, AL_SOURCE_STATE, &state);
@@ -116,6 +142,8 @@ bool AudioPlayer::paused() const {
 }
 
 double AudioPlayer::playback_position() const {
+    // Nothing has sounded yet: where it will start.
+    if (_awaiting) return _held == Held::Stopped ? 0.0 : std::max(0.0, _held_from);
     if (!_source || !_stream) return 0.0;
     ALint state = AL_STOPPED;
     alGetSourcei(_source, AL_SOURCE_STATE, &state);

@@ -28,8 +28,19 @@ public:
     AudioPlayer& operator=(const AudioPlayer&) = delete;
 
     // Stops the player and takes the stream; its loop flag becomes the player's.
+    // A player that was awaiting its stream starts it now if it was meant to
+    // be playing (from the position play() asked for; paused if it was paused).
     void set_stream(std::shared_ptr<AudioStream> stream);
     const std::shared_ptr<AudioStream>& stream() const { return _stream; }
+
+    // The stream is on its way (a file still decoding). Until set_stream
+    // hands it over, play, stop and pause are kept rather than lost, and
+    // playing() and paused() answer as the player will be once it sounds;
+    // volume, pitch and glides act on the player's values as always, and the
+    // stream's loop flag is taken when it arrives. Stops the player and drops
+    // its current stream.
+    void await_stream();
+    bool awaiting_stream() const { return _awaiting; }
 
     // Plays from `from` seconds (wrapped into the loop for a looping stream;
     // past the end of a one-shot nothing plays). No stream: nothing happens.
@@ -77,8 +88,13 @@ private:
     unsigned _source_id();
     void _apply_gain();
 
+    enum class Held : uint8_t { Stopped, Playing, Paused };
+
     std::shared_ptr<AudioStream> _stream;
     unsigned _source = 0;
+    bool _awaiting = false;
+    Held _held = Held::Stopped;  // what the player does once its awaited stream comes
+    double _held_from = 0.0;
     float _volume_db = 0.0f;
     float _pitch = 1.0f;
     bool _loop = false;

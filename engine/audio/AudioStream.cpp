@@ -30,16 +30,24 @@ std::shared_ptr<AudioStream> AudioStream::from_pcm16(std::vector<int16_t> sample
 }
 
 std::shared_ptr<AudioStream> AudioStream::load(const std::string& path, std::string* error) {
+    DecodedSound d;
+    if (!decode(path, d, error)) return nullptr;
+    return from_decoded(std::move(d), path);
+}
+
+bool AudioStream::decode(const std::string& path, DecodedSound& out, std::string* error,
+                         const std::atomic<bool>* cancel) {
+    out = DecodedSound{};
     SF_INFO info{};
     SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
     if (!f) {
         if (error) *error = sf_strerror(nullptr);
-        return nullptr;
+        return false;
     }
     if (info.channels < 1 || info.samplerate < 1000 || info.samplerate > 192000) {
         if (error) *error = "unsupported channel count or sample rate";
         sf_close(f);
-        return nullptr;
+        return false;
     }
     // Decoded floats beyond full scale are clipped rather than wrapped.
     sf_command(f, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -49,13 +57,18 @@ std::shared_ptr<AudioStream> AudioStream::load(const std::string& path, std::str
     std::vector<int16_t> chunk(4096 * static_cast<size_t>(ch));
     long long total = 0;
     while (true) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            sf_close(f);
+            if (error) *error = "cancelled";
+            return false;
+        }
         const sf_count_t got = sf_readf_short(f, chunk.data(), 4096);
         if (got <= 0) break;
         total += got;
         if (total > MAX_FRAMES) {
             sf_close(f);
             if (error) *error = "file too long";
-            return nullptr;
+            return false;
         }
         raw.insert(raw.end(), chunk.begin(), chunk.begin() + got * ch);
     }
@@ -63,24 +76,29 @@ std::shared_ptr<AudioStream> AudioStream::load(const std::string& path, std::str
     sf_close(f);
     if (total == 0) {
         if (error) *error = err ? sf_error_number(err) : "no samples";
-        return nullptr;
+        return false;
     }
 
-    std::vector<int16_t> out;
-    int out_ch = ch;
+    out.rate = info.samplerate;
     if (ch > 2) {
         // Mix down to one channel; the game's sounds are mono or stereo.
-        out_ch = 1;
-        out.resize(static_cast<size_t>(total));
+        out.channels = 1;
+        out.samples.resize(static_cast<size_t>(total));
         for (long long i = 0; i < total; ++i) {
             int sum = 0;
             for (int c = 0; c < ch; ++c) sum += raw[static_cast<size_t>(i * ch + c)];
-            out[static_cast<size_t>(i)] = static_cast<int16_t>(sum / ch);
+            out.samples[static_cast<size_t>(i)] = static_cast<int16_t>(sum / ch);
         }
     } else {
-        out = std::move(raw);
+        out.channels = ch;
+        out.samples = std::move(raw);
     }
-    std::shared_ptr<AudioStream> s = from_pcm16(std::move(out), info.samplerate, out_ch);
+    return true;
+}
+
+std::shared_ptr<AudioStream> AudioStream::from_decoded(DecodedSound decoded, const std::string& path) {
+    if (decoded.samples.empty()) return nullptr;
+    std::shared_ptr<AudioStream> s = from_pcm16(std::move(decoded.samples), decoded.rate, decoded.channels);
     s->_path = path;
     return s;
 }

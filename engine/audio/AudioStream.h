@@ -3,12 +3,21 @@
 // channels and an optional forward loop between two sample frames. Made from
 // samples the game generates itself, or decoded whole from a file (MP3, OGG,
 // WAV) by libsndfile. Several players may share one stream.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace eng {
+
+// A sound file's samples, decoded but not yet made a stream: what a loader
+// thread hands back to the main thread, which owns every stream.
+struct DecodedSound {
+    std::vector<int16_t> samples;  // interleaved when channels is 2
+    int rate = 0;
+    int channels = 1;
+};
 
 class AudioStream {
 public:
@@ -18,6 +27,13 @@ public:
     // decoded; *error (when given) then says why. Logs nothing: the caller
     // knows what the sound is for and says so in its own line.
     static std::shared_ptr<AudioStream> load(const std::string& path, std::string* error = nullptr);
+    // The decoding half of load, safe to run off the main thread (it makes
+    // no stream and touches no output). False when the file is missing, does
+    // not decode, or `cancel` turned true on the way.
+    static bool decode(const std::string& path, DecodedSound& out, std::string* error = nullptr,
+                       const std::atomic<bool>* cancel = nullptr);
+    // The stream of a decoded file (main thread). Null for no samples.
+    static std::shared_ptr<AudioStream> from_decoded(DecodedSound decoded, const std::string& path);
 
     ~AudioStream();
     AudioStream(const AudioStream&) = delete;

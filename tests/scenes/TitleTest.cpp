@@ -1,6 +1,7 @@
 // The title screen's first shape: its title state, the start entry and the
 // new story it begins.
 #include "engine/core/Log.h"
+#include "scenes/SceneRegistry.h"
 #include "scenes/Title.h"
 #include "support/GameFixture.h"
 
@@ -38,6 +39,7 @@ TEST_F(TitleTest, OpensInTheTitleStateAndStartsANewStory) {
     EXPECT_GE(hud->gameplay_hidden, 1);
 
     // Enter, like a press on the start entry, begins the prologue behind the loading screen.
+    SceneRegistry::add("scenes/Prologue", [] { return std::make_unique<eng::Node>("Prologue"); });
     eng::InputEvent enter = eng::InputEvent::key_event(eng::Key::Enter, true);
     EXPECT_TRUE(tree->push_input(enter));
     EXPECT_EQ(requested, "scenes/Prologue");
@@ -48,5 +50,15 @@ TEST_F(TitleTest, OpensInTheTitleStateAndStartsANewStory) {
     EXPECT_EQ(gs->checkpoint.stage, "start");
     EXPECT_FALSE(gs->fragments.get_bool("courage"));
     EXPECT_FALSE(gs->has_save());
+    SceneRegistry::remove("scenes/Prologue");
     (void)title;
+}
+
+TEST_F(TitleTest, WithoutThePrologueANewGameOpensTheTestYard) {
+    SceneRegistry::remove("scenes/Prologue");
+    tree->root()->make_child<Title>();
+    frames(1);
+    EXPECT_TRUE(tree->push_input(eng::InputEvent::key_event(eng::Key::Enter, true)));
+    EXPECT_EQ(requested, "scenes/TestLevel");
+    EXPECT_EQ(gs->checkpoint.scene, "scenes/TestLevel");
 }

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
@@ -23,13 +25,15 @@ const char* const FILES[] = {
 };
 
 // A service in a tree of its own, stepped by hand at 60 frames a second.
+// Unless told otherwise it waits for its sound files before the test goes on.
 struct Rig {
     eng::SceneTree tree;
     AudioDirector* ad = nullptr;
 
-    explicit Rig(const std::string& dir = AudioDirector::default_audio_dir()) {
+    explicit Rig(const std::string& dir = AudioDirector::default_audio_dir(), bool wait = true) {
         eng::AudioServer::init(true);  // never the speakers, even run by hand
         ad = tree.root()->add_child(std::make_unique<AudioDirector>(dir));
+        if (wait) ad->wait_until_loaded();
     }
     void run(double seconds) { tree.advance_time(seconds); }
     AudioPlayer& p(const char* name) { return *ad->player(name); }
@@ -510,6 +514,122 @@ TEST(AudioDirector, ShippedFilesDecodeAndLoopSeamlessly) {
         EXPECT_LT(peak, 29205) << n << " peaks at or above -1 dBFS";
         EXPECT_GT(peak, 3000) << n << " is nearly silent";
     }
+}
+
+TEST(AudioDirector, CallsMadeBeforeTheFilesAreDecodedTakeEffectWhenTheyArrive) {
+    eng::LogCapture log;
+    Rig r(AudioDirector::default_audio_dir(), false);
+    AudioPlayer &rain = r.p("Rain"), &music = r.p("Music"), &scene = r.p("SceneBgm");
+    // Nothing is settled before a frame polls the loader.
+    ASSERT_FALSE(r.ad->loaded());
+    EXPECT_EQ(r.ad->sound_names().size(), 35u);
+    EXPECT_TRUE(r.ad->has_sound("shot"));
+    EXPECT_EQ(r.ad->stream("rain"), nullptr);
+    EXPECT_NE(r.ad->stream("wind"), nullptr);  // generated: there at once
+    EXPECT_TRUE(rain.awaiting_stream());
+    EXPECT_TRUE(rain.playing());  // meant to, from its first frame
+    EXPECT_FLOAT_EQ(rain.volume_db(), -15.0f);
+
+    // Effects take their pool slot at once; the eleventh still cuts the oldest.
+    r.ad->play_sfx("shot", -3.0);
+    r.ad->play_sfx("hurt");
+    for (int i = 0; i < 8; ++i) r.ad->play_sfx("blip");
+    r.ad->play_sfx("reload");  // slot 0, over the shot
+    EXPECT_EQ(r.ad->pool_index(), 1);
+    EXPECT_TRUE(r.ad->effect(1).playing());
+    r.ad->play_bgm(-10.0);
+    r.ad->play_scene_bgm("dorm", -22.0, 0.5);
+    r.ad->set_dimension(true, false);  // the rain slows to a stop before it was ever heard
+    eng::AudioServer::update(1.5);     // the glides run; the loader is not polled
+    EXPECT_FALSE(rain.playing());
+    EXPECT_FLOAT_EQ(rain.pitch(), 1.0f);
+    EXPECT_FLOAT_EQ(music.volume_db(), -10.0f);
+
+    r.ad->wait_until_loaded();
+    ASSERT_TRUE(r.ad->loaded());
+    EXPECT_EQ(log.count_containing("音频缺失"), 0);
+    EXPECT_EQ(rain.stream(), r.ad->stream("rain"));
+    EXPECT_NE(rain.stream(), nullptr);
+    EXPECT_FALSE(rain.playing());  // the stop held
+    EXPECT_EQ(r.ad->effect(0).stream(), r.ad->stream("reload"));
+    EXPECT_FLOAT_EQ(r.ad->effect(0).volume_db(), -9.0f);
+    EXPECT_TRUE(r.ad->effect(0).playing());
+    EXPECT_EQ(r.ad->effect(1).stream(), r.ad->stream("hurt"));
+    EXPECT_TRUE(r.ad->effect(1).playing());
+    EXPECT_LT(r.ad->effect(1).playback_position(), 0.01);  // late, but whole
+    EXPECT_EQ(r.ad->effect(2).stream(), r.ad->stream("blip"));
+    EXPECT_EQ(music.stream(), r.ad->stream("bgm"));
+    EXPECT_TRUE(music.playing());
+    EXPECT_FLOAT_EQ(music.volume_db(), -10.0f);
+    EXPECT_EQ(scene.stream(), r.ad->stream("bgm_dorm"));
+    EXPECT_TRUE(scene.playing());
+    EXPECT_FLOAT_EQ(scene.volume_db(), -22.0f);
+    EXPECT_EQ(r.p("Footsteps").stream(), r.ad->stream("foot"));
+    EXPECT_FALSE(r.p("Footsteps").playing());
+
+    // Back to the 3D view: the rain comes in on its decoded stream.
+    r.ad->set_dimension(false, false);
+    r.run(0.6);
+    EXPECT_TRUE(rain.playing());
+    EXPECT_FLOAT_EQ(rain.volume_db(), -15.0f);
+}
+
+TEST(AudioDirector, FilesFoundMissingDuringTheLoadFallBackAsTheirDecodesEnd) {
+    const TempDir tmp("deferred");
+    const std::string dir = fill_audio_dir(tmp, {"rain_loop.mp3", "footstep_hurry.mp3"}, {"sfx_doorknock.mp3"});
+    eng::LogCapture log;
+    Rig r(dir, false);
+    r.ad->set_footsteps(1.55);
+    r.ad->play_sfx("doorknock");
+    EXPECT_TRUE(r.p("Rain").playing());
+    EXPECT_EQ(log.count_containing("音频缺失"), 0);  // nothing is said before the decodes end
+
+    // Frames go on as usual; each entry settles when a frame finds its decode done.
+    for (int i = 0; i < 5000 && !r.ad->loaded(); ++i) {
+        r.run(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(r.ad->loaded());
+    EXPECT_EQ(log.count_containing("音频缺失，退回合成音：" + (fs::path(dir) / "rain_loop.mp3").string()), 1);
+    EXPECT_EQ(log.count_containing("音频缺失，退回合成音：" + (fs::path(dir) / "sfx_doorknock.mp3").string()), 1);
+    EXPECT_EQ(log.count_containing("footstep_hurry.mp3"), 1);
+    EXPECT_EQ(log.count_containing("音频缺失"), 3);
+
+    // The rain plays its own generated take, looping over all of it.
+    const auto rain = r.ad->stream("rain");
+    ASSERT_NE(rain, nullptr);
+    EXPECT_NE(rain, r.ad->stream("wind"));
+    EXPECT_EQ(rain->frames(), 132300);
+    EXPECT_TRUE(rain->loop());
+    EXPECT_EQ(rain->loop_end(), 132300);
+    EXPECT_EQ(r.p("Rain").stream(), rain);
+    EXPECT_TRUE(r.p("Rain").playing());
+    // The knock asked for before came from the shared "knock" stream.
+    EXPECT_EQ(r.ad->stream("doorknock"), r.ad->stream("knock"));
+    EXPECT_EQ(r.ad->effect(0).stream(), r.ad->stream("knock"));
+    // No footstep file: the loop stays silent and nothing more is logged.
+    EXPECT_EQ(r.ad->stream("foot"), nullptr);
+    r.run(0.5);
+    EXPECT_FALSE(r.p("Footsteps").playing());
+    EXPECT_EQ(log.count_containing("音频缺失"), 3);
+    EXPECT_NE(r.ad->stream("breath"), nullptr);
+}
+
+TEST(AudioDirector, QuittingBeforeTheFilesAreDecodedEndsCleanly) {
+    // Freed at once, after a frame, or a little later: the decodes are cut
+    // short and the loader's thread joined (ASan reports a leak, a use after
+    // free or a thread left behind).
+    for (int wait_ms : {0, 0, 5, 20}) {
+        Rig r(AudioDirector::default_audio_dir(), false);
+        EXPECT_FALSE(r.ad->loaded());
+        r.ad->play_sfx("shot");
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
+        if (wait_ms) r.run(1.0 / 60.0);
+    }
+    // The next service loads as usual.
+    Rig r;
+    EXPECT_TRUE(r.ad->loaded());
+    EXPECT_NE(r.ad->stream("breath"), nullptr);
 }
 
 TEST(AudioDirector, ServiceIsInstallableAndRestoresThePreviousOne) {

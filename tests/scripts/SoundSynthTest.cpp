@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Rng.h"
 #include "scripts/SoundSynth.h"
 
 using S = SoundSynth;
@@ -184,6 +185,169 @@ TEST(SoundSynth, NoiseFreeGeneratorsFollowTheirFormulas) {
         const int j = static_cast<int>(0.9 * 22050);  // past 0.75 s only the sine
         const double u = at(j);
         EXPECT_NEAR(frag[j], 0.03 * std::sin(TAU * 2 * f * u) * std::exp(-2 * u), 1e-12);
+    }
+}
+
+TEST(SoundSynth, EverySampleFollowsItsFormula) {
+    // The generators carry their sines and decays from sample to sample;
+    // here every sample is worked out from the formula itself, with the same
+    // noise (the shared source seeded alike, drawn in the same order), and
+    // must agree to 1e-12 — four hundred million times finer than a packed
+    // step.
+    struct Case {
+        const char* name;
+        std::function<S::Buffer()> make;
+        // Returns sample i; called for i = 0, 1, 2, … in order, so it may
+        // keep the low-pass state the formula runs on.
+        std::function<std::function<double(int)>()> formula;
+    };
+    using std::exp;
+    using std::sin;
+    const double PI = TAU / 2;
+    const Case cases[] = {
+        {"wind", [] { return S::_make_wind(6.0); },
+         [] {
+             return [a = 0.0, b = 0.0](int i) mutable {
+                 const double t = at(i);
+                 a += 0.035 * (S::_noise() - a);
+                 b += 0.25 * (a - b);
+                 const double g = 0.55 + 0.45 * sin(TAU * 0.11 * t + 1.4 * sin(0.7 * t));
+                 const double w = 0.012 * sin(TAU * (520 + 140 * sin(0.23 * t)) * t);
+                 return (1.6 * b + w) * g;
+             };
+         }},
+        {"chiptune", S::_make_chiptune,
+         [] {
+             return [](int i) {
+                 const double t = at(i), tau = std::fmod(t, 0.125);
+                 const int s = static_cast<int>(t / 0.125);
+                 double sum = 0;
+                 if (S::CHIP_LEAD[s] != -1) {
+                     const double f = S::_midi(S::CHIP_LEAD[s]), e = exp(-6 * tau) * std::min(1.0, 200 * tau);
+                     sum += 0.14 * e * S::_square(f * t, 0.25) + 0.03 * e * S::_square(1.011 * f * t, 0.5);
+                 }
+                 if (s % 2 == 0) {
+                     const double fb = S::_midi(S::CHIP_BASS[s]), eb = 0.55 * exp(-3 * tau);
+                     sum += 0.22 * eb * S::_square(fb * t, 0.5) + 0.03 * eb * S::_tri(2 * fb * t);
+                 }
+                 if (s % 4 == 2) sum += 0.02 * S::_noise() * exp(-30 * tau);
+                 if (static_cast<int>(2 * t) % 8 == 0 && tau < 0.02) sum += 0.035 * S::_noise();
+                 return 0.9 * sum;
+             };
+         }},
+        {"heartbeat", S::_make_heartbeat,
+         [] {
+             return [](int i) {
+                 double sum = 0;
+                 for (double start : {0.0, 0.29, 1.0, 1.29}) {
+                     const double l = at(i) - start;
+                     if (l < 0 || l >= 0.32) continue;
+                     const double e = exp(-16 * l) * std::min(1.0, 300 * l);
+                     sum += e * (0.6 * sin(TAU * 52 * l) + 0.2 * sin(TAU * 78 * l) + eng::randf_range(-0.1, 0.1));
+                 }
+                 return 0.8 * sum;
+             };
+         }},
+        {"drone", [] { return S::_make_drone(6.0); },
+         [] {
+             return [](int i) {
+                 const double t = at(i);
+                 return (0.22 * sin(TAU * 38 * t) + 0.12 * sin(TAU * 57.3 * t + sin(0.3 * t)) +
+                         0.08 * sin(TAU * 41.2 * t)) *
+                        (0.6 + 0.4 * sin(0.4 * t));
+             };
+         }},
+        {"siren", [] { return S::_make_siren(4.0); },
+         [] {
+             return [](int i) {
+                 const double t = at(i), f = 210 + 50 * sin(TAU * 0.22 * t);
+                 return 0.1 * sin(TAU * f * t) * (0.6 + 0.4 * sin(0.5 * t));
+             };
+         }},
+        {"alarm", [] { return S::_make_alarm(1.5); },
+         [] {
+             return [](int i) {
+                 const double t = at(i), b = std::fmod(t, 0.75);
+                 double tone = 0;
+                 if (b < 0.16) tone = S::_square(780 * t, 0.45) * S::_blip_env(b, 0.16);
+                 else if (b < 0.34) tone = S::_square(590 * t, 0.45) * S::_blip_env(b - 0.16, 0.18);
+                 return 0.16 * tone * (0.72 + 0.28 * sin(TAU * 0.66 * t));
+             };
+         }},
+        {"thunder", S::_make_thunder,
+         [] {
+             return [a = 0.0, b = 0.0](int i) mutable {
+                 const double t = at(i);
+                 a += 0.02 * (S::_noise() - a);
+                 b += 0.035 * (a - b);
+                 const double e = exp(-1.05 * t) * (1 - exp(-70 * t));
+                 const double rumble = 5 * b * (1 + 0.35 * sin(TAU * 0.6 * t));
+                 const double crack = 0.3 * S::_noise() * exp(-30 * t);
+                 return 0.5 * std::clamp(rumble * e + crack, -1.0, 1.0);
+             };
+         }},
+        {"hurt", S::_make_hurt,
+         [] {
+             return [](int i) {
+                 const double t = at(i);
+                 return 0.28 * S::_noise() * exp(-12 * t) + 0.3 * sin(TAU * 60 * t) * exp(-8 * t);
+             };
+         }},
+        {"door", S::_make_door,
+         [] {
+             return [](int i) {
+                 const double t = at(i), u = t - 1.05;
+                 double v = 0.09 * sin(TAU * (140 + 60 * sin(9 * t)) * t) * (1 - t / 1.4);
+                 if (t >= 1.05) v += 0.4 * sin(TAU * 80 * u) * exp(-25 * u);
+                 return v;
+             };
+         }},
+        {"tear", S::_make_tear,
+         [PI] {
+             return [a = 0.0, PI](int i) mutable {
+                 const double t = at(i);
+                 a += (0.5 - 0.4 * t / 0.7) * (S::_noise() - a);
+                 return (0.5 * a + 0.05 * sin(TAU * (1200 - 900 * t) * t)) * sin(PI * t / 0.7);
+             };
+         }},
+        {"growl", S::_make_growl,
+         [PI] {
+             return [a = 0.0, PI](int i) mutable {
+                 const double t = at(i);
+                 a += 0.04 * (S::_noise() - a);
+                 return 0.7 * (0.35 * sin(TAU * (46 + 6 * sin(5 * t)) * t) + 1.2 * a) * sin(PI * t / 1.2);
+             };
+         }},
+        {"whisper", [] { return S::_make_whisper(2.0); },
+         [PI] {
+             return [a = 0.0, PI](int i) mutable {
+                 const double t = at(i);
+                 a += 0.12 * (S::_noise() - a);
+                 return 0.25 * a * std::max(0.0, sin(7 * t) * sin(2.3 * t + 1)) * sin(PI * t / 2.0);
+             };
+         }},
+        {"fragment", S::_make_fragment,
+         [] {
+             return [](int i) {
+                 static const int NOTES[4] = {69, 72, 76, 81};
+                 const double t = at(i), f = S::_midi(NOTES[std::min(3, static_cast<int>(t / 0.15))]);
+                 double v = t < 0.75 ? 0.11 * S::_square(f * t, 0.25) * exp(-6 * std::fmod(t, 0.15)) : 0.0;
+                 return v + 0.03 * sin(TAU * 2 * f * t) * exp(-2 * t);
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        eng::shared_rng().set_seed(20240611);
+        const S::Buffer b = c.make();
+        eng::shared_rng().set_seed(20240611);
+        std::function<double(int)> formula = c.formula();
+        double worst = 0;
+        int worst_at = 0;
+        for (int i = 0; i < static_cast<int>(b.size()); ++i) {
+            const double d = std::abs(b[i] - formula(i));
+            if (d > worst) worst = d, worst_at = i;
+        }
+        EXPECT_LT(worst, 1e-12) << c.name << " at sample " << worst_at;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/audio/AudioPlayer.h"
@@ -257,6 +258,61 @@ TEST_F(AudioPlayerTest, PositionalPlayerAttenuatesWithACeiling) {
     EXPECT_FLOAT_EQ(plain.heard_db(), -9.0f);
 }
 
+TEST_F(AudioPlayerTest, AwaitedStreamGetsWhatThePlayerWasAskedMeanwhile) {
+    struct Case {
+        const char* what;
+        std::function<void(AudioPlayer&)> ask;
+        bool playing, paused;
+        double from;
+    };
+    const Case cases[] = {
+        {"nothing asked", [](AudioPlayer&) {}, false, false, 0.0},
+        {"played from 0.5 s", [](AudioPlayer& p) { p.play(0.5); }, true, false, 0.5},
+        {"played then stopped", [](AudioPlayer& p) { p.play(); p.stop(); }, false, false, 0.0},
+        {"played then paused", [](AudioPlayer& p) { p.play(0.25); p.set_paused(true); }, false, true, 0.25},
+        {"paused and resumed", [](AudioPlayer& p) { p.play(); p.set_paused(true); p.set_paused(false); }, true, false, 0.0},
+        {"stopped by a glide's end",
+         [](AudioPlayer& p) {
+             p.play();
+             AudioServer::glide_volume(p, -30.0f, 0.1, GLIDE_END_STOP);
+             run(0.2);
+         },
+         false, false, 0.0},
+    };
+    for (const Case& c : cases) {
+        AudioPlayer p(tone(0.2));  // what it played before; await_stream drops it
+        p.play();
+        p.await_stream();
+        EXPECT_TRUE(p.awaiting_stream()) << c.what;
+        EXPECT_FALSE(p.playing()) << c.what;
+        p.set_volume_db(-6.0f);
+        p.set_pitch(1.5f);
+        c.ask(p);
+        // It answers as it will be once it sounds.
+        EXPECT_EQ(p.playing(), c.playing) << c.what;
+        EXPECT_EQ(p.paused(), c.paused) << c.what;
+        p.set_stream(tone(1.0, true));
+        EXPECT_FALSE(p.awaiting_stream()) << c.what;
+        EXPECT_EQ(p.playing(), c.playing) << c.what;
+        EXPECT_EQ(p.paused(), c.paused) << c.what;
+        if (c.playing || c.paused) {
+            EXPECT_NEAR(p.playback_position(), c.from, 0.001) << c.what;
+        }
+        EXPECT_TRUE(p.loop()) << c.what;  // the stream's loop flag, taken on arrival
+        EXPECT_FLOAT_EQ(p.pitch(), 1.5f) << c.what;
+        EXPECT_LE(p.volume_db(), -6.0f) << c.what;
+    }
+
+    // The stream turned out not to exist: nothing plays, and nothing is kept.
+    AudioPlayer lost;
+    lost.await_stream();
+    lost.play();
+    lost.set_stream(nullptr);
+    EXPECT_FALSE(lost.playing());
+    lost.set_stream(tone(1.0));
+    EXPECT_FALSE(lost.playing());
+}
+
 TEST_F(AudioPlayerTest, FilesDecodeAndBadFilesGiveNoStream) {
     // A short WAV written here, decoded back.
     const std::string wav = temp_path("sandtide_audio_test.wav");
@@ -286,6 +342,18 @@ TEST_F(AudioPlayerTest, FilesDecodeAndBadFilesGiveNoStream) {
     p.play(0.25);
     run(1.0);
     EXPECT_TRUE(p.playing());
+
+    // Decoding alone (what the loader's thread does) gives the same samples,
+    // and gives up when told to.
+    DecodedSound d;
+    ASSERT_TRUE(AudioStream::decode(wav, d, &err)) << err;
+    EXPECT_EQ(d.samples, st->samples());
+    EXPECT_EQ(d.rate, 44100);
+    EXPECT_EQ(d.channels, 1);
+    const std::atomic<bool> cancel{true};
+    EXPECT_FALSE(AudioStream::decode(wav, d, &err, &cancel));
+    EXPECT_TRUE(d.samples.empty());
+    EXPECT_EQ(AudioStream::from_decoded(std::move(d), wav), nullptr);
 
     // Ogg Vorbis, stereo: decoded with both channels.
     const std::string ogg = temp_path("sandtide_audio_test.ogg");
