@@ -248,7 +248,8 @@ void HudActions::fire_up() { _fire_held = false; }
 
 void HudActions::tick(double dt) {
     if (!_fire_held) return;
-    if (_hud.is_busy() || _hud.is_paused()) {
+    // A scene change hides the layer: a hold from the old level must not fire into the next.
+    if (_hud.is_busy() || _hud.is_paused() || !_hud.gameplay_visible()) {
         _fire_held = false;
         return;
     }

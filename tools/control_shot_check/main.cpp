@@ -40,15 +40,16 @@ double around(const Image& img, int x, int y, int h, F test) {
 
 float brightness(Color c) { return (c.r + c.g + c.b) / 3.0f; }
 // The compass face: pale grey metal.
-bool face(Color c) { return brightness(c) > 0.3f; }
-bool dark(Color c) { return brightness(c) < 0.25f; }
+// (The film vignette darkens the corners, so the tests are lenient there.)
+bool face(Color c) { return brightness(c) > 0.17f; }
+bool dark(Color c) { return brightness(c) < 0.2f; }
 bool paper(Color c) { return c.r > 0.75f && c.g > 0.7f && c.b > 0.6f; }
 bool cyan(Color c) { return c.g > 0.6f && c.b > 0.55f && c.r < c.g * 0.8f; }
-bool gold(Color c) { return c.r > 0.6f && c.g > 0.4f && c.b < 0.4f && c.r > c.b * 1.8f; }
-bool warm(Color c) { return c.r > 0.7f && c.g > 0.35f && c.g < 0.8f && c.b < 0.45f; }
+bool gold(Color c) { return c.r > 0.35f && c.g > 0.22f && c.r > c.b * 1.8f && c.g > c.b * 1.3f; }
+bool warm(Color c) { return c.r > 0.5f && c.g > 0.25f && c.g < c.r * 0.85f && c.b < c.r * 0.55f; }
 bool moon_red(Color c) { return c.r > 0.7f && c.g < 0.45f && c.b < 0.45f; }
 // A face under the editor's gold highlight and dim backdrop.
-bool tinted(Color c) { return brightness(c) > 0.12f && c.r > c.b * 1.3f; }
+bool tinted(Color c) { return brightness(c) > 0.07f && c.r > c.b * 1.3f; }
 
 void face_at(const Image& img, int x, int y, const char* what) {
     expect(around(img, x, y, 30, face) > 0.3, what, around(img, x, y, 30, face));
@@ -89,6 +90,8 @@ void check_editor(const Image& img) {
     // Every button shows, tinted, whatever the title had.
     expect(around(img, 1218, 658, 26, tinted) > 0.3, "the crouch button shows tinted", around(img, 1218, 658, 26, tinted));
     expect(around(img, 1134, 250, 26, tinted) > 0.3, "the aim button shows tinted", around(img, 1134, 250, 26, tinted));
+    // Beside them the title lies under the dim backdrop.
+    expect(around(img, 1000, 300, 26, tinted) < 0.3, "the title beside them is dimmed", around(img, 1000, 300, 26, tinted));
     // The picked fire button is ringed in gold just outside its face.
     expect(around(img, 1128, 568 - 79, 4, gold) > 0.15, "the picked button is ringed", around(img, 1128, 489, 4, gold));
 }
