@@ -165,8 +165,8 @@ void HudActions::set_ammo(int ammo, int reserve) {
     if (!b) return;
     const GameState* gs = GameState::get();
     const std::string weapon = gs ? gs->selected_weapon : std::string(WeaponDB::DEFAULT_ID);
-    const eng::Dict& spec = WeaponDB::has_weapon(weapon) ? WeaponDB::get_weapon(weapon) : WeaponDB::default_weapon();
-    if (spec.get_int("mag", 0) <= 0 || fists_out()) {
+    const eng::Dict& weapon_row = WeaponDB::has_weapon(weapon) ? WeaponDB::get_weapon(weapon) : WeaponDB::default_weapon();
+    if (weapon_row.get_int("mag", 0) <= 0 || fists_out()) {
         b->text = "空手";
         b->set_disabled(true);
         return;
