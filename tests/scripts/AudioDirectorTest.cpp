@@ -492,6 +492,27 @@ TEST(AudioDirector, MissingOrBrokenFilesFallBack) {
         EXPECT_EQ(r.ad->stream("shot"), nullptr);
         EXPECT_TRUE(r.p("Rain").playing());
     }
+    // A file damaged part way through: its decoder gives up in the middle,
+    // and what came before is not taken for the whole sound.
+    {
+        const TempDir tmp("damaged");
+        const std::string dir = fill_audio_dir(tmp, {});
+        for (const char* f : {"rain_loop.mp3", "footstep_hurry.mp3"}) {
+            std::fstream io(fs::path(dir) / f, std::ios::in | std::ios::out | std::ios::binary);
+            io.seekg(0, std::ios::end);
+            const std::streamoff middle = io.tellg() / 2;
+            io.seekp(middle);
+            for (std::streamoff i = middle; i < middle + 2048; ++i) io.put(static_cast<char>((i * 37) & 255));
+        }
+        eng::LogCapture log;
+        Rig r(dir);
+        EXPECT_EQ(log.count_containing("音频缺失，退回合成音：" + (fs::path(dir) / "rain_loop.mp3").string()), 1);
+        EXPECT_EQ(log.count_containing("footstep_hurry.mp3"), 1);
+        EXPECT_EQ(log.count_containing("音频缺失"), 2);
+        EXPECT_EQ(r.ad->stream("rain")->frames(), 132300);  // the generated take, not half the file
+        EXPECT_EQ(r.ad->stream("foot"), nullptr);
+        EXPECT_TRUE(r.p("Rain").playing());
+    }
 }
 
 TEST(AudioDirector, ShippedFilesDecodeAndLoopSeamlessly) {
