@@ -515,6 +515,28 @@ TEST(AudioDirector, MissingOrBrokenFilesFallBack) {
     }
 }
 
+TEST(AudioDirector, SoundFilesAreLookedForWhereTheOtherGameFilesAre) {
+    // A game run from its installed files (SANDTIDE_RES_DIR) finds its
+    // sounds there, as it finds its pictures and fonts.
+    const TempDir res("resdir");
+    fs::create_directories(res.path / "assets");
+    const TempDir audio("resaudio");
+    fill_audio_dir(audio, {"breath.mp3"});
+    fs::rename(audio.path, res.path / "assets" / "audio");
+    const char* before = std::getenv("SANDTIDE_RES_DIR");
+    const std::string old = before ? before : "";
+    ::setenv("SANDTIDE_RES_DIR", res.str().c_str(), 1);
+    const std::string dir = AudioDirector::default_audio_dir();
+    if (before) ::setenv("SANDTIDE_RES_DIR", old.c_str(), 1);
+    else ::unsetenv("SANDTIDE_RES_DIR");
+    EXPECT_EQ(fs::path(dir), res.path / "assets" / "audio");
+    eng::LogCapture log;
+    Rig r(dir);
+    EXPECT_EQ(log.count_containing("音频缺失"), 1);
+    EXPECT_EQ(log.count_containing("breath.mp3"), 1);
+    EXPECT_NE(r.ad->stream("shot"), nullptr);
+}
+
 TEST(AudioDirector, ShippedFilesDecodeAndLoopSeamlessly) {
     Rig r;
     for (const char* n : {"rain", "bgm", "bgm_dorm", "bgm_bloodmoon", "foot", "breath"}) {
