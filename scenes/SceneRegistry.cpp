@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scenes/TestLevel.h"
+#include "scenes/StoryStage.h"
 #include "scenes/Title.h"
 
 namespace {
@@ -48,6 +49,8 @@ void SceneRegistry::add_game_scenes() {
     // Levels and screens register here as they are built, for example:
     //   add("scenes/Prologue", [] { return std::make_unique<Prologue>(); }, Prologue::FILES);
     add(Title::PATH, [] { return std::make_unique<Title>(); }, {"assets/ui/title_bloodmoon.png"});
+    // Developer stage of the dialogue, choices, rule cards and pause menu.
+    add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
     // Developer fixture, opened with --scene=scenes/TestLevel.
     add(TestLevel::PATH, [] { return std::make_unique<TestLevel>(); });
 }

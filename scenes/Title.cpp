@@ -10,6 +10,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
+#include "scenes/StoryStage.h"
 #include "scripts/AudioDirector.h"
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
@@ -81,6 +82,11 @@ bool Title::unhandled_input(const eng::InputEvent& ev) {
                        (ev.type == T::TouchPress && ev.pressed);
     if (press && _start_rect.contains(ev.position)) {
         _on_start_pressed();
+        return true;
+    }
+    // Developers: F7 opens the stage of the dialogue, choices, cards and pause menu.
+    if (ev.type == T::Key && ev.pressed && !ev.echo && ev.key == eng::Key::F7) {
+        if (GameState* gs = GameState::get()) gs->request_scene(StoryStage::PATH, ScenePayload{{"loading", "剧情台"}});
         return true;
     }
     if (ev.type == T::Key && ev.pressed && !ev.echo && (ev.key == eng::Key::Enter || ev.key == eng::Key::KpEnter)) {

@@ -85,8 +85,6 @@ bool ActionButton::_gui_input(const InputEvent& ev) {
 void ActionButton::draw(eng::Canvas& c) {
     const glm::vec2 s = size();
     if (const std::shared_ptr<eng::Texture>& tex = face()) c.draw_texture(*tex, {0, 0, s.x, s.y}, face_tint());
-    if (dragged)
-        c.draw_arc(s * 0.5f, s.x * 0.5f + 3.0f, 0.0f, 6.2831853f, 48, UIStyle::GOLD, 3.0f);
     if (text.empty()) return;
     const std::shared_ptr<eng::Font> font = UIStyle::font();
     if (!font) return;

@@ -37,7 +37,7 @@ public:
     int font_size;
     // A state the button stands for (crouched, aiming).
     bool highlighted = false;
-    // Being dragged in the layout editor: ringed in gold.
+    // Being dragged in the layout editor (the editor rings it in gold).
     bool dragged = false;
     // The layout editor is open: every button shows the highlight tint.
     bool editing = false;

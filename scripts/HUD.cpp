@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/os/App.h"
+#include "engine/os/OS.h"
 #include "scripts/ActionButton.h"
 #include "scripts/AudioDirector.h"
 #include "scripts/GameState.h"
@@ -57,6 +58,10 @@ void HUD::exit_tree() {
 void HUD::ready() {
     _view->build();
     build_controls();
+    dialogue.build(_view->slot("dialogue"));
+    film.build(_view->slot("film"));
+    wave.build(_view->slot("wave"), _view->slot("minimap"));
+    pause.build(_view->slot("pause_panel"));
     connect_services();
     connect_story();
 }
@@ -75,6 +80,11 @@ void HUD::build_controls() {
     touch_layout.build(*_view);
     touch_layout.load();
     touch_layout.apply();
+    // Developer entry to the editor until the title's settings menu offers it:
+    // opened over the title once the first frame has set the title up.
+    if (eng::OS::has_user_arg("--layout-editor")) call_deferred([this] {
+        if (!gameplay_visible()) open_layout_editor_from_title();
+    });
 }
 
 // GameState may come into being after the overlay in tests; the frame
@@ -123,11 +133,14 @@ void HUD::process(double dt) {
     toasts.tick(dt);
     chapter_card.tick(dt);
     actions.tick(dt);
+    dialogue.tick(dt);
+    film.apply();
     _view->update(dt);
 }
 
 bool HUD::unhandled_input(const eng::InputEvent& ev) {
     if (chat.unhandled_key(ev)) return true;
+    if (rulebook.flip_key(ev)) return true;
     if (_view->has_look_layer()) return false;
     // Without an interface to route pointers (bare tools), the overlay's
     // own layers answer the events no one else took: the modal layer
@@ -164,6 +177,11 @@ void HUD::bind_world(eng::Node* w) {
 }
 
 void HUD::unbind_world() {
+    // What the leaving level waits on ends; its story does not run on.
+    choice.level_leaving();
+    rulebook.level_leaving();
+    dialogue.end_all();
+    wave.hide_all();
     world.reset();
     _show_gameplay(false);
     set_flashlight_override(false);
@@ -186,7 +204,7 @@ void HUD::_show_gameplay(bool visible) {
 
 void HUD::reset_transient() {
     hide_exit_visible = false;
-    dialogue_active = false;
+    dialogue.end_all();
     if (GameState* gs = GameState::get()) gs->ui_blocking = false;
     clear_prompt();
     routing.reset();
@@ -242,54 +260,23 @@ void HUD::set_kill_count(int n) {
 }
 
 // --- dialogue and modal panels -----------------------------------------------------
-// The dialogue box, the choice panel and the prompt panel are drawn by their
-// own piece; the frame keeps the waiting and the slot rules.
 
-eng::Task<> HUD::say(std::string who, std::string text, std::string, std::string speaker) {
-    eng::log_info("[HUD] %s: %s", speaker.empty() ? who : speaker, text);
-    dialogue_active = true;
-    if (GameState* gs = GameState::get()) gs->ui_blocking = true;
-    co_await dialogue_advanced;
+eng::Task<> HUD::say(std::string who, std::string text, std::string mood, std::string speaker) {
+    return dialogue.say(std::move(who), std::move(text), std::move(mood), std::move(speaker));
 }
 
-void HUD::_advance_dialogue() {
-    if (!dialogue_active) return;
-    dialogue_active = false;
-    if (GameState* gs = GameState::get()) gs->ui_blocking = modal_open;
-    dialogue_advanced.emit();
+eng::Task<> HUD::say_seq(std::string who, std::vector<std::string> lines, std::string mood, std::string speaker) {
+    return dialogue.say_seq(std::move(who), std::move(lines), std::move(mood), std::move(speaker));
 }
 
-eng::Task<int> HUD::choose(std::string, eng::Array options, bool) {
-    modal.close();
-    const int token = modal.open("choice", [this] { choice_made.emit(-1); });
-    if (GameState* gs = GameState::get()) gs->timer_paused = true;
-    if (dev_auto_choice >= 0 && !options.empty()) {
-        const int pick = std::min<int>(dev_auto_choice, int(options.size()) - 1);
-        modal.close_own(token);
-        co_return pick;
-    }
-    const int index = co_await choice_made;
-    co_return index;
+void HUD::_advance_dialogue() { dialogue.advance(); }
+
+eng::Task<int> HUD::choose(std::string prompt_text, eng::Array options, bool cancelable) {
+    return choice.choose(std::move(prompt_text), std::move(options), cancelable);
 }
 
-void HUD::pick_choice(int index) {
-    if (modal.kind() != "choice") return;
-    modal.close_own(modal.token());
-    choice_made.emit(index);
-}
-
-eng::Task<std::string> HUD::prompt(std::string, std::string, int, bool) {
-    modal.close();
-    modal.open("prompt", [this] { modal_value.emit(std::string()); });
-    if (GameState* gs = GameState::get()) gs->timer_paused = true;
-    std::string value = co_await modal_value;
-    co_return value;
-}
-
-void HUD::confirm_prompt(const std::string& text) {
-    if (modal.kind() != "prompt") return;
-    modal.close_own(modal.token());
-    modal_value.emit(text);
+eng::Task<std::string> HUD::prompt(std::string text, std::string placeholder, int max_len, bool secret) {
+    return choice.prompt(std::move(text), std::move(placeholder), max_len, secret);
 }
 
 // --- effects -------------------------------------------------------------------------
@@ -344,29 +331,6 @@ void HUD::set_loading(double k) { loading.set_target(k); }
 
 eng::Task<> HUD::finish_loading() { co_await HudLoading::finish(*this); }
 
-// --- pause ----------------------------------------------------------------------------------
-
-void HUD::toggle_pause() {
-    if (!_gameplay_visible) return;
-    GameState* gs = GameState::get();
-    AudioDirector* audio = AudioDirector::get();
-    if (_paused) {
-        _paused = false;
-        if (tree()) tree()->set_paused(false);
-        if (gs) gs->timer_paused = _paused_saved;
-        if (audio) audio->restore_ambience();
-        return;
-    }
-    if (modal_open || dialogue_active) return;
-    _paused = true;
-    if (gs) {
-        _paused_saved = gs->timer_paused;
-        gs->timer_paused = true;
-    }
-    if (tree()) tree()->set_paused(true);
-    if (audio) audio->fade_out_all(0.4);
-}
-
 // --- key actions -------------------------------------------------------------------------
 
 void HUD::_mode_action() {
@@ -395,12 +359,6 @@ void HUD::_torch_action() {
     notify(eng::format("手电%s。天黑之后它照得见路，也照得见你。", on ? "开了" : "关了"), hud_palette::CYAN);
 }
 
-// The rule book is its own piece; it refuses to open over a panel or a
-// dialogue line, which is all the frame needs of it.
-void HUD::open_rule_book() {
-    if (modal_open || dialogue_active) return;
-}
-
 // --- room chat ---------------------------------------------------------------------------
 
 void HUD::net_chat_line(std::string text, eng::Color color) { chat.line(text, color); }
@@ -427,7 +385,9 @@ void HUD::set_cg_open(bool v) {
 }
 
 void HUD::_on_play_2d(const std::string& id) {
-    dialogue_active = false;
+    // The box hides and a line still waiting ends (its caller goes on at the
+    // end of the frame).
+    dialogue.end_all();
     set_cg_open(true);
     if (cg) cg->play(id);
     // A cutscene that ended as it began (an id the player does not hold)

@@ -7,7 +7,8 @@
 // This class is the frame the pieces hang in: the signals, the world
 // binding, the visibility setters, the per-frame work and the calls other
 // code makes. Each piece lives in its own class (HudRouting, HudModal,
-// HudLoading, HudEffects, HudToasts, HudPanels, HudChat) and is wired here.
+// HudLoading, HudEffects, HudToasts, HudPanels, HudChat, HudDialogue,
+// HudChoice, HudRulebook, HudPause, HudFilm, HudWave) and is wired here.
 //
 // The operations other services call are virtual so a test can install its
 // own overlay (HUD::get() returns the last one made).
@@ -24,14 +25,20 @@
 #include "engine/core/Variant.h"
 #include "scripts/HudActions.h"
 #include "scripts/HudChat.h"
+#include "scripts/HudChoice.h"
+#include "scripts/HudDialogue.h"
 #include "scripts/HudEffects.h"
+#include "scripts/HudFilm.h"
 #include "scripts/HudLayout.h"
 #include "scripts/HudLoading.h"
 #include "scripts/HudModal.h"
 #include "scripts/HudPanels.h"
+#include "scripts/HudPause.h"
 #include "scripts/HudRouting.h"
+#include "scripts/HudRulebook.h"
 #include "scripts/HudStatus.h"
 #include "scripts/HudToasts.h"
+#include "scripts/HudWave.h"
 
 class ActionButton;
 class HudView;
@@ -86,19 +93,44 @@ public:
     void set_joystick(glm::vec2 value, float stretch);
 
     // --- dialogue and modal panels ------------------------------------------
-    // Shows one line; resumes once the player advanced past it.
+    // Shows one line; resumes once the player advanced past it. Lines asked
+    // for while one shows wait their turn in call order.
     virtual eng::Task<> say(std::string who, std::string text, std::string mood = "normal",
                             std::string speaker = std::string());
+    eng::Task<> say_seq(std::string who, std::vector<std::string> lines, std::string mood = "normal",
+                        std::string speaker = std::string());
     // The chosen option's index, or -1 (cancelled, or closed from outside).
+    // Options are texts or records with text, disabled and color.
     virtual eng::Task<int> choose(std::string prompt, eng::Array options, bool cancelable = false);
-    // The confirmed text, or "" when cancelled.
+    // The confirmed text, or "" when cancelled. `secret` hides what is typed.
     virtual eng::Task<std::string> prompt(std::string text, std::string placeholder = std::string(),
                                           int max_len = 32, bool secret = false);
     // The line shown is advanced (the advance key, a click, a touch).
     virtual void _advance_dialogue();
-    // A choice's own button; a prompt's confirm.
-    void pick_choice(int index);
-    void confirm_prompt(const std::string& text);
+    // Every button of a choice ends here: closes the slot, emits choice_made.
+    void close_modal_and_emit_choice(int index) { choice.close_modal_and_emit_choice(index); }
+    void pick_choice(int index) { close_modal_and_emit_choice(index); }
+    // The prompt's confirm with the field's text.
+    void confirm_prompt(const std::string& text) { choice.finish_prompt(text); }
+    // What the developer tools read of the dialogue box.
+    eng::Label* dialogue_name() const { return dialogue.name_label(); }
+    eng::RichTextLabel* dialogue_body() const { return dialogue.body(); }
+    bool _typing() const { return dialogue.typing(); }
+
+    // --- rule cards ---------------------------------------------------------------
+    // The single card; resumes once its panel closes. A card the player has
+    // not collected (or an empty record) shows nothing.
+    eng::Task<> show_rule(const RuleCard& card, bool auto_back = false) { return rulebook.show_rule(card, auto_back); }
+    eng::Task<> show_rule(eng::Dict record, bool auto_back = false) {
+        return rulebook.show_rule(std::move(record), auto_back);
+    }
+    eng::Task<> show_rule(const std::string& id, bool auto_back = false) { return rulebook.show_rule_id(id, auto_back); }
+    eng::Task<> show_rule(const char* id, bool auto_back = false) { return rulebook.show_rule_id(id, auto_back); }
+    // Every visible collected card; refused over a panel or a dialogue line.
+    eng::Task<> open_rulebook() { return rulebook.open_rulebook(); }
+    void debug_flip_active_card() { rulebook.debug_flip_active_card(); }
+    void debug_unmirror_active_card() { rulebook.debug_unmirror_active_card(); }
+    RuleCardView* _active_card() const { return rulebook.active_card(); }
 
     // --- effects ---------------------------------------------------------------
     virtual void flash(eng::Color color, double peak = 0.45, double time = 0.5);
@@ -121,17 +153,22 @@ public:
     virtual eng::Task<> finish_loading();
     virtual bool loading_visible() const { return loading.visible; }
 
-    // --- pause ---------------------------------------------------------------------
-    virtual void toggle_pause();
+    // --- pause and film look -----------------------------------------------------------
+    virtual void toggle_pause() { pause.toggle(); }
     bool is_paused() const { return _paused; }
+
+    // --- the endless mode --------------------------------------------------------------
+    void show_free_map(bool v) { wave.show_free_map(v); }
+    void set_wave_visible(bool v) { wave.set_wave_visible(v); }
+    void set_wave_info(int wave_no, int next_sec, int alive) { wave.set_wave_info(wave_no, next_sec, alive); }
 
     // --- key actions that other pieces own ------------------------------------------
     // The mode button and the Tab key.
     virtual void _mode_action();
     // The torch button and the F key.
     virtual void _torch_action();
-    // The R key and the rule-book button.
-    virtual void open_rule_book();
+    // The R key and the rule-book button (nobody waits on it).
+    virtual void open_rule_book() { open_rulebook(); }
     // A level that uses its own light takes over the torch button.
     void set_flashlight_override(bool v);
     void set_flashlight_state(bool on);
@@ -154,7 +191,9 @@ public:
     virtual void set_mode_hint(std::string text) { status.set_mode_hint(text); }
     // The mirror button, shown while a 3D level runs.
     virtual void set_mirror_mode_visible(bool v) { status.set_mirror_mode_visible(v); }
-    virtual void set_flat_look(bool v) { flat_look = v; }
+    // The film look's flat variant: 2D levels on when they start, off when
+    // they leave; 3D levels off when they start.
+    virtual void set_flat_look(bool v) { film.set_flat_look(v); }
     // The nearby-pickup panel (the item bar's piece draws it from this state).
     virtual void toggle_pickup_panel() { pickup_panel_open = !pickup_panel_open; }
     virtual void hide_pickup_panel() { pickup_panel_open = false; }
@@ -198,6 +237,7 @@ public:
     bool _paused = false;
     bool _paused_saved = false;
     bool mirror_view = false;
+    bool _flat_look = false;
     bool flashlight_override = false;
     bool flashlight_level_on = false;
     bool timer_visible = true;
@@ -211,7 +251,6 @@ public:
     eng::Array offered_actions;
     bool crouch_on = false;
     bool mirror_button_visible = false;
-    bool flat_look = false;
     bool pickup_panel_open = false;
     std::string hint_text;
     bool dev_auto_dialogue = false;
@@ -236,6 +275,12 @@ public:
     HudChapterCard chapter_card;
     HudGameOver game_over;
     HudChat chat{*this};
+    HudDialogue dialogue{*this};
+    HudChoice choice{*this};
+    HudRulebook rulebook{*this};
+    HudPause pause{*this};
+    HudFilm film{*this};
+    HudWave wave{*this};
 
     eng::Signal<> interact_pressed;
     eng::Signal<> jump_pressed;

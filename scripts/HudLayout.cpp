@@ -228,7 +228,10 @@ void HudLayout::build(HudView& view) {
     _editor = slot->make_child<HudDrawn>("LayoutEditor");
     _editor->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
     _editor->mouse_filter = eng::MouseFilter::Stop;
-    _editor->paint = [](eng::Canvas& c, glm::vec2 s) { c.draw_rect({0, 0, s.x, s.y}, EDITOR_DIM); };
+    _editor->paint = [this](eng::Canvas& c, glm::vec2 s) {
+        c.draw_rect({0, 0, s.x, s.y}, EDITOR_DIM);
+        draw_picked(c);
+    };
     _editor->on_input = [this](const eng::InputEvent& ev) { return editor_input(ev); };
     _editor->hide();
 
@@ -350,7 +353,8 @@ std::string HudLayout::hit_test(glm::vec2 p) const {
         if (!b || !b->is_visible_in_tree()) continue;
         const eng::Rect2 r = b->global_rect();
         const float dist = glm::distance(p, r.center());
-        if (dist < HIT_SCALE * size_of(d.id) && dist < best_dist) {
+        // On a tie the later one wins: it is drawn on top, the one the player sees.
+        if (dist < HIT_SCALE * size_of(d.id) && dist <= best_dist) {
             best = d.id;
             best_dist = dist;
         }
@@ -395,6 +399,19 @@ std::string HudLayout::hint_text() const {
 
 void HudLayout::refresh_hint() {
     if (_hint) _hint->set_text(hint_text());
+}
+
+// The control being dragged, ringed above the dim backdrop so it stands out.
+void HudLayout::draw_picked(eng::Canvas& c) const {
+    if (_drag_id.empty()) return;
+    if (_drag_id == JOYSTICK) {
+        if (const PixelJoystick* j = _hud.joystick) c.draw_rect(j->global_rect(), UIStyle::GOLD, false, 3.0f);
+        return;
+    }
+    if (const ActionButton* b = _hud.actions.button(_drag_id)) {
+        const eng::Rect2 r = b->global_rect();
+        c.draw_arc(r.center(), r.w * 0.5f + 3.0f, 0.0f, 6.2831853f, 64, UIStyle::GOLD, 3.0f);
+    }
 }
 
 void HudLayout::set_dragged(const std::string& id, bool on) {

@@ -22,6 +22,7 @@
 #include "engine/os/InputEvent.h"
 
 namespace eng {
+class Canvas;
 class Control;
 class Label;
 }  // namespace eng
@@ -116,6 +117,7 @@ private:
     void drag_to(glm::vec2 screen_point);
     void end_drag();
     void set_dragged(const std::string& id, bool on);
+    void draw_picked(eng::Canvas& c) const;
 
     HUD& _hud;
     HudDrawn* _editor = nullptr;

@@ -5,11 +5,13 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
 #include "scripts/CanvasScreen.h"
+#include "scripts/ControlShots.h"
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
 #include "scripts/HudPalette.h"
 #include "scripts/HudWorld.h"
 #include "scripts/StoryDirector.h"
+#include "scripts/StoryShots.h"
 
 namespace {
 
@@ -34,10 +36,20 @@ public:
 }  // namespace
 
 bool HudShots::known(const std::string& name) {
-    return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene";
+    return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene" ||
+           ControlShots::known(name) || StoryShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
+    // The on-screen controls and the story stage their own shots.
+    if (ControlShots::known(name)) {
+        ControlShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
+    if (StoryShots::known(name)) {
+        StoryShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
     HUD* hud = HUD::get();
     if (!hud) return;
     if (name == "loading") {

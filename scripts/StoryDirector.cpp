@@ -184,6 +184,10 @@ eng::Task<> StoryDirector::_effect(eng::Node*, std::string text) {
 }
 
 eng::Task<> StoryDirector::play_array(std::string id, int from, int to, eng::Node* owner) {
+    // Without an owner the lines belong to the level the overlay has bound,
+    // so they stop with it.
+    if (!owner)
+        if (HUD* hud = HUD::get()) owner = hud->world.get();
     return _play(owner ? owner : this, eng::Weak<StoryDirector>(this), std::move(id), from, to);
 }
 
@@ -192,7 +196,16 @@ eng::Task<> StoryDirector::_play(eng::Node* owner, eng::Weak<StoryDirector>, std
     if (!lines || lines->empty()) co_return;
     const int last_line = static_cast<int>(lines->size()) - 1;
     const int last = to < 0 ? last_line : std::min(to, last_line);
+    // The level bound when the stretch began: once it has left the overlay
+    // the rest of the stretch is not played.
+    HUD* at_start = HUD::get();
+    const eng::Weak<eng::Node> level(at_start ? at_start->world.get() : nullptr);
+    const bool had_level = level.get() != nullptr;
     for (int i = std::max(from, 0); i <= last; ++i) {
+        if (had_level) {
+            HUD* h = HUD::get();
+            if (!h || !level.get() || h->world.get() != level.get()) co_return;
+        }
         const eng::Dict line = parse((*lines)[i]);
         if (line.get_text("kind") == "effect") {
             co_await _effect(owner, line.get_text("text"));

@@ -78,8 +78,9 @@ public:
 
     // Plays lines from..to (inclusive; to < 0 means the last line) of a
     // script and resumes once the last one is done. An unknown id returns at
-    // once. Pass the calling level as owner so its lines stop with it; without
-    // one the routine belongs to the director.
+    // once. The lines belong to `owner` (by default the level bound to the
+    // overlay, else the director), so freeing it stops them; a stretch whose
+    // level leaves the overlay stops after the line it was on.
     eng::Task<> play_array(std::string id, int from = 0, int to = -1, eng::Node* owner = nullptr);
     // Plays a 2D story cutscene and resumes when it has ended. With once, an
     // id already played this run returns at once.

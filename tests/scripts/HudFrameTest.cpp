@@ -101,9 +101,14 @@ TEST(HudRouting, DialogueLineKeepsSomeKeysAndAdvancesOnOthers) {
         {"click", InputEvent::mouse_button(eng::MouseButton::Left, true, {300, 200})},
         {"touch", InputEvent::touch(0, true, {640, 500})},
     };
+    // The first line, typed out, goes on with one press.
+    rig.run(1.0);
+    EXPECT_TRUE(rig.key(Key::Space));
+    EXPECT_TRUE(line.done());
     for (const Advance& a : advances) {
         eng::Task<> next = rig.hud->say("panzi", a.what);
         ASSERT_TRUE(rig.hud->dialogue_active) << a.what;
+        rig.run(0.5);  // whole: one press goes on
         EXPECT_TRUE(rig.push(a.ev)) << a.what;
         EXPECT_FALSE(rig.hud->dialogue_active) << a.what;
         EXPECT_TRUE(next.done()) << a.what;

@@ -177,6 +177,8 @@ TEST(HudLayoutEditor, DragResizeResetAndSaveFromThePauseMenu) {
     EXPECT_EQ(lay.hit_test(on_screen(*rig.hud, "crouch") + glm::vec2(0, -20)), "crouch");
     EXPECT_EQ(lay.hit_test(on_screen(*rig.hud, "crouch") + glm::vec2(0, -0.63f * 92)), "");
     EXPECT_EQ(lay.hit_test({640, 80}), "");
+    // Sharing a centre, the one drawn on top (fire over interact) is picked.
+    EXPECT_EQ(lay.hit_test(on_screen(*rig.hud, "interact")), "fire");
     // Between flip and pickup (sharing a place) and flashlight below: the nearest wins.
     const glm::vec2 flash = on_screen(*rig.hud, "flashlight");
     EXPECT_EQ(lay.hit_test(flash + glm::vec2(0, -30)), "flashlight");

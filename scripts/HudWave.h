@@ -1,0 +1,41 @@
+#pragma once
+// The endless mode's lines on the overlay: the wave line under the clock
+// ("第 %d 波 · 下一波 %02d:%02d · 场上 %d") and the switch of the
+// free-map minimap that sits at the doorplate's place.
+#include <functional>
+#include <string>
+
+namespace eng {
+class Control;
+class Label;
+}  // namespace eng
+
+class HUD;
+
+class HudWave {
+public:
+    explicit HudWave(HUD& hud);
+
+    void build(eng::Control* wave_slot, eng::Control* minimap_slot);
+    void set_wave_visible(bool v);
+    void set_wave_info(int wave, int next_sec, int alive);
+    // Shows the minimap, bound first to the current level.
+    void show_free_map(bool v);
+    // Unbinding the level hides both.
+    void hide_all();
+
+    static std::string wave_text(int wave, int next_sec, int alive);
+
+    // The minimap widget binds itself to a level through this.
+    std::function<void()> bind_minimap;
+
+    eng::Label* line() const { return _line; }
+    bool wave_visible() const;
+    bool free_map_visible() const { return _free_map; }
+
+private:
+    HUD& _hud;
+    eng::Label* _line = nullptr;
+    eng::Control* _minimap = nullptr;
+    bool _free_map = false;
+};
