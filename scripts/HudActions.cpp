@@ -165,8 +165,8 @@ void HudActions::set_ammo(int ammo, int reserve) {
     if (!b) return;
     const GameState* gs = GameState::get();
     const std::string weapon = gs ? gs->selected_weapon : std::string(WeaponDB::DEFAULT_ID);
-    const eng::Dict& spec = WeaponDB::has_weapon(weapon) ? WeaponDB::get_weapon(weapon) : WeaponDB::default_weapon();
-    if (spec.get_int("mag", 0) <= 0 || fists_out()) {
+    const eng::Dict& weapon_row = WeaponDB::has_weapon(weapon) ? WeaponDB::get_weapon(weapon) : WeaponDB::default_weapon();
+    if (weapon_row.get_int("mag", 0) <= 0 || fists_out()) {
         b->text = "空手";
         b->set_disabled(true);
         return;
@@ -248,7 +248,8 @@ void HudActions::fire_up() { _fire_held = false; }
 
 void HudActions::tick(double dt) {
     if (!_fire_held) return;
-    if (_hud.is_busy() || _hud.is_paused()) {
+    // A scene change hides the layer: a hold from the old level must not fire into the next.
+    if (_hud.is_busy() || _hud.is_paused() || !_hud.gameplay_visible()) {
         _fire_held = false;
         return;
     }

@@ -3,6 +3,7 @@
 // what interacting does, and how the level's target choice weighs it. Made
 // only by WorldBase::register_interact; the entry drops out of the registry
 // once its node is freed or leaves the scene.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -18,6 +19,9 @@ struct InteractEntry {
     double prio = 0.0;    // adds 3 × prio to the 3D score
     bool pickup = false;  // listed among the nearby pickups; plays the grab
     bool talk = false;    // a person: the buttons read "对话"
+    // Given at registration, unique for the run: names the entry when the
+    // registry's indices have shifted under a list the HUD still shows.
+    uint64_t serial = 0;
 
     // The node exists and is in the scene.
     bool node_alive() const {

@@ -282,6 +282,7 @@ void WorldBase::register_interact(eng::Node3D* node, std::string prompt, std::fu
     e.prio = prio;
     e.pickup = pickup;
     e.talk = talk;
+    e.serial = ++_next_serial;
     interactables.push_back(std::move(e));
 }
 
@@ -301,6 +302,8 @@ void WorldBase::_on_interact_pressed() {
 
 std::vector<PickupOption> WorldBase::pickup_options() {
     std::vector<PickupOption> out;
+    _listed_serials.clear();
+    for (const InteractEntry& e : interactables) _listed_serials.push_back(e.serial);
     const HUD* hud = HUD::get();
     if (!player || (hud && hud->is_busy())) return out;
     const glm::vec3 feet = player->global_position();
@@ -317,6 +320,17 @@ std::vector<PickupOption> WorldBase::pickup_options() {
 }
 
 void WorldBase::_on_pickup_chosen(int index) {
+    // The row's index counts the registry as it was when the list was made;
+    // entries whose nodes were freed since then have dropped out and moved
+    // the later ones up, so the entry is found by what it was then.
+    if (!_listed_serials.empty()) {
+        if (index < 0 || size_t(index) >= _listed_serials.size()) return;
+        const uint64_t serial = _listed_serials[size_t(index)];
+        const auto it = std::find_if(interactables.begin(), interactables.end(),
+                                     [serial](const InteractEntry& e) { return e.serial == serial; });
+        if (it == interactables.end()) return;  // its node is gone
+        index = int(it - interactables.begin());
+    }
     if (index < 0 || size_t(index) >= interactables.size()) return;
     // A row chosen while a dialogue line or a panel holds the screen must not
     // run the pickup behind it.

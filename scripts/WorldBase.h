@@ -136,6 +136,11 @@ private:
     void _on_net_message(const std::string& peer_id, const eng::Dict& message);
     bool _hiding() const;
 
+    // The entries in the registry when the pickup list was last made: the
+    // index a chosen row carries names the entry it named then.
+    std::vector<uint64_t> _listed_serials;
+    inline static uint64_t _next_serial = 0;
+
     std::vector<std::function<void()>> _hud_disconnects;
     std::vector<std::function<void()>> _net_disconnects;
 };

@@ -3,7 +3,8 @@
 // frame passes through untouched; at amount 1 it becomes the flat view: tones
 // cut into a few bands of ink on paper, with paper grain, ink lines along
 // the edges of shapes (from brightness and from depth), and a faint ruled
-// scan. While the view switches, `tear` slides horizontal bands of the
+// scan. Fine surface texture (grime, wood grain) is smoothed away before the
+// tones and lines are taken, so walls and floors read as flat paper. While the view switches, `tear` slides horizontal bands of the
 // picture sideways and splits its colours; `unstable` makes the lines waver
 // (the doorplate running low).
 in vec2 v_uv;
@@ -12,6 +13,7 @@ uniform sampler2D depth_texture;
 uniform int has_depth;
 uniform vec2 screen_size;
 uniform vec2 near_far;
+uniform int depth_ortho;  // the overhead camera of the 2D view: depth is linear
 uniform float amount;    // 0..1
 uniform float tear;      // 0..1
 uniform float unstable;  // 0..1
@@ -22,9 +24,12 @@ float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.545
 
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
+// Metres from the camera along its axis.
 float linear_depth(vec2 uv) {
-    float z = texture(depth_texture, uv).r * 2.0 - 1.0;
+    float d = texture(depth_texture, uv).r;
     float n = near_far.x, f = near_far.y;
+    if (depth_ortho == 1) return n + d * (f - n);
+    float z = d * 2.0 - 1.0;
     return (2.0 * n * f) / (f + n - z * (f - n));
 }
 
@@ -65,10 +70,17 @@ void main() {
         float fibre = hash(vec2(floor(uv.y * screen_size.y / 3.0), floor(uv.x * screen_size.x / 40.0)));
         float paper_noise = (grain - 0.5) * 0.09 + (fibre - 0.5) * 0.04 + (hash(cell + tick) - 0.5) * 0.02;
 
-        // Tones cut into four bands, with a little ordered dither so bands do not shimmer.
-        float l = luma(c);
-        float lifted = pow(clamp(l * 1.6, 0.0, 1.0), 0.75);
-        float dither = (hash(floor(uv * screen_size)) - 0.5) * 0.08;
+        // The neighbourhood, read between texels so each tap already averages
+        // four: the lines and the tones come from this smoothed picture.
+        vec2 o = px * 1.5;
+        float tl = luma(scene(uv + o * vec2(-1, 1))), tc = luma(scene(uv + o * vec2(0, 1))), tr = luma(scene(uv + o * vec2(1, 1)));
+        float ml = luma(scene(uv + o * vec2(-1, 0))), mr = luma(scene(uv + o * vec2(1, 0)));
+        float bl = luma(scene(uv + o * vec2(-1, -1))), bc = luma(scene(uv + o * vec2(0, -1))), br = luma(scene(uv + o * vec2(1, -1)));
+        float smooth_l = (2.0 * luma(c) + tc + bc + ml + mr + 0.5 * (tl + tr + bl + br)) / 8.0;
+
+        // Tones cut into four bands, with a faint dither so band edges do not crawl.
+        float lifted = pow(clamp(smooth_l * 1.6, 0.0, 1.0), 0.75);
+        float dither = (hash(floor(uv * screen_size)) - 0.5) * 0.03;
         float tone = floor(clamp(lifted + dither, 0.0, 0.999) * 4.0) / 3.0;
         vec3 page = mix(ink * 1.6, paper_shade, smoothstep(0.0, 0.34, tone));
         page = mix(page, paper, smoothstep(0.34, 1.0, tone));
@@ -81,18 +93,20 @@ void main() {
         page *= mix(vec3(1.0), posterised_hue, 0.45 * sat);
         page += paper_noise;
 
-        // --- ink lines: Sobel on brightness, and jumps in depth ------------------------
-        float tl = luma(scene(uv + px * vec2(-1, 1))), tc = luma(scene(uv + px * vec2(0, 1))), tr = luma(scene(uv + px * vec2(1, 1)));
-        float ml = luma(scene(uv + px * vec2(-1, 0))), mr = luma(scene(uv + px * vec2(1, 0)));
-        float bl = luma(scene(uv + px * vec2(-1, -1))), bc = luma(scene(uv + px * vec2(0, -1))), br = luma(scene(uv + px * vec2(1, -1)));
+        // --- ink lines: Sobel on the smoothed brightness, and jumps in depth -------------
         float gx = (tr + 2.0 * mr + br) - (tl + 2.0 * ml + bl);
         float gy = (tl + 2.0 * tc + tr) - (bl + 2.0 * bc + br);
-        float edge = smoothstep(0.10, 0.32, length(vec2(gx, gy)));
+        float edge = smoothstep(0.16, 0.40, length(vec2(gx, gy)));
         if (has_depth == 1) {
             float d = linear_depth(uv);
             float dx = abs(linear_depth(uv + vec2(px.x * 1.5, 0.0)) - linear_depth(uv - vec2(px.x * 1.5, 0.0)));
             float dy = abs(linear_depth(uv + vec2(0.0, px.y * 1.5)) - linear_depth(uv - vec2(0.0, px.y * 1.5)));
-            edge = max(edge, smoothstep(0.06, 0.16, max(dx, dy) / max(d, 0.5)));
+            float jump = max(dx, dy);
+            // Seen from above every edge is at about the same distance: a jump
+            // of a hand's breadth is a ledge. Through the first-person lens a
+            // jump counts relative to how far away it is.
+            float depth_edge = depth_ortho == 1 ? smoothstep(0.12, 0.3, jump) : smoothstep(0.06, 0.16, jump / max(d, 0.5));
+            edge = max(edge, depth_edge);
         }
         // Broken, hand-drawn lines: the ink skips now and then.
         edge *= 0.75 + 0.25 * hash(floor(uv * screen_size / 3.0));

@@ -112,6 +112,7 @@ void PostFx::apply(glm::ivec2 size, bool has_depth) {
     _shader->set("has_depth", has_depth && depth ? 1 : 0);
     _shader->set("screen_size", glm::vec2(size));
     _shader->set("near_far", Renderer3D::get().last_near_far());
+    _shader->set("depth_ortho", Renderer3D::get().last_orthographic() ? 1 : 0);
     for (const auto& [k, v] : _values) {
         const int n = _sizes[k];
         if (n == 1) _shader->set(k.c_str(), v.x);

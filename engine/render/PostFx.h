@@ -9,6 +9,7 @@
 //   uniform int has_depth;            0 when no 3D view was drawn this frame
 //   uniform vec2 screen_size;         pixels
 //   uniform vec2 near_far;            of the 3D camera, to linearise depth
+//   uniform int depth_ortho;          1 when that camera was orthographic (depth already linear)
 // plus whatever uniforms set() gives. A missing or broken file logs once and
 // the pass draws nothing.
 #include <memory>

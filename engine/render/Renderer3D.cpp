@@ -240,6 +240,7 @@ void Renderer3D::render(const RenderList& list, glm::ivec2 out, unsigned output_
                         std::max(1, int(std::lround(float(out.y) * scale))));
     _last_internal = in;
     _last_near_far = glm::vec2(list.camera.near, list.camera.far);
+    _last_orthographic = list.camera.orthographic;
     const Environment env = list.has_environment ? list.environment : Environment();
 
     // Vertex data of every mesh drawn this frame, then the instances.

@@ -56,6 +56,8 @@ public:
     // that draw ink along depth edges; 0 before the first frame.
     unsigned last_depth_texture() const;
     glm::vec2 last_near_far() const { return _last_near_far; }
+    // Whether that picture was seen through an orthographic camera (its depth is linear).
+    bool last_orthographic() const { return _last_orthographic; }
     glm::ivec2 last_internal_size() const { return _last_internal; }
 
 private:
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<Gpu> _gpu;
     Stats _stats;
     glm::vec2 _last_near_far{0.05f, 100.0f};
+    bool _last_orthographic = false;
     glm::ivec2 _last_internal{0, 0};
 };
 

@@ -198,6 +198,14 @@ TEST(HudActions, RepeatFireEveryIntervalWhileHeld) {
     rig.run(0.5);
     EXPECT_EQ(shots, 10);
     rig.push(InputEvent::touch(1, false, centre_of(*rig.hud, "fire_left")));
+
+    // Leaving the level while firing ends the series too.
+    rig.push(InputEvent::touch(2, true, fire));
+    EXPECT_EQ(shots, 11);
+    rig.hud->unbind_world();
+    rig.run(0.5);
+    EXPECT_EQ(shots, 11);
+    rig.push(InputEvent::touch(2, false, fire));
 }
 
 TEST(HudActions, SeveralFingersEachKeepTheirOwn) {

@@ -210,6 +210,48 @@ TEST_F(WorldBaseTest, PickupListAndChoice) {
     EXPECT_EQ(hud->count("太远了，够不着。"), 1);
 }
 
+TEST_F(WorldBaseTest, ARowChosenAfterAnEarlierPickupWasTakenStillMeansItsOwnEntry) {
+    RigLevel* level = add_level(floor_under);
+    frames(1);
+    std::vector<std::string> taken;
+    eng::Node3D* first = anchor(*level, {0.5f, 0, 0});
+    level->register_interact(first, "钥匙", [&] { taken.push_back("钥匙"); }, 2.0, 0.0, 0.0, true);
+    level->register_interact(anchor(*level, {-0.5f, 0, 0}), "书", [&] { taken.push_back("书"); }, 2.0, 0.0, 0.0, true);
+    level->register_interact(anchor(*level, {0, 0, 0.5f}), "可乐", [&] { taken.push_back("可乐"); }, 2.0, 0.0, 0.0, true);
+    const std::vector<PickupOption> rows = level->pickup_options();
+    ASSERT_EQ(rows.size(), 3u);
+
+    // The first row's item is taken and freed; the next frame's target choice
+    // drops it from the registry before the panel has listed anew.
+    hud->pickup_chosen.emit(rows[0].i);
+    first->queue_free();
+    frames(1);
+    ASSERT_EQ(level->interactables.size(), 2u);
+
+    struct Tap {
+        size_t row;
+        const char* want;
+    } taps[] = {{2, "可乐"}, {1, "书"}, {0, ""}};
+    for (const Tap& t : taps) {
+        SCOPED_TRACE(t.row);
+        const size_t before = taken.size();
+        hud->pickup_chosen.emit(rows[t.row].i);
+        if (*t.want) {
+            ASSERT_EQ(taken.size(), before + 1);
+            EXPECT_EQ(taken.back(), t.want);
+        } else {
+            EXPECT_EQ(taken.size(), before) << "the taken item's row does nothing";
+        }
+    }
+    EXPECT_EQ(hud->count("太远了，够不着。"), 0);
+
+    // A fresh list counts from the registry as it is now.
+    const std::vector<PickupOption> fresh = level->pickup_options();
+    ASSERT_EQ(fresh.size(), 2u);
+    hud->pickup_chosen.emit(fresh[0].i);
+    EXPECT_EQ(taken.back(), "书");
+}
+
 TEST_F(WorldBaseTest, ColaOnTheGroundIsPickedUpUnlessThePocketIsFull) {
     RigLevel* level = add_level([](RigLevel& l) {
         floor_under(l);

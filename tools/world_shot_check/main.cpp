@@ -4,8 +4,9 @@
 //                               is bright, the night sky above stays dark),
 //                               the picture has detail, the signs are pale
 //   world_shot_check 2d <png>   the flat view's paper fills the screen, ink
-//                               outlines are drawn, and the words on the
-//                               floor ahead are readable dark strokes
+//                               outlines are drawn (also where only depth
+//                               changes), and the words on the floor ahead
+//                               are readable dark strokes
 // Prints what it found and exits 1 on a failed check.
 #include <cstdio>
 #include <string>
@@ -90,6 +91,11 @@ void check_2d(const Image& img) {
     // The words lying on the floor ahead of the player, in the upper middle.
     const double words = share(img, w / 2 - 160, h / 4, 320, h / 4, [](Color c) { return brightness(c) < 0.45f; });
     expect(words > 0.02, "the floor words are drawn in dark strokes", words);
+    // The low slab on the left stands out from the floor only by its height:
+    // its right side is a depth edge and must be inked like the rest.
+    const double slab_side = share(img, w * 236 / 1280, h * 300 / 720, w * 26 / 1280, h * 120 / 720,
+                                   [](Color c) { return brightness(c) < 0.35f; });
+    expect(slab_side > 0.04, "the slab's side is inked where only its depth differs", slab_side);
 }
 
 }  // namespace
