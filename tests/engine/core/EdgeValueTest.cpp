@@ -125,3 +125,18 @@ TEST(VariantEdge, NumbersThatDoNotFitReadAsTheFallback) {
     EXPECT_EQ(Variant(Array{1, HUGE_VALF}).as_vec2(glm::vec2(9.0f)), glm::vec2(9.0f));
     EXPECT_EQ(Variant(Array{1, 2, 3, 4, 5}).as_color(Color(0, 0, 0)), Color(0, 0, 0));
 }
+
+TEST(VariantEdge, AssigningAValueFromInsideItself) {
+    // Unwrapping a one-element list or a record's only field into the value
+    // that holds it: the source lives inside what is being replaced.
+    Variant list(Array{Variant(Array{1, "深"})});
+    list = std::move((*list.array_ptr())[0]);
+    ASSERT_TRUE(list.is_array());
+    EXPECT_EQ(list.as_array().size(), 2u);
+    Variant rec(Dict{{"inner", Dict{{"hp", 3}}}});
+    rec = std::move((*rec.dict_ptr())["inner"]);
+    EXPECT_EQ(rec.as_dict().get_int("hp"), 3);
+    Variant copy_src(Array{Variant("x")});
+    copy_src = copy_src.as_array()[0];
+    EXPECT_EQ(copy_src.as_text(), "x");
+}
