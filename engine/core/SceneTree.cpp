@@ -88,7 +88,9 @@ void SceneTree::run_physics_step(double dt) {
         Node* n = e.node;
         if (n->_physics_on && n->can_process()) n->physics_process(dt);
     }
-    for (auto& hook : physics_hooks) hook(dt);
+    // The physics world stands still with the paused tree, as its bodies do.
+    if (!_paused)
+        for (auto& hook : physics_hooks) hook(dt);
     ++_physics_frame;
     _physics_waiters.fire_if([](Waiter* w) { return --w->frames_left <= 0; }, [](Waiter*) {});
     physics_frame.emit();

@@ -107,7 +107,7 @@ public:
     int _timer_count() const { return _timers.size(); }
 
     // Hooks that modules run inside each physics step after the nodes'
-    // physics_process (the physics world's bookkeeping).
+    // physics_process (the physics world's bookkeeping); skipped while paused.
     std::vector<std::function<void(double)>> physics_hooks;
 
     // Emitted at the start of each process pass and each physics step.
