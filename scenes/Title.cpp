@@ -74,6 +74,10 @@ void Title::_place_title(glm::vec2 main_off, glm::vec2 ghost_off) {
 
 bool Title::unhandled_input(const eng::InputEvent& ev) {
     using T = eng::InputEvent::Type;
+    // While the loading screen still covers the title (the fade after a
+    // return, or a start already under way) the entries rest: a new game
+    // started now would wipe the save and then be dropped by the scene lock.
+    if (const HUD* hud = HUD::get(); hud && hud->loading_visible()) return false;
     if (ev.type == T::MouseMotion) {
         _hover = _start_rect.contains(ev.position);
         return false;

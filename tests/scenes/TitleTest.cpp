@@ -62,3 +62,24 @@ TEST_F(TitleTest, WithoutThePrologueANewGameOpensTheTestYard) {
     EXPECT_EQ(requested, "scenes/TestLevel");
     EXPECT_EQ(gs->checkpoint.scene, "scenes/TestLevel");
 }
+
+TEST_F(TitleTest, EntriesRestWhileTheLoadingScreenCoversTheTitle) {
+    SceneRegistry::remove("scenes/Prologue");
+    tree->root()->make_child<Title>();
+    frames(1);
+    // Back from a chapter: the save is written and the loading screen is
+    // still fading out over the new title.
+    gs->chapter = "library";
+    gs->save_game();
+    ASSERT_TRUE(gs->has_save());
+    gs->chapter = "title";
+    hud->show_loading("返回大厅");
+    EXPECT_FALSE(tree->push_input(eng::InputEvent::key_event(eng::Key::Enter, true)));
+    EXPECT_TRUE(requested.empty());
+    EXPECT_TRUE(gs->has_save());
+    eng::Task<> done = hud->finish_loading();
+    frames(60);
+    ASSERT_FALSE(hud->loading_visible());
+    EXPECT_TRUE(tree->push_input(eng::InputEvent::key_event(eng::Key::Enter, true)));
+    EXPECT_EQ(requested, "scenes/TestLevel");
+}
