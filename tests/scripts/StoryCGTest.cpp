@@ -424,6 +424,34 @@ TEST(StoryCGOverlay, FreedLevelClosesTheLayer) {
     EXPECT_FALSE(rig.key(Key::Space));
 }
 
+// A chapter asks for its cutscene the ordinary way, without naming an
+// owner: the cutscene belongs to the level bound to the overlay, so a scene
+// change that frees the level mid-cutscene closes the layer with it.
+TEST(StoryCGOverlay, ChapterCutsceneEndsWithItsLevel) {
+    StoryRig rig;
+    struct Chapter : eng::Node {
+        bool went_on = false;
+        eng::Task<> story() {
+            co_await StoryDirector::get()->cutscene(std::string("ch1_dorm_hall"));
+            went_on = true;
+        }
+    };
+    Chapter* level = rig.tree.root()->make_child<Chapter>();
+    rig.hud->bind_world(level);
+    level->story();
+    rig.run(0.5);
+    ASSERT_TRUE(rig.hud->cg_open());
+    rig.hud->unbind_world();
+    level->queue_free();
+    rig.tree.step(DT);
+    rig.tree.step(DT);
+    EXPECT_FALSE(rig.hud->cg_open()) << "the next scene is not covered by the old level's cutscene";
+    EXPECT_FALSE(rig.hud->cg->visible);
+    EXPECT_FALSE(StoryDirector::playing);
+    EXPECT_EQ(rig.hud->cg_finished.waiter_count(), 0);
+    EXPECT_FALSE(rig.key(Key::Space));
+}
+
 TEST(StoryCGOverlay, FreedOverlayLetsTheWaitingCutsceneGoOn) {
     StoryRig rig;
     eng::Task<> t = rig.sd->cutscene("ch3_classroom");
