@@ -259,6 +259,39 @@ TEST(HudRulebook, ListsOnlyTheVisibleCards) {
     rig.hud->force_close_modal();
 }
 
+// A row picked while the card is still turning: the card set up from it
+// opens on its front, and the old turn neither turns it over nor shows the
+// mirror button when it would have ended.
+TEST(HudRulebook, PickingACardDuringATurnShowsItsFront) {
+    CardRig rig;
+    rig.gs->set_mode(true);
+    for (const char* id : {"typhoon_notice", "prologue_notice"}) rig.gs->add_rule(id);
+    rig.story->set_chapter("dormhall", 4);
+    eng::Task<> book = rig.hud->open_rulebook();
+    ASSERT_EQ(rig.hud->rulebook.list_buttons().size(), 2u);
+    RuleCardView* card = rig.hud->_active_card();
+    int finished = 0;
+    card->flip_finished.connect([&] { ++finished; });
+    rig.hud->rulebook.flip_button()->pressed.emit();
+    rig.tree.step_frames(3);  // squeezing
+    ASSERT_TRUE(card->animating());
+    rig.hud->rulebook.list_buttons()[1]->pressed.emit();
+    rig.run(0.5);
+    EXPECT_FALSE(card->is_back);
+    EXPECT_FALSE(card->animating());
+    EXPECT_EQ(card->status_label()->text(), "正面 · 明文");
+    EXPECT_FLOAT_EQ(card->turning_frame()->scale.x, 1.0f);
+    EXPECT_FALSE(rig.hud->rulebook.mirror_button()->is_visible());
+    EXPECT_EQ(rig.hud->rulebook.flip_button()->text(), "翻转（Q）");
+    EXPECT_EQ(finished, 0);
+    // The new card turns as usual.
+    rig.hud->rulebook.flip_button()->pressed.emit();
+    rig.run(0.3);
+    EXPECT_TRUE(card->shows_mirrored_back());
+    EXPECT_EQ(finished, 1);
+    rig.hud->force_close_modal();
+}
+
 TEST(HudRulebook, EmptyBookAndItsTurnsIn3D) {
     CardRig rig;
     rig.gs->set_mode(false);
