@@ -8,7 +8,12 @@
 int HudModal::open(const std::string& kind, Leave on_leave, bool pause_cancels) {
     // Whatever the holder still contains leaves without `modal_closed`; a
     // waiting choice or prompt among it resumes with its cancel result.
-    if (is_open()) take_out(true);
+    if (is_open()) {
+        const bool was = _replacing;
+        _replacing = true;
+        take_out(true);
+        _replacing = was;
+    }
     _token = ++_next;
     _kind = kind;
     _pause_cancels = pause_cancels;

@@ -31,6 +31,10 @@ public:
     bool cancel_by_pause();
 
     bool is_open() const { return _token != 0; }
+    // True while open() takes out the panel it replaces, that is while that
+    // panel's leave action runs: a caller resumed in there must not open
+    // its next panel inside this opening.
+    bool replacing() const { return _replacing; }
     bool holds(int token) const { return token != 0 && _token == token; }
     int token() const { return _token; }
     const std::string& kind() const { return _kind; }
@@ -46,6 +50,7 @@ private:
     int _next = 0;
     std::string _kind;
     bool _pause_cancels = true;
+    bool _replacing = false;
     Leave _leave;
     eng::Weak<eng::Node> _view;
 };
