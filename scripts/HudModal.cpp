@@ -19,7 +19,7 @@ int HudModal::open(const std::string& kind, Leave on_leave, bool pause_cancels) 
     _pause_cancels = pause_cancels;
     _leave = std::move(on_leave);
     _hud.modal_open = true;
-    _hud.prompt_text.clear();
+    _hud.clear_prompt();  // no prompt row stays up under the panel
     if (GameState* gs = GameState::get()) gs->ui_blocking = true;
     return _token;
 }
