@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <webp/encode.h>
 
 #include "engine/core/Log.h"
@@ -393,6 +394,25 @@ TEST(StoryCGOverlay, DirectorOpensPlaysAndClosesTheLayer) {
     // Closed: the overlay is back to leaving events alone.
     EXPECT_FALSE(rig.key(Key::Space));
     EXPECT_EQ(taps, 2);
+}
+
+// A line still up when a cutscene starts ends with it: once the cutscene is
+// over the player walks again, not held by the line the box no longer shows.
+TEST(StoryCGOverlay, ALineEndedByTheCutsceneNoLongerHoldsThePlayer) {
+    StoryRig rig;
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    eng::Task<> line = rig.hud->say("panzi", "你听，外面有人。");
+    ASSERT_TRUE(rig.gs->ui_blocking);
+    eng::Task<> t = rig.sd->cutscene("ch6_panzi_choice_room");
+    EXPECT_FALSE(rig.hud->dialogue_active);
+    rig.run(0.1);
+    EXPECT_TRUE(line.done());
+    for (int i = 0; i < 4 && !t.done(); ++i) rig.key(Key::Space);
+    ASSERT_TRUE(t.done());
+    EXPECT_FALSE(rig.gs->ui_blocking) << "no line shows, nothing holds the player";
+    rig.hold(Key::W, true);
+    EXPECT_GT(glm::length(rig.hud->get_move()), 0.5f);
+    rig.hold(Key::W, false);
 }
 
 TEST(StoryCGOverlay, UnknownIdNeverLeavesALayerThatSwallowsInput) {
