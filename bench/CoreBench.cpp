@@ -74,6 +74,21 @@ void BM_RoutineStartWaitFinish(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineStartWaitFinish);
 
+// One frame of a level of idle nodes (a physics step and the process pass):
+// what the tree costs per node before any node does work.
+void BM_TreeStepIdleNodes(benchmark::State& state) {
+    SceneTree tree;
+    Node* level = tree.root()->make_child<Node>("level");
+    const int count = static_cast<int>(state.range(0));
+    for (int made = 0; made < count; made += 10) {
+        Node* prop = level->make_child<Node>("prop");
+        for (int k = 0; k < 9; ++k) prop->make_child<Node>("part");
+    }
+    for (auto _ : state) tree.step(1.0 / 60.0);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_TreeStepIdleNodes)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
 std::string sample_config() {
     ConfigFile c;
     c.set_value("video", "quality", 2);

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
 #include "engine/io/Files.h"
+#include "engine/io/UserDir.h"
 #include "engine/os/App.h"
 #include "scripts/SoundSynth.h"
 
@@ -40,7 +41,8 @@ AudioDirector::~AudioDirector() {
 
 AudioDirector* AudioDirector::get() { return _instance; }
 
-std::string AudioDirector::default_audio_dir() { return std::string(SANDTIDE_SOURCE_DIR) + "/assets/audio"; }
+// Where the game's other files are found (its installed folder, or the source tree in a developer run).
+std::string AudioDirector::default_audio_dir() { return eng::res_path("assets/audio"); }
 
 void AudioDirector::enter_tree() {
     if (_started) return;

@@ -341,7 +341,10 @@ bool FPSPlayer::_ladder_step(double dt, glm::vec2 move, glm::vec3 dir) {
             if (floor_there) p = land;
             else p.y = std::min(p.y, float(top - 0.15));
         }
+        // Placed, not slid: the body hangs on the rungs and stands on nothing,
+        // so it cannot jump off them and no safe point is taken up here.
         set_global_position(p);
+        if (eng::CharacterBody* c = character()) c->teleport(p);
         velocity = glm::vec3(0.0f);
         return true;
     }

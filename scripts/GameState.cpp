@@ -707,20 +707,31 @@ bool GameState::load_game() {
     if (contains(MAP_IDS, map)) selected_map = map;
     else g.bad("selected_map");
 
+    // Ids without a row are an older build's and go quietly; an entry of
+    // the wrong type is damage and is reported with the rest.
     for (const eng::Variant& id : g.list("rules")) {
+        if (!id.is_text()) {
+            g.bad("rules");
+            continue;
+        }
         const RuleRow* row = RuleCatalog::find(id.as_text());
         if (row && !has_rule(row->id)) rules.push_back(RuleCard::from_row(*row));
     }
-    for (const auto& [id, v] : g.record("fragments"))
-        if (contains(FRAGMENT_IDS, id) && v.is_bool()) fragments.set(id, v.as_bool());
+    for (const auto& [id, v] : g.record("fragments")) {
+        if (!v.is_bool()) g.bad("fragments");
+        else if (contains(FRAGMENT_IDS, id)) fragments.set(id, v.as_bool());
+    }
     for (const auto& [id, v] : g.record("trust")) {
         double d = v.as_real(std::nan(""));
-        if (trust.has(id) && v.is_number() && std::isfinite(d)) trust.set(id, clamp_int(d, 0, 100));
+        if (!v.is_number() || !std::isfinite(d)) g.bad("trust");
+        else if (trust.has(id)) trust.set(id, clamp_int(d, 0, 100));
     }
     flags = g.record("flags");
     // Endings are never forgotten: what the save holds joins what is known.
-    for (const auto& [id, v] : g.record("endings"))
-        if (v.as_bool(false)) endings.set(id, true);
+    const eng::Dict saved_endings = g.record("endings");
+    for (const auto& [id, v] : saved_endings)
+        if (!v.is_bool()) g.bad("endings");
+    if (_merge_endings(saved_endings)) _keep_merged_endings();
 
     const bool points = meta.flag("hp_points", false);
     if (std::optional<double> v = g.number("hp")) hp = _hp_from_save(*v, points);
@@ -764,11 +775,28 @@ void GameState::load_endings() {
     const eng::ConfigFile::Status st = load_file(cf, ENDINGS_FILE, "meta");
     if (st == eng::ConfigFile::Status::Missing) return;
     SaveReader m(cf, "meta");
-    for (const auto& [id, v] : m.record("endings")) {
-        if (v.as_bool(false)) endings.set(id, true);
-        else if (!v.is_bool()) m.bad("endings");
-    }
+    const eng::Dict stored = m.record("endings");
+    for (const auto& [id, v] : stored)
+        if (!v.is_bool()) m.bad("endings");
+    _merge_endings(stored);
     report_file(ENDINGS_FILE, st, m.bad_keys());
+}
+
+bool GameState::_merge_endings(const eng::Dict& from) {
+    bool added = false;
+    for (const auto& [id, v] : from) {
+        if (!v.as_bool(false) || !contains(ENDING_IDS, id)) continue;
+        if (!endings.get_bool(id)) added = true;
+        endings.set(id, true);
+    }
+    return added;
+}
+
+void GameState::_keep_merged_endings() {
+    // A damaged endings.cfg stays as it is until an ending is reached.
+    eng::ConfigFile cf;
+    const eng::ConfigFile::Status st = load_file(cf, ENDINGS_FILE, "meta");
+    if (st == eng::ConfigFile::Status::Missing || st == eng::ConfigFile::Status::Ok) save_endings();
 }
 
 void GameState::load_profile() {
@@ -896,8 +924,7 @@ bool GameState::apply_save_json(const std::string& text) {
     for (const auto& [id, v] : d.get("trust").as_dict())
         if (trust.has(id)) trust.set(id, clamp_int(v.as_real(), 0, 100));
     flags = d.get("flags").as_dict();
-    for (const auto& [id, v] : d.get("endings").as_dict())
-        if (v.as_bool()) endings.set(id, true);
+    if (_merge_endings(d.get("endings").as_dict())) _keep_merged_endings();
     hp = d.has("hp") ? _hp_from_save(d.get("hp").as_real(), d.get_bool("hp_points")) : max_hp;
     colas = d.has("colas") ? clamp_int(d.get("colas").as_real(), 0, COLA_MAX) : 0;
     colas_changed.emit(colas);

@@ -276,6 +276,12 @@ private:
     void _tick_clock(double dt);
     void _reset_trust();
     void _reset_fragments();
+    // Adds the reached endings of a save, the cloud text or endings.cfg to
+    // `endings`; ids outside the four are dropped. True when one was new.
+    bool _merge_endings(const eng::Dict& from);
+    // An ending that arrived with a save or the cloud text is written to
+    // endings.cfg at once, so a new game (which deletes the save) keeps it.
+    void _keep_merged_endings();
 
     double _clock_accum = 0.0;
     static GameState* _instance;

@@ -74,7 +74,9 @@ bool AudioStream::decode(const std::string& path, DecodedSound& out, std::string
     }
     const int err = sf_error(f);
     sf_close(f);
-    if (total == 0) {
+    // A decoder that gave up part way (a damaged stretch of the file) leaves
+    // only the first part of the sound: that is a broken file, not a short one.
+    if (err || total == 0) {
         if (error) *error = err ? sf_error_number(err) : "no samples";
         return false;
     }

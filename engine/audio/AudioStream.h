@@ -29,7 +29,8 @@ public:
     static std::shared_ptr<AudioStream> load(const std::string& path, std::string* error = nullptr);
     // The decoding half of load, safe to run off the main thread (it makes
     // no stream and touches no output). False when the file is missing, does
-    // not decode, or `cancel` turned true on the way.
+    // not decode (also when its decoder gives up part way through), or
+    // `cancel` turned true on the way.
     static bool decode(const std::string& path, DecodedSound& out, std::string* error = nullptr,
                        const std::atomic<bool>* cancel = nullptr);
     // The stream of a decoded file (main thread). Null for no samples.

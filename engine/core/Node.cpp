@@ -8,10 +8,6 @@
 
 namespace eng {
 
-namespace detail {
-void queue_cancelled_routine(std::shared_ptr<TaskStateBase> state);
-}
-
 std::shared_ptr<NodeLife> life_of(const Node* node) { return node ? node->life() : nullptr; }
 
 void NodeDeleter::operator()(Node* node) const {
@@ -23,12 +19,11 @@ void NodeDeleter::operator()(Node* node) const {
 Node::Node(std::string name) : _name(std::move(name)), _life(std::make_shared<NodeLife>()) { _life->node = this; }
 
 Node::~Node() {
-    // Normally _prepare_free ran already (NodeDeleter, queue_free). A node
-    // destroyed some other way still ends its routines here.
-    if (!_freeing) {
-        _freeing = true;
-        cancel_own_routines();
-    }
+    // Normally _prepare_free ended the routines already (NodeDeleter,
+    // queue_free). A node destroyed some other way, or one whose destructor
+    // started another routine, still ends them here.
+    _freeing = true;
+    cancel_own_routines();
     _life->alive = false;
     _life->in_tree = false;
     _life->node = nullptr;
@@ -223,6 +218,12 @@ void Node::cancel_own_routines() {
         Routine r = _routines.back();
         _routines.pop_back();
         r.state->cancelled = true;
+        if (r.state->running) {
+            // On the stack right now (it freed its own owner, or something it
+            // called did): its frame is ended at its next co_await instead.
+            r.state->doomed = true;
+            continue;
+        }
         r.handle.destroy();
         if (r.state->continuation) detail::queue_cancelled_routine(r.state);
     }

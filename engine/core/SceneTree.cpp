@@ -64,29 +64,33 @@ void SceneTree::advance_time(double seconds, double dt) {
 }
 
 void SceneTree::rebuild_order() {
-    if (!_order_stale) return;
-    _order.clear();
+    if (!_order_stale && _order) return;
+    auto order = std::make_shared<std::vector<Entry>>();
+    order->reserve(_order ? _order->size() : 16);
     std::vector<Node*> stack{_root.get()};
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
-        _order.push_back({n, n->life()});
+        order->push_back({n, n->life()});
         for (size_t i = n->_children.size(); i-- > 0;) stack.push_back(n->_children[i].get());
     }
-    std::stable_sort(_order.begin(), _order.end(),
+    std::stable_sort(order->begin(), order->end(),
                      [](const Entry& a, const Entry& b) { return a.node->_priority < b.node->_priority; });
+    _order = std::move(order);
     _order_stale = false;
 }
 
 void SceneTree::run_physics_step(double dt) {
     rebuild_order();
-    std::vector<Entry> order = _order;
-    for (const Entry& e : order) {
+    const std::shared_ptr<const std::vector<Entry>> order = _order;
+    for (const Entry& e : *order) {
         if (!e.life->alive || !e.life->in_tree) continue;
         Node* n = e.node;
         if (n->_physics_on && n->can_process()) n->physics_process(dt);
     }
-    for (auto& hook : physics_hooks) hook(dt);
+    // The physics world stands still with the paused tree, as its bodies do.
+    if (!_paused)
+        for (auto& hook : physics_hooks) hook(dt);
     ++_physics_frame;
     _physics_waiters.fire_if([](Waiter* w) { return --w->frames_left <= 0; }, [](Waiter*) {});
     physics_frame.emit();
@@ -95,8 +99,8 @@ void SceneTree::run_physics_step(double dt) {
 void SceneTree::run_process(double dt) {
     process_frame.emit();
     rebuild_order();
-    std::vector<Entry> order = _order;
-    for (const Entry& e : order) {
+    const std::shared_ptr<const std::vector<Entry>> order = _order;
+    for (const Entry& e : *order) {
         if (!e.life->alive || !e.life->in_tree) continue;
         Node* n = e.node;
         if (n->_process_on && n->can_process()) n->process(dt);
@@ -193,7 +197,8 @@ bool SceneTree::push_input(const InputEvent& ev) {
     for (auto& [id, hook] : hooks)
         if (hook(ev)) return true;
     rebuild_order();
-    std::vector<Entry> order = _order;
+    const std::shared_ptr<const std::vector<Entry>> held = _order;
+    const std::vector<Entry>& order = *held;
     for (size_t i = order.size(); i-- > 0;) {
         const Entry& e = order[i];
         if (!e.life->alive || !e.life->in_tree) continue;

@@ -107,7 +107,7 @@ public:
     int _timer_count() const { return _timers.size(); }
 
     // Hooks that modules run inside each physics step after the nodes'
-    // physics_process (the physics world's bookkeeping).
+    // physics_process (the physics world's bookkeeping); skipped while paused.
     std::vector<std::function<void(double)>> physics_hooks;
 
     // Emitted at the start of each process pass and each physics step.
@@ -147,7 +147,10 @@ private:
     int64_t _frame = 0;
     int64_t _physics_frame = 0;
 
-    std::vector<Entry> _order;
+    // Replaced whole when stale, never changed in place: a pass holds the
+    // list it started with (nodes added or removed by hooks cannot move it)
+    // without copying it every frame.
+    std::shared_ptr<const std::vector<Entry>> _order;
     bool _order_stale = true;
 
     std::map<std::string, std::vector<Entry>> _group_map;

@@ -41,6 +41,14 @@ void unregister_routine(Node* owner, std::coroutine_handle<> h) {
 
 void queue_cancelled_routine(std::shared_ptr<TaskStateBase> state) { cancelled_queue().push_back(std::move(state)); }
 
+void end_doomed_routine(Node* owner, std::coroutine_handle<> h, std::shared_ptr<TaskStateBase> state) {
+    unregister_routine(owner, h);
+    state->cancelled = true;
+    state->running = false;
+    h.destroy();
+    if (state->continuation) queue_cancelled_routine(std::move(state));
+}
+
 }  // namespace detail
 
 void drain_cancelled_routines() {

@@ -8,7 +8,10 @@
 // destroys its suspended routines (their waiters unhook themselves), so a
 // freed level's story never resumes. A routine that awaited a task destroyed
 // that way resumes with the cancelled value (-1, "", false) at the end of the
-// frame instead of hanging.
+// frame instead of hanging. An owner freed while one of its routines is on
+// the stack (the routine freed it, or a listener it called did) cannot have
+// that frame destroyed under its feet: the routine ends at its next co_await
+// instead, and only runs on to its end when it has none.
 #include <coroutine>
 #include <cstdlib>
 #include <memory>
@@ -36,6 +39,10 @@ T cancelled_value() {
 struct TaskStateBase {
     bool done = false;
     bool cancelled = false;
+    // On the stack now (started or resumed, not yet suspended again).
+    bool running = false;
+    // Its owner is gone: end it at its next co_await.
+    bool doomed = false;
     std::coroutine_handle<> continuation;
     virtual ~TaskStateBase() = default;
 };
@@ -52,6 +59,10 @@ namespace detail {
 
 void register_routine(Node* owner, std::coroutine_handle<> h, std::shared_ptr<TaskStateBase> state);
 void unregister_routine(Node* owner, std::coroutine_handle<> h);
+void queue_cancelled_routine(std::shared_ptr<TaskStateBase> state);
+// Destroys a doomed routine at its co_await and hands its awaiter, if any,
+// the cancelled value at the end of the frame.
+void end_doomed_routine(Node* owner, std::coroutine_handle<> h, std::shared_ptr<TaskStateBase> state);
 
 template <class A>
 Node* owner_of(A& a) {
@@ -72,14 +83,66 @@ Node* first_owner(First& first, Rest&...) {
     return owner_of(first);
 }
 
+// The owner to unhook from: the node while it still exists (alive or being
+// destroyed), else none.
+template <class P>
+Node* live_owner(P& p) {
+    return p.owner_life && p.owner_life->node ? p.owner : nullptr;
+}
+
+// Every co_await of a routine goes through this wrapper, which keeps the
+// routine's `running` mark and ends a doomed routine instead of suspending it.
+template <class Aw>
+struct Guarded {
+    Aw inner;  // the awaiter itself, or a reference to one living in the co_await expression
+    TaskStateBase* st;
+
+    bool await_ready() { return !st->doomed && inner.await_ready(); }
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) {
+        if (st->doomed) {
+            // Nothing of this awaiter may be touched once the frame is gone.
+            std::shared_ptr<TaskStateBase> state = h.promise().state;
+            end_doomed_routine(live_owner(h.promise()), h, std::move(state));
+            return std::noop_coroutine();
+        }
+        st->running = false;
+        using R = decltype(inner.await_suspend(h));
+        if constexpr (std::is_void_v<R>) {
+            inner.await_suspend(h);
+            return std::noop_coroutine();
+        } else if constexpr (std::is_same_v<R, bool>) {
+            if (inner.await_suspend(h)) return std::noop_coroutine();
+            return h;
+        } else {
+            return inner.await_suspend(h);
+        }
+    }
+    decltype(auto) await_resume() {
+        st->running = true;
+        return inner.await_resume();
+    }
+};
+
 struct PromiseBase {
     Node* owner = nullptr;
     std::shared_ptr<NodeLife> owner_life;
+    TaskStateBase* base = nullptr;  // the routine's state, set before it starts
 
     PromiseBase() = default;
     template <class First, class... Rest>
     explicit PromiseBase(First& first, Rest&... rest) : owner(first_owner(first, rest...)) {
         if (owner) owner_life = life_of(owner);
+    }
+
+    template <class A>
+    auto await_transform(A&& a) {
+        if constexpr (requires { std::forward<A>(a).operator co_await(); }) {
+            return Guarded<decltype(std::forward<A>(a).operator co_await())>{std::forward<A>(a).operator co_await(),
+                                                                             base};
+        } else {
+            return Guarded<A&&>{std::forward<A>(a), base};
+        }
     }
 
     void unhandled_exception() noexcept { std::abort(); }
@@ -93,6 +156,10 @@ struct StartAwaiter {
     bool await_ready() const noexcept { return false; }
     bool await_suspend(std::coroutine_handle<> h) noexcept {
         register_routine(promise->owner, h, state);
+        state->running = true;
+        // Started by a node already being freed (from its destructor, say):
+        // it must not outlive the node.
+        if (promise->owner_life && !promise->owner_life->alive) state->doomed = true;
         return false;
     }
     void await_resume() const noexcept {}
@@ -105,7 +172,10 @@ struct FinalAwaiter {
         P& p = h.promise();
         std::shared_ptr<TaskStateBase> state = p.state;
         state->done = true;
-        unregister_routine(p.owner_life && p.owner_life->alive ? p.owner : nullptr, h);
+        state->running = false;
+        // Unhooked from the owner while it exists at all: a routine that ends
+        // while its owner is dying must not stay in the owner's list.
+        unregister_routine(live_owner(p), h);
         std::coroutine_handle<> next = state->continuation;
         state->continuation = nullptr;
         h.destroy();
@@ -201,9 +271,13 @@ private:
 namespace detail {
 template <class T>
 Task<T> Promise<T>::get_return_object() {
+    base = state.get();
     return Task<T>(state);
 }
-inline Task<void> Promise<void>::get_return_object() { return Task<void>(state); }
+inline Task<void> Promise<void>::get_return_object() {
+    base = state.get();
+    return Task<void>(state);
+}
 }  // namespace detail
 
 // Resumes, at the end of the frame, the routines that awaited a task whose

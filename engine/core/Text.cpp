@@ -36,11 +36,19 @@ char32_t decode(const std::string& s, size_t& i) {
         }
         cp = (cp << 6) | (cc & 0x3F);
     }
+    // Overlong forms (a second spelling of '/' or a line break), UTF-16
+    // surrogates and values past U+10FFFF are not UTF-8 either.
+    static const char32_t least[4] = {0, 0x80, 0x800, 0x10000};
+    if (cp < least[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+        ++i;
+        return 0xFFFD;
+    }
     i += extra + 1;
     return cp;
 }
 
 void append(std::string& out, char32_t cp) {
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;  // not encodable
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -214,12 +222,13 @@ std::string escape_markup(const std::string& s) {
 
 std::string pad2(int v) {
     std::string out;
-    if (v < 0) {
+    long long w = v;  // -INT_MIN does not fit an int
+    if (w < 0) {
         out.push_back('-');
-        v = -v;
+        w = -w;
     }
-    if (v < 10) out.push_back('0');
-    out += std::to_string(v);
+    if (w < 10) out.push_back('0');
+    out += std::to_string(w);
     return out;
 }
 

@@ -46,16 +46,18 @@ Variant& Variant::operator=(const Variant& o) {
 
 Variant& Variant::operator=(Variant&& o) noexcept {
     if (this != &o) {
-        _type = o._type;
-        _b = o._b;
-        _i = o._i;
-        _r = o._r;
-        _s = std::move(o._s);
-        _v3 = o._v3;
-        _c = o._c;
-        _a = std::move(o._a);
-        _d = std::move(o._d);
-        o._type = Type::Nil;
+        // o may live inside this value (a list unwrapped into its holder):
+        // take it out whole before the old contents are dropped.
+        Variant taken(std::move(o));
+        _type = taken._type;
+        _b = taken._b;
+        _i = taken._i;
+        _r = taken._r;
+        _s = std::move(taken._s);
+        _v3 = taken._v3;
+        _c = taken._c;
+        _a = std::move(taken._a);
+        _d = std::move(taken._d);
     }
     return *this;
 }

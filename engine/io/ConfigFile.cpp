@@ -10,13 +10,24 @@ namespace eng {
 namespace {
 constexpr int64_t MAX_CONFIG_BYTES = 8ll * 1024 * 1024;
 
+// Only names that read back as the same name are stored: a key that starts
+// like a header or a comment, or that has white space at its ends, would
+// come back as something else (or hide the keys after it).
 bool valid_name(const std::string& s, bool section) {
     for (char c : s) {
         if (c == '\n' || c == '\r' || c == '\0') return false;
         if (section && (c == ']' || c == '[')) return false;
         if (!section && c == '=') return false;
     }
-    return section || !s.empty();
+    if (section) return true;
+    if (s.empty() || s[0] == '[' || s[0] == ';' || s[0] == '#') return false;
+    return text::strip(s) == s;
+}
+
+// A line that is not clean UTF-8 text is unreadable on its own; the lines
+// around it still count.
+bool clean_line(const std::string& line) {
+    return line.find('\0') == std::string::npos && text::is_valid_utf8(line);
 }
 }  // namespace
 
@@ -43,13 +54,13 @@ ConfigFile::Status ConfigFile::parse(const std::string& text) {
     _sections.clear();
     _skipped = 0;
     int good = 0;
-    if (text.find('\0') != std::string::npos || !text::is_valid_utf8(text)) {
-        _skipped = 1;
-        return Status::Corrupt;
-    }
     std::string current;
     bool broken_header = false;  // keys under a broken header are not trusted either
     for (const std::string& raw : text::split(text, "\n")) {
+        if (!clean_line(raw)) {
+            ++_skipped;
+            continue;
+        }
         std::string line = text::strip(raw);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line.front() == '[') {
@@ -72,7 +83,7 @@ ConfigFile::Status ConfigFile::parse(const std::string& text) {
         std::string key = text::strip(line.substr(0, eq));
         std::string value_text = text::strip(line.substr(eq + 1));
         Variant value;
-        if (key.empty() || !Json::parse(value_text, value)) {
+        if (!valid_name(key, false) || !Json::parse(value_text, value)) {
             ++_skipped;
             continue;
         }
@@ -85,12 +96,15 @@ ConfigFile::Status ConfigFile::parse(const std::string& text) {
 
 std::string ConfigFile::to_text() const {
     std::string out;
+    // Keys outside any section can only be read back from before the first
+    // header, so they are written first whenever they were set.
+    if (const Dict* top = find(""))
+        for (const auto& [k, v] : *top) out.append(k).append("=").append(Json::stringify(v)).append("\n");
     for (const auto& [name, keys] : _sections) {
+        if (name.empty()) continue;
         if (!out.empty()) out.push_back('\n');
-        if (!name.empty()) {
-            out.push_back('[');
-            out.append(name).append("]\n\n");
-        }
+        out.push_back('[');
+        out.append(name).append("]\n\n");
         for (const auto& [k, v] : keys) out.append(k).append("=").append(Json::stringify(v)).append("\n");
     }
     return out;

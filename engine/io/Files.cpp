@@ -36,7 +36,14 @@ bool read_bytes(const std::string& path, std::vector<uint8_t>& out, int64_t max_
         }
         out.insert(out.end(), buf, buf + n);
     }
+    // A read error (a folder, a failing disk) is not the end of a short file.
+    const bool failed = std::ferror(f) != 0;
     std::fclose(f);
+    if (failed) {
+        out.clear();
+        log_warn("Cannot read %s", path);
+        return false;
+    }
     return true;
 }
 
@@ -71,8 +78,15 @@ bool write_atomic(const std::string& path, const std::string& content) {
         }
         done += static_cast<size_t>(w);
     }
-    ::fsync(fd);
-    ::close(fd);
+    // A full disk may only show at the flush or the close; the old file
+    // stays unless the new one is known to be whole on disk.
+    const bool flushed = ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!flushed || !closed) {
+        ::unlink(tmp.c_str());
+        log_error("Cannot write %s", path);
+        return false;
+    }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
         ::unlink(tmp.c_str());
         log_error("Cannot replace %s", path);

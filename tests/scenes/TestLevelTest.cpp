@@ -100,6 +100,24 @@ TEST_F(TestLevelWalk, TheLadderIsClimbedAndLeftAtTheTop) {
     EXPECT_GT(pos().z, TestLevel::LADDER_FOOT.z + 0.5f) << "walked off backwards";
 }
 
+TEST_F(TestLevelWalk, OnTheLadderTheBodyIsOffTheFloor) {
+    // Halfway up, a climbing body stands on nothing: it cannot jump off the
+    // rungs, and the point it falls back to stays on the ground it left.
+    place(TestLevel::LADDER_FOOT + glm::vec3(0.0f, 0.0f, 0.8f));
+    const glm::vec3 ground = pos();
+    forward();
+    seconds(0.5);
+    ASSERT_TRUE(p->_climb);
+    ASSERT_GT(pos().y, 1.0f);
+    EXPECT_FALSE(p->is_on_floor());
+    EXPECT_LT(p->_safe_point.y, 0.05f);
+    EXPECT_NEAR(p->_safe_point.z, ground.z, 0.3f);
+    release();
+    p->jump();
+    EXPECT_FALSE(p->_jumped);
+    EXPECT_LE(p->velocity.y, 0.0f);
+}
+
 TEST_F(TestLevelWalk, CrouchingUnderTheSlabHoldsTheBodyLowUntilItIsOut) {
     place(TestLevel::SLAB_CENTRE + glm::vec3(0.0f, 0.0f, 3.5f));
     p->toggle_crouch();

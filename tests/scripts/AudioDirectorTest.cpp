@@ -492,6 +492,49 @@ TEST(AudioDirector, MissingOrBrokenFilesFallBack) {
         EXPECT_EQ(r.ad->stream("shot"), nullptr);
         EXPECT_TRUE(r.p("Rain").playing());
     }
+    // A file damaged part way through: its decoder gives up in the middle,
+    // and what came before is not taken for the whole sound.
+    {
+        const TempDir tmp("damaged");
+        const std::string dir = fill_audio_dir(tmp, {});
+        for (const char* f : {"rain_loop.mp3", "footstep_hurry.mp3"}) {
+            std::fstream io(fs::path(dir) / f, std::ios::in | std::ios::out | std::ios::binary);
+            io.seekg(0, std::ios::end);
+            const std::streamoff middle = io.tellg() / 2;
+            io.seekp(middle);
+            for (std::streamoff i = middle; i < middle + 2048; ++i) io.put(static_cast<char>((i * 37) & 255));
+        }
+        eng::LogCapture log;
+        Rig r(dir);
+        EXPECT_EQ(log.count_containing("音频缺失，退回合成音：" + (fs::path(dir) / "rain_loop.mp3").string()), 1);
+        EXPECT_EQ(log.count_containing("footstep_hurry.mp3"), 1);
+        EXPECT_EQ(log.count_containing("音频缺失"), 2);
+        EXPECT_EQ(r.ad->stream("rain")->frames(), 132300);  // the generated take, not half the file
+        EXPECT_EQ(r.ad->stream("foot"), nullptr);
+        EXPECT_TRUE(r.p("Rain").playing());
+    }
+}
+
+TEST(AudioDirector, SoundFilesAreLookedForWhereTheOtherGameFilesAre) {
+    // A game run from its installed files (SANDTIDE_RES_DIR) finds its
+    // sounds there, as it finds its pictures and fonts.
+    const TempDir res("resdir");
+    fs::create_directories(res.path / "assets");
+    const TempDir audio("resaudio");
+    fill_audio_dir(audio, {"breath.mp3"});
+    fs::rename(audio.path, res.path / "assets" / "audio");
+    const char* before = std::getenv("SANDTIDE_RES_DIR");
+    const std::string old = before ? before : "";
+    ::setenv("SANDTIDE_RES_DIR", res.str().c_str(), 1);
+    const std::string dir = AudioDirector::default_audio_dir();
+    if (before) ::setenv("SANDTIDE_RES_DIR", old.c_str(), 1);
+    else ::unsetenv("SANDTIDE_RES_DIR");
+    EXPECT_EQ(fs::path(dir), res.path / "assets" / "audio");
+    eng::LogCapture log;
+    Rig r(dir);
+    EXPECT_EQ(log.count_containing("音频缺失"), 1);
+    EXPECT_EQ(log.count_containing("breath.mp3"), 1);
+    EXPECT_NE(r.ad->stream("shot"), nullptr);
 }
 
 TEST(AudioDirector, ShippedFilesDecodeAndLoopSeamlessly) {

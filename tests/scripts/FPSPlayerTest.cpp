@@ -168,10 +168,50 @@ TEST_F(FPSPlayerTest, OnlyAJumpLandingDipsTheCamera) {
     EXPECT_GT(peak_dip, 0.5);
     EXPECT_LT(peak_dip, 0.75);
 
-    // Refused off the floor, frozen or in 2D.
-    p->freeze(true);
+    // Refused off the floor, frozen or in 2D, silently.
+    struct Refusal {
+        const char* what;
+        std::function<void()> set, undo;
+    } refusals[] = {
+        {"off the floor", [&] { p->jump(); frames(3); }, [&] { seconds(1.0); }},
+        {"frozen", [&] { p->freeze(true); }, [&] { p->freeze(false); }},
+        {"in 2D", [&] { p->set_dimension(true, true); }, [&] { p->set_dimension(false, true); }},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(p->is_on_floor());
+        r.set();
+        const float vy = p->velocity.y;
+        p->_jumped = false;
+        const int pool = audio->pool_index();
+        p->jump();
+        EXPECT_FALSE(p->_jumped);
+        EXPECT_EQ(p->velocity.y, vy);
+        EXPECT_EQ(audio->pool_index(), pool);
+        r.undo();
+    }
+}
+
+TEST_F(FPSPlayerTest, ASoftJumpLandingGivesNeitherDipNorShake) {
+    // A ceiling 10 cm above the head cuts the jump short: the fall back is
+    // about 2 m/s, under the 2.5 that a dip needs.
+    start(glm::vec3(0.0f), [](RigLevel& l) { Build::collider(&l, {4.0f, 0.2f, 4.0f}, {0.0f, 1.92f, 0.0f}); });
     p->jump();
-    EXPECT_FALSE(p->_jumped);
+    double peak_dip = 0.0;
+    float top = 0.0f;
+    bool shook = false;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        peak_dip = std::max(peak_dip, p->_land_k);
+        top = std::max(top, p->global_position().y);
+        shook = shook || p->_shake_t > 0.0;
+    }
+    EXPECT_GT(top, 0.05f) << "it did leave the floor";
+    EXPECT_LT(top, 0.11f) << "and the ceiling stopped it";
+    ASSERT_TRUE(p->is_on_floor());
+    EXPECT_FALSE(p->_jumped) << "the landing ends the jump";
+    EXPECT_EQ(peak_dip, 0.0);
+    EXPECT_FALSE(shook);
 }
 
 TEST_F(FPSPlayerTest, AimAtTakesTheShortWayWhateverTurnsTheYawGathered) {

@@ -409,6 +409,19 @@ TEST_F(SaveTest, DamagedFilesTable) {
              EXPECT_EQ(g->colas, 0);
              EXPECT_EQ(g->selected_weapon, "m4a1");
          }},
+        {"wrong entry types", "save.cfg",
+         "[game]\nchapter=\"library\"\nrules=[\"typhoon_notice\",7]\nfragments={\"guilt\":\"yes\",\"time\":true}\n"
+         "trust={\"panzi\":\"x\",\"zihan\":70}\nendings={\"bad\":\"yes\"}\n",
+         true, 1,
+         [](GameState* g) {
+             ASSERT_EQ(g->rules.size(), 1u);
+             EXPECT_EQ(g->rules[0].id, "typhoon_notice");
+             EXPECT_TRUE(g->fragments.get_bool("time"));
+             EXPECT_FALSE(g->fragments.get_bool("guilt"));
+             EXPECT_EQ(g->trust.get_int("panzi"), 50);
+             EXPECT_EQ(g->trust.get_int("zihan"), 70);
+             EXPECT_TRUE(g->endings.empty());
+         }},
         {"huge and NaN", "save.cfg",
          "[game]\nchapter=\"gate\"\nhp=1e308\ncolas=-1e308\nstory_step=1e300\nstory_loop=NaN\n"
          "trust={\"panzi\":1e308}\n",
@@ -474,5 +487,53 @@ TEST_F(SaveTest, DamagedFilesTable) {
         EXPECT_EQ(warnings, c.lines);
         c.check(g);
         EXPECT_EQ(read(c.file), c.text) << "the damaged file was rewritten";
+    }
+}
+
+// An ending that came with a save or the cloud text is kept in endings.cfg,
+// so a new game (which deletes the save) and the next start still know it.
+// Ids outside the four endings are not endings and are not counted.
+TEST_F(SaveTest, MergedEndingsOutliveANewGame) {
+    struct Case {
+        const char* name;
+        const char* endings_cfg;  // nullptr: no endings.cfg yet
+        bool from_cloud;          // else from save.cfg
+        std::vector<std::string> after_restart;
+    };
+    const Case cases[] = {
+        {"cloud, no endings file", nullptr, true, {"dark"}},
+        {"save, no endings file", nullptr, false, {"dark"}},
+        {"cloud joins the file", "[meta]\nendings={\"bad\":true}\n", true, {"bad", "dark"}},
+        // A damaged endings file is left as it is; it keeps what it had.
+        {"damaged endings file", "[meta]\nendings={\"bad\":tr", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.reset();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        if (c.endings_cfg) write("endings.cfg", c.endings_cfg);
+        tree = std::make_unique<eng::SceneTree>();
+        GameState* g = tree->root()->make_child<GameState>();
+        tree->root()->make_child<StoryDirector>();
+        if (c.from_cloud) {
+            ASSERT_TRUE(g->apply_save_json(R"({"v":1,"endings":{"dark":true,"zzz":true,"hidden":false}})"));
+        } else {
+            write("save.cfg", "[game]\nchapter=\"library\"\nendings={\"dark\":true,\"zzz\":true}\n");
+            ASSERT_TRUE(g->load_game());
+        }
+        EXPECT_FALSE(g->endings.has("zzz"));
+        const std::string before = c.endings_cfg ? read("endings.cfg") : "";
+        g->clear_save();
+        g->reset_new_game();
+
+        tree.reset();
+        tree = std::make_unique<eng::SceneTree>();
+        GameState* next = tree->root()->make_child<GameState>();
+        EXPECT_EQ(next->endings.keys().size(), c.after_restart.size());
+        for (const std::string& id : c.after_restart) EXPECT_TRUE(next->endings.get_bool(id)) << id;
+        if (c.endings_cfg && c.after_restart.empty()) {
+            EXPECT_EQ(read("endings.cfg"), before) << "the damaged file was rewritten";
+        }
     }
 }

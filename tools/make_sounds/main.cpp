@@ -262,10 +262,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    int failures = 0;
+    int failures = 0, made = 0;
     std::printf("%-24s %6s %7s %7s %6s %6s  %s\n", "file", "secs", "peak", "rms", "snr", "seam", "what");
     for (const SoundDef& def : sound_defs()) {
         if (!only.empty() && only != def.file) continue;
+        ++made;
         dsp::Buf x = def.render(def.rate);
         dsp::normalize_peak_db(x, def.peak_db);
         const std::string path = out_dir + "/" + def.file;
@@ -298,6 +299,11 @@ int main(int argc, char** argv) {
             name = name.substr(0, name.rfind('.')) + ".png";
             write_picture(png_dir + "/" + name, *dec);
         }
+    }
+    if (made == 0) {
+        // A mistyped --only would otherwise make nothing and still exit as if all went well.
+        std::fprintf(stderr, "make_sounds: no sound file named %s\n", only.c_str());
+        return 2;
     }
     return failures ? 1 : 0;
 }

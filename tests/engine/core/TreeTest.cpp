@@ -80,9 +80,14 @@ TEST(Tree, FixedPhysicsStepFollowsTimeAndStopsWithPause) {
     tree.step(1.0 / 120);
     tree.step(1.0 / 120);
     EXPECT_EQ(p->steps, 3);
+    int hook_steps = 0;
+    tree.physics_hooks.push_back([&](double) { ++hook_steps; });
+    tree.step(1.0 / 60);
+    EXPECT_EQ(hook_steps, 1);
     tree.set_paused(true);
     tree.step(1.0);
-    EXPECT_EQ(p->steps, 3);
+    EXPECT_EQ(p->steps, 4);
+    EXPECT_EQ(hook_steps, 1);  // the physics world stands still too
 }
 
 TEST(Tree, InputRoutingOrder) {
