@@ -28,7 +28,9 @@ struct HudChoice::Pending {
     bool secret = false;
 
     int token = 0;
-    bool detached = false;  // its level is leaving: resume at the end of the frame
+    // Its level is leaving, or another panel is replacing it: resume at the
+    // end of the frame (see HudModal::replacing).
+    bool detached = false;
     eng::Connection listen;
     int index = -1;
     std::string text;
@@ -107,7 +109,10 @@ void HudChoice::open_choice(const std::shared_ptr<Pending>& p) {
     // answers with its cancelled value.
     _hud.modal.close();
     std::weak_ptr<Pending> weak = p;
-    p->token = _hud.modal.open("choice", [this] { _hud.choice_made.emit(-1); });
+    p->token = _hud.modal.open("choice", [this, weak] {
+        if (std::shared_ptr<Pending> self = weak.lock(); self && _hud.modal.replacing()) self->detached = true;
+        _hud.choice_made.emit(-1);
+    });
     _pending = p;
     if (GameState* gs = GameState::get()) gs->timer_paused = true;
     p->listen = _hud.choice_made.connect(&_hud, [this, weak](const int& index) {
@@ -224,7 +229,10 @@ eng::Task<std::string> HudChoice::_prompt(eng::Node*, eng::Weak<HUD> hud, std::s
 
 void HudChoice::open_prompt(const std::shared_ptr<Pending>& p) {
     std::weak_ptr<Pending> weak = p;
-    p->token = _hud.modal.open("prompt", [this] { _hud.modal_value.emit(std::string()); });
+    p->token = _hud.modal.open("prompt", [this, weak] {
+        if (std::shared_ptr<Pending> self = weak.lock(); self && _hud.modal.replacing()) self->detached = true;
+        _hud.modal_value.emit(std::string());
+    });
     _pending = p;
     if (GameState* gs = GameState::get()) gs->timer_paused = true;
     p->listen = _hud.modal_value.connect(&_hud, [this, weak](const std::string& value) {

@@ -254,6 +254,11 @@ void HudDialogue::end_all() {
     ending.swap(_queue);
     hide_box();
     _hud.dialogue_active = false;
+    // The lines end here as if advanced: they no longer hold the player
+    // (a cutscene that took the box over would otherwise leave the player
+    // frozen once it is over).
+    if (!ending.empty())
+        if (GameState* gs = GameState::get()) gs->ui_blocking = _hud.modal_open;
     for (const std::shared_ptr<Line>& l : ending) HudWait::answer_detached(l->wait, _hud);
 }
 

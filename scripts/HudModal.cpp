@@ -6,29 +6,26 @@
 #include "scripts/HUD.h"
 
 int HudModal::open(const std::string& kind, Leave on_leave, bool pause_cancels) {
-    // Whatever the holder still contains leaves without `modal_closed`.
-    Leave replaced;
+    // Whatever the holder still contains leaves without `modal_closed`; a
+    // waiting choice or prompt among it resumes with its cancel result.
     if (is_open()) {
-        replaced = std::move(_leave);
-        take_out();
+        const bool was = _replacing;
+        _replacing = true;
+        take_out(true);
+        _replacing = was;
     }
     _token = ++_next;
-    const int token = _token;
     _kind = kind;
     _pause_cancels = pause_cancels;
     _leave = std::move(on_leave);
     _hud.modal_open = true;
-    _hud.prompt_text.clear();
+    _hud.clear_prompt();  // no prompt row stays up under the panel
     if (GameState* gs = GameState::get()) gs->ui_blocking = true;
-    // A waiting choice or prompt that was replaced resumes with its cancel
-    // result once the new panel holds the slot: a story that answers by
-    // opening a panel of its own then replaces this one through the slot,
-    // and no panel is ever shown beside the one the slot holds.
-    if (replaced) replaced();
-    return token;
+    return _token;
 }
 
-void HudModal::take_out() {
+void HudModal::take_out(bool run_leave) {
+    Leave leave = std::move(_leave);
     _leave = Leave();
     if (eng::Node* v = _view.get()) v->queue_free();
     _view.reset();
@@ -36,13 +33,14 @@ void HudModal::take_out() {
     _kind.clear();
     _pause_cancels = true;
     _hud.modal_open = false;
+    if (run_leave && leave) leave();
 }
 
 void HudModal::close() {
     if (!is_open()) return;
     Leave leave = std::move(_leave);
     _leave = Leave();
-    take_out();
+    take_out(false);
     if (GameState* gs = GameState::get()) {
         gs->ui_blocking = _hud.dialogue_active;
         gs->timer_paused = false;
@@ -64,10 +62,6 @@ bool HudModal::cancel_by_pause() {
 }
 
 void HudModal::set_view(int token, eng::Node* view) {
-    if (!holds(token)) {
-        // Built for a panel that was replaced while it opened: it never shows.
-        if (view) view->queue_free();
-        return;
-    }
+    if (!holds(token)) return;
     _view = eng::Weak<eng::Node>(view);
 }

@@ -31,23 +31,26 @@ public:
     bool cancel_by_pause();
 
     bool is_open() const { return _token != 0; }
+    // True while open() takes out the panel it replaces, that is while that
+    // panel's leave action runs: a caller resumed in there must not open
+    // its next panel inside this opening.
+    bool replacing() const { return _replacing; }
     bool holds(int token) const { return token != 0 && _token == token; }
     int token() const { return _token; }
     const std::string& kind() const { return _kind; }
-    // The panel's view (a control in the centring holder); freed with the
-    // panel, or at once when `token` no longer holds the slot.
+    // The panel's view (a control in the centring holder); freed with the panel.
     void set_view(int token, eng::Node* view);
     eng::Node* view() const { return _view.get(); }
 
 private:
-    // Empties the slot and frees the panel's view; the leave action is the caller's.
-    void take_out();
+    void take_out(bool run_leave);
 
     HUD& _hud;
     int _token = 0;
     int _next = 0;
     std::string _kind;
     bool _pause_cancels = true;
+    bool _replacing = false;
     Leave _leave;
     eng::Weak<eng::Node> _view;
 };

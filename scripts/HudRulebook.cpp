@@ -82,12 +82,15 @@ std::shared_ptr<HudRulebook::Open> HudRulebook::open_panel(const char* kind) {
     o->wait = std::make_shared<HudWait>(_hud.world.get());
     std::weak_ptr<Open> weak = o;
     // Closed, replaced by another panel or taken out on unbinding: the
-    // waiting call goes on.
+    // waiting call goes on. Replaced, it goes on at the end of the frame:
+    // were it to go on inside the opening of the panel replacing it and ask
+    // for its next panel there, that panel would be overwritten by the one
+    // being opened, its wait never ending and its view left behind.
     o->token = _hud.modal.open(kind, [this, weak] {
         std::shared_ptr<Open> self = weak.lock();
         if (!self) return;
         if (_open == self) _open.reset();
-        if (self->detached) HudWait::answer_detached(self->wait, _hud);
+        if (self->detached || _hud.modal.replacing()) HudWait::answer_detached(self->wait, _hud);
         else self->wait->answer();
     });
     _open = o;

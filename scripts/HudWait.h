@@ -9,7 +9,9 @@
 // replaced by another), the wait ends with its cancelled value at the end of
 // the frame, and only if the level is still in the tree then: a scene change
 // unbinds and frees in one go, and the dying level must not get to run one
-// more step of its story in between.
+// more step of its story in between. A panel replaced in the modal slot by
+// another one ends its wait the same way, so its caller never runs inside
+// the other panel's opening.
 #include <memory>
 
 #include "engine/core/Node.h"

@@ -108,6 +108,11 @@ std::string RuleCardView::stamp_text(int64_t ms) {
 }
 
 void RuleCardView::setup(const eng::Dict& r, bool can_flip) {
+    // A turn still running belongs to the card shown before: it must not
+    // turn the new one over at its midpoint, nor report its end.
+    if (_turn) _turn->kill();
+    _turn.reset();
+    _animating = false;
     rule = r;
     allow_flip = can_flip;
     is_back = false;
@@ -157,6 +162,7 @@ void RuleCardView::flip() {
     sfx("flip");
     eng::Weak<RuleCardView> self(this);
     std::shared_ptr<eng::Tween> t = create_tween();
+    _turn = t;
     t->set_process_always();
     t->tween_property(&_frame->scale.x, 1.0f, SQUEEZE, HALF_TURN, _frame);
     t->tween_callback([self] {
@@ -171,6 +177,7 @@ void RuleCardView::flip() {
         RuleCardView* v = self.get();
         if (!v) return;
         v->_animating = false;
+        v->_turn.reset();
         v->flip_finished.emit();
     });
 }

@@ -8,6 +8,7 @@
 // 0.13 s, the side changes, and it widens again in 0.13 s; `flip_finished`
 // follows. A flip asked for while a turn runs is ignored.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/Signal.h"
@@ -16,6 +17,7 @@
 
 namespace eng {
 class Label;
+class Tween;
 }
 struct RuleCard;
 
@@ -65,6 +67,7 @@ private:
     void keep_pivots();
 
     bool _animating = false;
+    std::shared_ptr<eng::Tween> _turn;  // the running turn, if any
     eng::Label* _tag = nullptr;
     eng::Label* _title = nullptr;
     eng::Control* _frame = nullptr;

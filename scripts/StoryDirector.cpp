@@ -219,6 +219,11 @@ eng::Task<> StoryDirector::_play(eng::Node* owner, eng::Weak<StoryDirector>, std
 }
 
 eng::Task<> StoryDirector::cutscene(std::string id, bool once, eng::Node* owner) {
+    // Like a script stretch, a cutscene belongs to the level that asked for
+    // it: freed with the level, it closes its layer rather than playing on
+    // over the next scene.
+    if (!owner)
+        if (HUD* hud = HUD::get()) owner = hud->world.get();
     return _cutscene(owner ? owner : this, eng::Weak<StoryDirector>(this), std::move(id), once);
 }
 

@@ -83,7 +83,9 @@ public:
     // level leaves the overlay stops after the line it was on.
     eng::Task<> play_array(std::string id, int from = 0, int to = -1, eng::Node* owner = nullptr);
     // Plays a 2D story cutscene and resumes when it has ended. With once, an
-    // id already played this run returns at once.
+    // id already played this run returns at once. The cutscene belongs to
+    // `owner` (by default the level bound to the overlay, else the
+    // director): freeing it closes the cutscene layer.
     eng::Task<> cutscene(std::string id, bool once = true, eng::Node* owner = nullptr);
 
     // --- signals ------------------------------------------------------------------------

@@ -390,9 +390,13 @@ TEST(HudStatus, PromptLineAndItsViewButton) {
     // Opening a panel clears it as well.
     rig.hud->set_prompt("门");
     eng::Task<int> pick = rig.hud->choose("？", eng::Array{"是", "否"});
-    rig.hud->clear_prompt();
-    EXPECT_FALSE(st.prompt_label()->is_visible());
+    EXPECT_FALSE(st.prompt_label()->is_visible()) << "no prompt row under the panel";
+    EXPECT_FALSE(st.view_button()->is_visible());
+    EXPECT_EQ(rig.hud->prompt_text, "");
     rig.hud->force_close_modal();
+    // The level puts the same prompt back once the panel is gone.
+    rig.hud->set_prompt("门");
+    EXPECT_TRUE(st.prompt_label()->is_visible());
 
     rig.hud->set_mode_hint("按 Tab 降维");
     EXPECT_EQ(st.hint_label()->text(), "按 Tab 降维");

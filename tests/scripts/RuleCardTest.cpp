@@ -11,6 +11,7 @@
 #include "engine/ui/Label.h"
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
+#include "scripts/HudView.h"
 #include "scripts/RuleCardView.h"
 #include "scripts/StoryDirector.h"
 #include "tests/scripts/HudRig.h"
@@ -231,6 +232,57 @@ TEST(HudRuleCard, FreedLevelTakesItsCardOut) {
 
 // --- the rule book --------------------------------------------------------------------
 
+// A card or a choice replaced by another panel while its chapter waits on
+// it: the chapter goes on and asks for its next panel, and that panel takes
+// the slot the ordinary way, never left waiting with its view stranded
+// under the panel that replaced the first.
+TEST(HudRuleCard, ReplacedPanelsChapterAsksAgainWithoutHanging) {
+    for (const char* first : {"card", "choice"})
+        for (const char* next : {"card", "choice", "book"}) {
+            const std::string what = std::string(first) + " then " + next;
+            CardRig rig;
+            struct Chapter : eng::Node {
+                std::string first, next;
+                std::vector<std::string> story;
+                eng::Task<> ask(const std::string& kind) {
+                    // (GCC 12 cannot hold a braced list across a co_await)
+                    eng::Dict card;
+                    card.set("title", "章节的卡");
+                    eng::Array options;
+                    options.push_back(eng::Variant("是"));
+                    if (kind == "card") co_await HUD::get()->show_rule(card);
+                    else if (kind == "book") co_await HUD::get()->open_rulebook();
+                    else co_await HUD::get()->choose(std::string("？"), options);
+                }
+                eng::Task<> run() {
+                    co_await ask(first);
+                    story.push_back("first");
+                    co_await ask(next);
+                    story.push_back("second");
+                }
+            };
+            Chapter* level = rig.tree.root()->make_child<Chapter>();
+            level->first = first;
+            level->next = next;
+            rig.hud->bind_world(level);
+            eng::Task<> story = level->run();
+            ASSERT_TRUE(rig.hud->modal_open) << what;
+            // Something else puts its own card up over the chapter's panel.
+            eng::Task<> other = rig.hud->show_rule(eng::Dict{{"title", "盖在上面的卡"}});
+            for (int i = 0; i < 6 && !story.done(); ++i) {
+                rig.tree.step(1.0 / 60.0);
+                rig.key(eng::Key::Escape);
+            }
+            rig.tree.step(1.0 / 60.0);
+            EXPECT_TRUE(story.done()) << what;
+            EXPECT_EQ(level->story, (std::vector<std::string>{"first", "second"})) << what;
+            EXPECT_TRUE(other.done()) << what;
+            EXPECT_FALSE(rig.hud->modal_open) << what;
+            EXPECT_TRUE(rig.hud->view()->modal_center()->children().empty()) << what << ": a panel left behind";
+            EXPECT_FALSE(rig.gs->timer_paused) << what;
+        }
+}
+
 TEST(HudRulebook, ListsOnlyTheVisibleCards) {
     CardRig rig;
     rig.gs->set_mode(true);
@@ -256,6 +308,39 @@ TEST(HudRulebook, ListsOnlyTheVisibleCards) {
     rig.story->advance(5);
     eng::Task<> again = rig.hud->open_rulebook();
     EXPECT_EQ(rig.hud->rulebook.list_buttons().size(), 4u);
+    rig.hud->force_close_modal();
+}
+
+// A row picked while the card is still turning: the card set up from it
+// opens on its front, and the old turn neither turns it over nor shows the
+// mirror button when it would have ended.
+TEST(HudRulebook, PickingACardDuringATurnShowsItsFront) {
+    CardRig rig;
+    rig.gs->set_mode(true);
+    for (const char* id : {"typhoon_notice", "prologue_notice"}) rig.gs->add_rule(id);
+    rig.story->set_chapter("dormhall", 4);
+    eng::Task<> book = rig.hud->open_rulebook();
+    ASSERT_EQ(rig.hud->rulebook.list_buttons().size(), 2u);
+    RuleCardView* card = rig.hud->_active_card();
+    int finished = 0;
+    card->flip_finished.connect([&] { ++finished; });
+    rig.hud->rulebook.flip_button()->pressed.emit();
+    rig.tree.step_frames(3);  // squeezing
+    ASSERT_TRUE(card->animating());
+    rig.hud->rulebook.list_buttons()[1]->pressed.emit();
+    rig.run(0.5);
+    EXPECT_FALSE(card->is_back);
+    EXPECT_FALSE(card->animating());
+    EXPECT_EQ(card->status_label()->text(), "正面 · 明文");
+    EXPECT_FLOAT_EQ(card->turning_frame()->scale.x, 1.0f);
+    EXPECT_FALSE(rig.hud->rulebook.mirror_button()->is_visible());
+    EXPECT_EQ(rig.hud->rulebook.flip_button()->text(), "翻转（Q）");
+    EXPECT_EQ(finished, 0);
+    // The new card turns as usual.
+    rig.hud->rulebook.flip_button()->pressed.emit();
+    rig.run(0.3);
+    EXPECT_TRUE(card->shows_mirrored_back());
+    EXPECT_EQ(finished, 1);
     rig.hud->force_close_modal();
 }
 

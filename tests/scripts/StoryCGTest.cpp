@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <webp/encode.h>
 
 #include "engine/core/Log.h"
@@ -395,6 +396,25 @@ TEST(StoryCGOverlay, DirectorOpensPlaysAndClosesTheLayer) {
     EXPECT_EQ(taps, 2);
 }
 
+// A line still up when a cutscene starts ends with it: once the cutscene is
+// over the player walks again, not held by the line the box no longer shows.
+TEST(StoryCGOverlay, ALineEndedByTheCutsceneNoLongerHoldsThePlayer) {
+    StoryRig rig;
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    eng::Task<> line = rig.hud->say("panzi", "你听，外面有人。");
+    ASSERT_TRUE(rig.gs->ui_blocking);
+    eng::Task<> t = rig.sd->cutscene("ch6_panzi_choice_room");
+    EXPECT_FALSE(rig.hud->dialogue_active);
+    rig.run(0.1);
+    EXPECT_TRUE(line.done());
+    for (int i = 0; i < 4 && !t.done(); ++i) rig.key(Key::Space);
+    ASSERT_TRUE(t.done());
+    EXPECT_FALSE(rig.gs->ui_blocking) << "no line shows, nothing holds the player";
+    rig.hold(Key::W, true);
+    EXPECT_GT(glm::length(rig.hud->get_move()), 0.5f);
+    rig.hold(Key::W, false);
+}
+
 TEST(StoryCGOverlay, UnknownIdNeverLeavesALayerThatSwallowsInput) {
     StoryRig rig;
     eng::LogCapture log;
@@ -418,6 +438,34 @@ TEST(StoryCGOverlay, FreedLevelClosesTheLayer) {
     rig.tree.step(DT);
     rig.tree.step(DT);
     EXPECT_FALSE(rig.hud->cg_open());
+    EXPECT_FALSE(rig.hud->cg->visible);
+    EXPECT_FALSE(StoryDirector::playing);
+    EXPECT_EQ(rig.hud->cg_finished.waiter_count(), 0);
+    EXPECT_FALSE(rig.key(Key::Space));
+}
+
+// A chapter asks for its cutscene the ordinary way, without naming an
+// owner: the cutscene belongs to the level bound to the overlay, so a scene
+// change that frees the level mid-cutscene closes the layer with it.
+TEST(StoryCGOverlay, ChapterCutsceneEndsWithItsLevel) {
+    StoryRig rig;
+    struct Chapter : eng::Node {
+        bool went_on = false;
+        eng::Task<> story() {
+            co_await StoryDirector::get()->cutscene(std::string("ch1_dorm_hall"));
+            went_on = true;
+        }
+    };
+    Chapter* level = rig.tree.root()->make_child<Chapter>();
+    rig.hud->bind_world(level);
+    level->story();
+    rig.run(0.5);
+    ASSERT_TRUE(rig.hud->cg_open());
+    rig.hud->unbind_world();
+    level->queue_free();
+    rig.tree.step(DT);
+    rig.tree.step(DT);
+    EXPECT_FALSE(rig.hud->cg_open()) << "the next scene is not covered by the old level's cutscene";
     EXPECT_FALSE(rig.hud->cg->visible);
     EXPECT_FALSE(StoryDirector::playing);
     EXPECT_EQ(rig.hud->cg_finished.waiter_count(), 0);
