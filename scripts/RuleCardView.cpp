@@ -157,7 +157,9 @@ void RuleCardView::keep_pivots() {
 void RuleCardView::process(double) { keep_pivots(); }
 
 void RuleCardView::flip() {
-    if (_animating || !allow_flip) return;
+    // A blank card (the empty rule book's) has no back to show: turning it
+    // would only offer the mirror, and its 8 s, for nothing.
+    if (_animating || !allow_flip || rule.empty()) return;
     _animating = true;
     sfx("flip");
     eng::Weak<RuleCardView> self(this);

@@ -6,7 +6,8 @@
 //
 // Only the body turns: the frame around it narrows to 4 % of its width in
 // 0.13 s, the side changes, and it widens again in 0.13 s; `flip_finished`
-// follows. A flip asked for while a turn runs is ignored.
+// follows. A flip asked for while a turn runs, or of a card not set up, is
+// ignored.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -360,6 +360,27 @@ TEST(HudRulebook, EmptyBookAndItsTurnsIn3D) {
     EXPECT_FALSE(rig.gs->timer_paused);
 }
 
+// An empty book in the 2D view: the blank card has nothing to turn over,
+// so no mirror button comes up and nothing can cost the doorplate.
+TEST(HudRulebook, TheBlankCardOfAnEmptyBookDoesNotTurn) {
+    CardRig rig;
+    rig.gs->set_mode(true);
+    rig.gs->begin_doorplate(100.0);
+    eng::Task<> book = rig.hud->open_rulebook();
+    ASSERT_NE(rig.hud->rulebook.empty_label(), nullptr);
+    RuleCardView* card = rig.hud->_active_card();
+    rig.hud->rulebook.flip_button()->pressed.emit();
+    rig.run(0.3);
+    EXPECT_FALSE(card->is_back);
+    EXPECT_FALSE(card->animating());
+    EXPECT_FALSE(rig.hud->rulebook.mirror_button()->is_visible());
+    const double before = rig.gs->doorplate;
+    rig.hud->rulebook.mirror_button()->pressed.emit();
+    rig.hud->debug_unmirror_active_card();
+    EXPECT_EQ(rig.gs->doorplate, before);
+    rig.hud->force_close_modal();
+}
+
 TEST(HudRulebook, RefusedOverALineOrAPanel) {
     CardRig rig;
     eng::Task<> line = rig.hud->say("panzi", "先别翻。");
