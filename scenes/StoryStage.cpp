@@ -1,6 +1,7 @@
 #include "scenes/StoryStage.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/render/Canvas.h"
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
@@ -55,7 +56,8 @@ eng::Task<> StoryStage::run() {
     reached = "prompt";
     const std::string plate = co_await hud->prompt(std::string("606 的门牌，反过来读是几号？"), "三个数字", 12);
     if (plate.empty()) co_await hud->say(std::string("xiaolong"), std::string("算了，先不看了。"));
-    else co_await hud->say(std::string("xiaolong"), std::string("“") + plate + "”……记住了。");
+    // What the player typed goes into a line that reads markup: said as typed.
+    else co_await hud->say(std::string("xiaolong"), std::string("“") + eng::text::escape_markup(plate) + "”……记住了。");
 
     reached = "card";
     gs->set_mode(true);

@@ -8,6 +8,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LineEdit.h"
+#include "engine/ui/RichTextLabel.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/StoryStage.h"
 #include "scenes/Title.h"
@@ -57,10 +58,11 @@ TEST(StoryStage, PlaysThroughEveryPiece) {
     ASSERT_EQ(stage->reached, "prompt");
     ASSERT_TRUE(rig.hud->choice.prompt_open());
     rig.run(0.1);  // the panel stands; its field takes the keys
-    rig.push(eng::InputEvent::text_input("606"));
+    rig.push(eng::InputEvent::text_input("[b]606"));
     rig.key(Key::Enter);  // the field has the keys; Enter confirms
     rig.run(1.5);
-    EXPECT_NE(rig.hud->dialogue.text().find("606"), std::string::npos);
+    // What the player typed is said as typed, never read as markup.
+    EXPECT_NE(rig.hud->dialogue_body()->get_parsed_text().find("[b]606"), std::string::npos);
     rig.key(Key::Space);
 
     ASSERT_EQ(stage->reached, "card");
