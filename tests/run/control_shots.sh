@@ -22,6 +22,6 @@ for shot in controls_3d controls_2d layout_editor; do
         "$exe" --fixed-fps=60 --quit-after=20 --shot="$shot" --out="$out/$shot.png" >"$user_dir/run.log" 2>&1 || {
         echo "sandtide exited with $? on $shot"; cat "$user_dir/run.log"; exit 1; }
     grep -q "\[Main\] shot $shot" "$user_dir/run.log" || { echo "no shot taken: $shot"; cat "$user_dir/run.log"; exit 1; }
-    "$build/control_shot_check" "$shot" "$out/$shot.png"
+    "$build/shot_check" "$shot" "$out/$shot.png"
     echo "$shot shot: $out/$shot.png"
 done

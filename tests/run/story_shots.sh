@@ -21,6 +21,6 @@ for shot in dialogue choice rulecard rulebook pause; do
         echo "sandtide exited with $? on $shot"; cat "$user_dir/run.log"; rm -rf "$user_dir"; exit 1; }
     grep -q "\[Main\] shot $shot" "$user_dir/run.log" || { echo "no $shot shot taken"; cat "$user_dir/run.log"; rm -rf "$user_dir"; exit 1; }
     rm -rf "$user_dir"
-    "$build/story_shot_check" "$shot" "$out/$shot.png"
+    "$build/shot_check" "$shot" "$out/$shot.png"
     echo "$shot shot: $out/$shot.png"
 done

@@ -23,6 +23,6 @@ for view in 3d 2d; do
         --shot=world --out="$png" >"$user_dir/run_$view.log" 2>&1 || {
         echo "sandtide exited with $?"; cat "$user_dir/run_$view.log"; exit 1; }
     grep -q "\[Main\] shot world" "$user_dir/run_$view.log" || { echo "no shot taken"; cat "$user_dir/run_$view.log"; exit 1; }
-    "$build/world_shot_check" "$view" "$png"
+    "$build/shot_check" "world_$view" "$png"
     echo "fixture level $view: $png"
 done

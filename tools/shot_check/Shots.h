@@ -1,0 +1,31 @@
+#pragma once
+// The screenshot checks, one for each developer shot, by the shot's name.
+#include "tools/shot_check/Pixels.h"
+
+namespace shots {
+
+using CheckFn = void (*)(const Image&, Checks&);
+
+struct Shot {
+    const char* name;
+    CheckFn check;
+};
+
+// The title and the overlay's game-over panel.
+void check_title(const Image& img, Checks& c);
+void check_hud(const Image& img, Checks& c);
+// The fixture level in each view.
+void check_world_3d(const Image& img, Checks& c);
+void check_world_2d(const Image& img, Checks& c);
+// The on-screen controls on a 1280 × 720 window.
+void check_controls_3d(const Image& img, Checks& c);
+void check_controls_2d(const Image& img, Checks& c);
+void check_layout_editor(const Image& img, Checks& c);
+// The story panels.
+void check_dialogue(const Image& img, Checks& c);
+void check_choice(const Image& img, Checks& c);
+void check_rulecard(const Image& img, Checks& c);
+void check_rulebook(const Image& img, Checks& c);
+void check_pause(const Image& img, Checks& c);
+
+}  // namespace shots
