@@ -65,21 +65,24 @@ eng::Task<int> HudChoice::choose(std::string prompt, eng::Array options, bool ca
     return _choose(HudWait::owner_for(level, &_hud), eng::Weak<HUD>(&_hud), std::move(p));
 }
 
+// Destroyed with its level: the panel leaves the slot and the timer runs again.
+struct HudChoice::Guard {
+    eng::Weak<HUD> hud;
+    std::shared_ptr<Pending> p;
+    ~Guard() {
+        if (p->wait->answered()) return;
+        HUD* h = hud.get();
+        if (!h) return;
+        if (p->is_prompt) h->modal_value.disconnect(p->listen);
+        else h->choice_made.disconnect(p->listen);
+        p->wait->answer();
+        if (h->choice._pending == p) h->choice._pending.reset();
+        if (h->modal.holds(p->token)) h->modal.close();
+    }
+};
+
 eng::Task<int> HudChoice::_choose(eng::Node*, eng::Weak<HUD> hud, std::shared_ptr<Pending> p) {
-    // Destroyed with its level: the panel leaves the slot and the timer runs again.
-    struct Guard {
-        eng::Weak<HUD> hud;
-        std::shared_ptr<Pending> p;
-        ~Guard() {
-            if (p->wait->answered()) return;
-            HUD* h = hud.get();
-            if (!h) return;
-            h->choice_made.disconnect(p->listen);
-            p->wait->answer();
-            if (h->choice._pending == p) h->choice._pending.reset();
-            if (h->modal.holds(p->token)) h->modal.close();
-        }
-    } guard{hud, p};
+    const Guard guard{hud, p};
     HUD* h = hud.get();
     if (!h) co_return -1;
     h->choice.open_choice(p);
@@ -104,30 +107,46 @@ eng::Control* HudChoice::panel_column(int token, float width) {
     return column;
 }
 
-void HudChoice::open_choice(const std::shared_ptr<Pending>& p) {
-    // Whatever the slot shows is closed first; a question waiting there
-    // answers with its cancelled value.
-    _hud.modal.close();
+// The slot takes the question: its cancel answer when it is closed or
+// replaced, the timer paused, the answer signal heard, and the panel with the
+// question written at its top. Returns the panel's column, if a view is up.
+eng::Control* HudChoice::open_question(const std::shared_ptr<Pending>& p) {
     std::weak_ptr<Pending> weak = p;
-    p->token = _hud.modal.open("choice", [this, weak] {
+    const bool prompt = p->is_prompt;
+    p->token = _hud.modal.open(prompt ? "prompt" : "choice", [this, weak, prompt] {
         if (std::shared_ptr<Pending> self = weak.lock(); self && _hud.modal.replacing()) self->detached = true;
-        _hud.choice_made.emit(-1);
+        if (prompt) _hud.modal_value.emit(std::string());
+        else _hud.choice_made.emit(-1);
     });
     _pending = p;
     if (GameState* gs = GameState::get()) gs->timer_paused = true;
-    p->listen = _hud.choice_made.connect(&_hud, [this, weak](const int& index) {
-        if (std::shared_ptr<Pending> self = weak.lock()) resolve(self, index, std::string());
-    });
+    if (prompt)
+        p->listen = _hud.modal_value.connect(&_hud, [this, weak](const std::string& value) {
+            if (std::shared_ptr<Pending> self = weak.lock()) resolve(self, -1, value);
+        });
+    else
+        p->listen = _hud.choice_made.connect(&_hud, [this, weak](const int& index) {
+            if (std::shared_ptr<Pending> self = weak.lock()) resolve(self, index, std::string());
+        });
 
     _buttons.clear();
     _field.reset();
     _question.reset();
-    if (eng::Control* column = panel_column(p->token, 560.0f)) {
-        eng::Label* q = column->add_child(UIStyle::label(p->question, 26, UIStyle::PAPER));
-        q->set_name("question");
-        q->horizontal_alignment = eng::HAlign::Center;
-        q->set_autowrap_mode(eng::AutowrapMode::Word);
-        _question = eng::Weak<eng::Label>(q);
+    eng::Control* column = panel_column(p->token, 560.0f);
+    if (!column) return nullptr;
+    eng::Label* q = column->add_child(UIStyle::label(p->question, 26, UIStyle::PAPER));
+    q->set_name("question");
+    q->horizontal_alignment = eng::HAlign::Center;
+    q->set_autowrap_mode(eng::AutowrapMode::Word);
+    _question = eng::Weak<eng::Label>(q);
+    return column;
+}
+
+void HudChoice::open_choice(const std::shared_ptr<Pending>& p) {
+    // Whatever the slot shows is closed first; a question waiting there
+    // answers with its cancelled value.
+    _hud.modal.close();
+    if (eng::Control* column = open_question(p)) {
         column->add_child(UIStyle::vspace(4.0f));
         auto add_button = [&](const std::string& text, eng::Color accent, bool disabled, int index) {
             eng::Button* b = column->add_child(UIStyle::button(text, 24, accent));
@@ -201,19 +220,7 @@ eng::Task<std::string> HudChoice::prompt(std::string text, std::string placehold
 }
 
 eng::Task<std::string> HudChoice::_prompt(eng::Node*, eng::Weak<HUD> hud, std::shared_ptr<Pending> p) {
-    struct Guard {
-        eng::Weak<HUD> hud;
-        std::shared_ptr<Pending> p;
-        ~Guard() {
-            if (p->wait->answered()) return;
-            HUD* h = hud.get();
-            if (!h) return;
-            h->modal_value.disconnect(p->listen);
-            p->wait->answer();
-            if (h->choice._pending == p) h->choice._pending.reset();
-            if (h->modal.holds(p->token)) h->modal.close();
-        }
-    } guard{hud, p};
+    const Guard guard{hud, p};
     HUD* h = hud.get();
     if (!h) co_return std::string();
     h->modal.close();
@@ -228,27 +235,7 @@ eng::Task<std::string> HudChoice::_prompt(eng::Node*, eng::Weak<HUD> hud, std::s
 }
 
 void HudChoice::open_prompt(const std::shared_ptr<Pending>& p) {
-    std::weak_ptr<Pending> weak = p;
-    p->token = _hud.modal.open("prompt", [this, weak] {
-        if (std::shared_ptr<Pending> self = weak.lock(); self && _hud.modal.replacing()) self->detached = true;
-        _hud.modal_value.emit(std::string());
-    });
-    _pending = p;
-    if (GameState* gs = GameState::get()) gs->timer_paused = true;
-    p->listen = _hud.modal_value.connect(&_hud, [this, weak](const std::string& value) {
-        if (std::shared_ptr<Pending> self = weak.lock()) resolve(self, -1, value);
-    });
-
-    _buttons.clear();
-    _field.reset();
-    _question.reset();
-    if (eng::Control* column = panel_column(p->token, 560.0f)) {
-        eng::Label* q = column->add_child(UIStyle::label(p->question, 26, UIStyle::PAPER));
-        q->set_name("question");
-        q->horizontal_alignment = eng::HAlign::Center;
-        q->set_autowrap_mode(eng::AutowrapMode::Word);
-        _question = eng::Weak<eng::Label>(q);
-
+    if (eng::Control* column = open_question(p)) {
         auto* field = column->make_child<eng::LineEdit>("prompt_field");
         field->placeholder_text = p->placeholder;
         field->set_max_length(std::max(0, p->max_len));

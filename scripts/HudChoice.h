@@ -58,6 +58,7 @@ public:
 
 private:
     struct Pending;
+    struct Guard;
     static eng::Task<int> _choose(eng::Node* owner, eng::Weak<HUD> hud, std::shared_ptr<Pending> p);
     static eng::Task<std::string> _prompt(eng::Node* owner, eng::Weak<HUD> hud, std::shared_ptr<Pending> p);
     void open_choice(const std::shared_ptr<Pending>& p);
@@ -65,6 +66,7 @@ private:
     void resolve(const std::shared_ptr<Pending>& p, int index, const std::string& text);
     // A full-screen centring holder in the modal slot with a framed column.
     eng::Control* panel_column(int token, float width);
+    eng::Control* open_question(const std::shared_ptr<Pending>& p);
     void auto_answer(int token, double delay, int index);
 
     HUD& _hud;
