@@ -11,7 +11,6 @@
 
 #include <unistd.h>
 
-#include "engine/core/SceneTree.h"
 #include "engine/io/Files.h"
 #include "engine/io/UserDir.h"
 #include "engine/os/OS.h"
@@ -19,6 +18,7 @@
 #include "scripts/GameState.h"
 #include "scripts/HUD.h"
 #include "scripts/StoryDirector.h"
+#include "tests/support/TreeFixture.h"
 
 // Remembers what the services asked of the overlay.
 class RecordingHUD : public HUD {
@@ -49,16 +49,10 @@ public:
     }
 };
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public TreeFixture {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path().string() + "/sandtide-game-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        ::setenv("SANDTIDE_USER_DIR", dir.c_str(), 1);
-        eng::OS::set_fake_ticks_msec(0);
-        tree = std::make_unique<eng::SceneTree>();
+        set_up_tree("game");
         gs = tree->root()->make_child<GameState>();
         story = tree->root()->make_child<StoryDirector>();
         story->reset();
@@ -67,10 +61,8 @@ protected:
         hud = tree->root()->make_child<RecordingHUD>();
     }
     void TearDown() override {
-        tree.reset();
-        eng::OS::set_fake_ticks_msec(-1);
+        TreeFixture::TearDown();
         eng::OS::clear_fake_local_datetime();
-        std::filesystem::remove_all(dir);
     }
 
     std::string file(const std::string& name) const { return dir + "/" + name; }
@@ -82,24 +74,6 @@ protected:
         eng::files::read_text(file(name), out);
         return out;
     }
-    // Frames of 1/60 s with the millisecond clock moving along.
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            ms += 1000.0 / 60.0;
-            eng::OS::set_fake_ticks_msec(static_cast<int64_t>(ms));
-            tree->step(1.0 / 60.0);
-        }
-    }
-    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
-    // The millisecond clock alone moves on (a stall, a hung load).
-    void clock_jump(double add_ms) {
-        ms += add_ms;
-        eng::OS::set_fake_ticks_msec(static_cast<int64_t>(ms));
-    }
-
-    std::string dir;
-    double ms = 0.0;
-    std::unique_ptr<eng::SceneTree> tree;
     GameState* gs = nullptr;
     StoryDirector* story = nullptr;
     AudioDirector* audio = nullptr;

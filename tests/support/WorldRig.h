@@ -24,6 +24,7 @@
 #include "scripts/ModeFX.h"
 #include "scripts/Quality.h"
 #include "scripts/WorldBase.h"
+#include "tests/support/TreeFixture.h"
 
 // Remembers the toasts, flashes, button sets and panels a level asked for.
 class WorldHUD : public HUD {
@@ -76,17 +77,11 @@ private:
     std::function<void(RigLevel&)> _build;
 };
 
-class WorldRig : public ::testing::Test {
+class WorldRig : public TreeFixture {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path().string() + "/sandtide-world-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        ::setenv("SANDTIDE_USER_DIR", dir.c_str(), 1);
-        eng::OS::set_fake_ticks_msec(0);
+        set_up_tree("world");
         eng::Input::get().release_all();
-        tree = std::make_unique<eng::SceneTree>();
         gs = tree->root()->make_child<GameState>();
         gs->register_input_actions();
         audio = tree->root()->make_child<AudioDirector>();
@@ -99,10 +94,8 @@ protected:
         });
     }
     void TearDown() override {
-        tree.reset();
+        TreeFixture::TearDown();
         eng::Input::get().release_all();
-        eng::OS::set_fake_ticks_msec(-1);
-        std::filesystem::remove_all(dir);
     }
 
     template <class L>
@@ -113,15 +106,6 @@ protected:
     RigLevel* add_level(std::function<void(RigLevel&)> build = {}) {
         return add_level(std::make_unique<RigLevel>(std::move(build)));
     }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            ms += 1000.0 / 60.0;
-            eng::OS::set_fake_ticks_msec(static_cast<int64_t>(ms));
-            tree->step(1.0 / 60.0);
-        }
-    }
-    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
 
     // The stick as the on-screen joystick gives it: x right, y down the screen.
     // A stretch below the run push walks.
@@ -141,9 +125,6 @@ protected:
     }
     static float hspeed(const FPSPlayer* p) { return glm::length(glm::vec2(p->velocity.x, p->velocity.z)); }
 
-    std::string dir;
-    double ms = 0.0;
-    std::unique_ptr<eng::SceneTree> tree;
     GameState* gs = nullptr;
     AudioDirector* audio = nullptr;
     Quality* quality = nullptr;
