@@ -6,9 +6,8 @@
 
 #include <cmath>
 
-#include <epoxy/gl.h>
-
 #include "bench/BoxLevel.h"
+#include "bench/FrameBench.h"
 #include "engine/core/SceneTree.h"
 #include "engine/os/Window.h"
 #include "engine/render/RenderList.h"
@@ -32,22 +31,13 @@ void BM_BoxLevelFrameCpu(benchmark::State& state) {
         list.prepare(true);
         benchmark::DoNotOptimize(list.instances().data());
     }
-    state.counters["visible"] = list.visible_count();
-    state.counters["draws"] = double(list.opaque_batches().size() + list.transparent_batches().size());
-    state.counters["lights"] = double(list.frame_omni().size());
+    bench::count_gathered(state, list);
 }
 BENCHMARK(BM_BoxLevelFrameCpu)->Unit(benchmark::kMicrosecond);
 
 void BM_BoxLevelFramesPerSecond(benchmark::State& state) {
     eng::Window window;
-    eng::Window::Config cfg;
-    cfg.title = "bench";
-    cfg.vsync = false;
-    cfg.resizable = false;
-    if (!window.open(cfg)) {
-        state.SkipWithError("no display (run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1)");
-        return;
-    }
+    if (!bench::open_frame_window(window, state)) return;
     eng::SceneTree tree;
     eng::Camera3D* cam = bench::build_box_level(tree.root()->make_child<eng::Node3D>("level"), 500, 40);
     eng::Renderer3D::settings().render_scale = float(state.range(0)) / 100.0f;
@@ -58,11 +48,9 @@ void BM_BoxLevelFramesPerSecond(benchmark::State& state) {
         t += 0.01f;
         cam->set_rotation({0, std::sin(t) * 0.6f, 0});
         eng::SceneRenderer::render_frame(tree, size);
-        glFinish();
-        window.swap();
+        bench::finish_frame(window);
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draws"] = eng::Renderer3D::get().stats().draw_calls;
+    bench::count_frames(state);
 }
 // Render scale in percent and MSAA samples: the three quality presets.
 BENCHMARK(BM_BoxLevelFramesPerSecond)->Args({70, 0})->Args({88, 2})->Args({100, 4})->Unit(benchmark::kMillisecond)->UseRealTime();

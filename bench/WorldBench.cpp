@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <memory>
 
-#include <epoxy/gl.h>
 #include <unistd.h>
 
+#include "bench/FrameBench.h"
 #include "engine/core/Rng.h"
 #include "engine/core/SceneTree.h"
 #include "engine/os/Window.h"
@@ -118,9 +118,7 @@ void BM_BoxesLevelFrameCpu(benchmark::State& state) {
         benchmark::DoNotOptimize(list.instances().data());
         if (++n % 900 == 0) level->player->respawn({1.8f, 0.0f, 1.0f});
     }
-    state.counters["visible"] = list.visible_count();
-    state.counters["draws"] = double(list.opaque_batches().size() + list.transparent_batches().size());
-    state.counters["lights"] = double(list.frame_omni().size());
+    bench::count_gathered(state, list);
 }
 BENCHMARK(BM_BoxesLevelFrameCpu)->Unit(benchmark::kMicrosecond);
 
@@ -128,14 +126,7 @@ BENCHMARK(BM_BoxesLevelFrameCpu)->Unit(benchmark::kMicrosecond);
 // and MSAA): arg 0 the 3D view, arg 1 the 2D view with the dimension pass.
 void BM_BoxesLevelFramesPerSecond(benchmark::State& state) {
     eng::Window window;
-    eng::Window::Config cfg;
-    cfg.title = "bench";
-    cfg.vsync = false;
-    cfg.resizable = false;
-    if (!window.open(cfg)) {
-        state.SkipWithError("no display (run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1)");
-        return;
-    }
+    if (!bench::open_frame_window(window, state)) return;
     Services s;
     auto* level = s.tree.root()->add_child(std::make_unique<BoxesLevel>());
     if (state.range(0) == 1) level->try_toggle_mode();
@@ -148,11 +139,9 @@ void BM_BoxesLevelFramesPerSecond(benchmark::State& state) {
         level->player->yaw += 0.004;
         s.tree.step(1.0 / 60.0);
         eng::SceneRenderer::render_frame(s.tree, size);
-        glFinish();
-        window.swap();
+        bench::finish_frame(window);
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draws"] = eng::Renderer3D::get().stats().draw_calls;
+    bench::count_frames(state);
 }
 BENCHMARK(BM_BoxesLevelFramesPerSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

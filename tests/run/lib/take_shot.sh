@@ -1,0 +1,26 @@
+# Sourced by the screenshot runs. take_shot <sandtide> <shot> <png> [options…]
+# starts the game in a 1280 × 720 Xvfb screen with Mesa's software GL and a
+# user folder of its own, lets it take the developer shot and quit, and fails
+# with the game's log when it exits badly or took no shot.
+
+export LIBGL_ALWAYS_SOFTWARE=1
+# Mesa's driver is unloaded at exit and its allocations show up as leaks
+# from an unknown module; leak checking stays on in the headless tests.
+export ASAN_OPTIONS=detect_leaks=0
+
+take_shot() {
+    local exe="$1" shot="$2" png="$3"
+    shift 3
+    local user_dir rc=0
+    user_dir="$(mktemp -d)"
+    rm -f "$png"
+    SANDTIDE_USER_DIR="$user_dir" xvfb-run -a -s "-screen 0 1280x720x24" \
+        "$exe" --fixed-fps=60 --quit-after=20 --shot="$shot" --out="$png" "$@" >"$user_dir/run.log" 2>&1 || rc=$?
+    if [ "$rc" -ne 0 ]; then
+        echo "sandtide exited with $rc on $shot"; cat "$user_dir/run.log"; rm -rf "$user_dir"; return 1
+    fi
+    if ! grep -q "\[Main\] shot $shot" "$user_dir/run.log"; then
+        echo "no $shot shot taken"; cat "$user_dir/run.log"; rm -rf "$user_dir"; return 1
+    fi
+    rm -rf "$user_dir"
+}
