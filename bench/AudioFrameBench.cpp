@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioServer.h"
 #include "engine/core/SceneTree.h"
-#include "scripts/AudioDirector.h"
+#include "scripts/audio/AudioDirector.h"
 
 namespace {
 

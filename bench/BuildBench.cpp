@@ -6,9 +6,9 @@
 #include "engine/core/Rng.h"
 #include "engine/core/SceneTree.h"
 #include "engine/scene3d/Node3D.h"
-#include "scripts/Build.h"
-#include "scripts/Quality.h"
-#include "scripts/Vision.h"
+#include "scripts/world/Build.h"
+#include "scripts/state/Quality.h"
+#include "scripts/world/Vision.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
 #include "engine/ui/Gui.h"
-#include "scripts/ActionButton.h"
-#include "scripts/GameState.h"
-#include "scripts/HUD.h"
-#include "scripts/HudWorld.h"
-#include "scripts/PixelJoystick.h"
+#include "scripts/hud/widgets/ActionButton.h"
+#include "scripts/state/GameState.h"
+#include "scripts/hud/HUD.h"
+#include "scripts/hud/HudWorld.h"
+#include "scripts/hud/widgets/PixelJoystick.h"
 
 namespace {
 

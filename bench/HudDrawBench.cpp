@@ -14,10 +14,10 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
 #include "engine/ui/Gui.h"
-#include "scripts/GameState.h"
-#include "scripts/HUD.h"
-#include "scripts/HudPalette.h"
-#include "scripts/HudWorld.h"
+#include "scripts/state/GameState.h"
+#include "scripts/hud/HUD.h"
+#include "scripts/hud/HudPalette.h"
+#include "scripts/hud/HudWorld.h"
 
 namespace {
 

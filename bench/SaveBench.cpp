@@ -10,10 +10,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
-#include "scenes/Boot.h"
+#include "app/Boot.h"
 #include "scenes/Main.h"
-#include "scripts/GameState.h"
-#include "scripts/StoryDirector.h"
+#include "scripts/state/GameState.h"
+#include "scripts/story/StoryDirector.h"
 
 namespace {
 

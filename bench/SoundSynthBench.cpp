@@ -2,7 +2,7 @@
 // builds it (every generator at its table length, the separate takes too).
 #include <benchmark/benchmark.h>
 
-#include "scripts/SoundSynth.h"
+#include "scripts/audio/SoundSynth.h"
 
 static void BM_SynthesiseSoundTable(benchmark::State& state) {
     using S = SoundSynth;

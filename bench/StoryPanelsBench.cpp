@@ -14,10 +14,10 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
 #include "engine/ui/Gui.h"
-#include "scripts/GameState.h"
-#include "scripts/HUD.h"
-#include "scripts/RuleCatalog.h"
-#include "scripts/StoryDirector.h"
+#include "scripts/state/GameState.h"
+#include "scripts/hud/HUD.h"
+#include "scripts/catalog/RuleCatalog.h"
+#include "scripts/story/StoryDirector.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/Theme.h"
-#include "scripts/UIStyle.h"
+#include "scripts/ui/UIStyle.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "engine/render/Canvas.h"
 #include "engine/render/Transform2D.h"
-#include "scripts/BossBar.h"
-#include "scripts/Crosshair.h"
-#include "scripts/DoorplateWidget.h"
-#include "scripts/PixelIcon.h"
-#include "scripts/PixelPortrait.h"
-#include "scripts/VitalsWidget.h"
+#include "scripts/hud/widgets/BossBar.h"
+#include "scripts/hud/widgets/Crosshair.h"
+#include "scripts/hud/widgets/DoorplateWidget.h"
+#include "scripts/ui/PixelIcon.h"
+#include "scripts/ui/PixelPortrait.h"
+#include "scripts/hud/widgets/VitalsWidget.h"
 
 using namespace eng;
 

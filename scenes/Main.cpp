@@ -8,11 +8,11 @@
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
 #include "engine/ui/Theme.h"
-#include "scenes/SceneRegistry.h"
-#include "scripts/AudioDirector.h"
-#include "scripts/HUD.h"
-#include "scripts/Quality.h"
-#include "scripts/UIStyle.h"
+#include "scripts/flow/SceneRegistry.h"
+#include "scripts/audio/AudioDirector.h"
+#include "scripts/hud/HUD.h"
+#include "scripts/state/Quality.h"
+#include "scripts/ui/UIStyle.h"
 
 Main* Main::_instance = nullptr;
 

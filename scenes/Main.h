@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/core/Node.h"
-#include "scenes/SceneLoader.h"
-#include "scripts/GameState.h"
+#include "scripts/flow/SceneLoader.h"
+#include "scripts/state/GameState.h"
 
 class Main : public eng::Node {
 public:

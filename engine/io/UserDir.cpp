@@ -49,4 +49,6 @@ std::string res_path(const std::string& relative) {
     return relative;
 }
 
+std::string source_path(const std::string& relative) { return files::join(SANDTIDE_SOURCE_DIR, relative); }
+
 }  // namespace eng

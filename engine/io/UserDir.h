@@ -19,5 +19,8 @@ public:
 };
 
 std::string res_path(const std::string& relative);
+// A path inside the source folder the game was built from (developer tools
+// that write the shipped assets, and the shader fallback).
+std::string source_path(const std::string& relative);
 
 }  // namespace eng

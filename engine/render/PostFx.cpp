@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
+#include "engine/io/UserDir.h"
 #include "engine/os/GLContext.h"
 #include "engine/render/Renderer3D.h"
 #include "engine/render/Shader.h"
@@ -62,7 +63,7 @@ std::string load_source(const std::string& name) {
 std::string PostFx::find_file(const std::string& name) {
     const std::string rel = "shaders/" + name + ".glsl";
     if (files::exists(rel)) return rel;
-    const std::string src = files::join(SANDTIDE_SOURCE_DIR, rel);
+    const std::string src = source_path(rel);
     if (files::exists(src)) return src;
     return "";
 }

@@ -3,7 +3,7 @@
 // penalty trip and the leave handler.
 #include "engine/core/Log.h"
 #include "scenes/Main.h"
-#include "scenes/SceneRegistry.h"
+#include "scripts/flow/SceneRegistry.h"
 #include "support/FakeSceneLoader.h"
 #include "support/GameFixture.h"
 

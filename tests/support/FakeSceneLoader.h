@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/SceneLoader.h"
+#include "scripts/flow/SceneLoader.h"
 
 class FakeSceneLoader : public SceneLoader {
 public:

@@ -14,10 +14,10 @@
 #include "engine/io/Files.h"
 #include "engine/io/UserDir.h"
 #include "engine/os/OS.h"
-#include "scripts/AudioDirector.h"
-#include "scripts/GameState.h"
-#include "scripts/HUD.h"
-#include "scripts/StoryDirector.h"
+#include "scripts/audio/AudioDirector.h"
+#include "scripts/state/GameState.h"
+#include "scripts/hud/HUD.h"
+#include "scripts/story/StoryDirector.h"
 #include "tests/support/TreeFixture.h"
 
 // Remembers what the services asked of the overlay.

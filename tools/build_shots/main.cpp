@@ -20,10 +20,10 @@
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/SceneRenderer.h"
 #include "engine/scene3d/WorldEnvironment.h"
-#include "scripts/Build.h"
-#include "scripts/ModeFX.h"
-#include "scripts/Spirit3D.h"
-#include "scripts/Vision.h"
+#include "scripts/world/Build.h"
+#include "scripts/world/ModeFX.h"
+#include "scripts/actors/Spirit3D.h"
+#include "scripts/world/Vision.h"
 
 using eng::Color;
 using glm::vec3;

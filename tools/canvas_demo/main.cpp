@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/UserDir.h"
 #include "engine/core/Log.h"
 #include "engine/io/Image.h"
 #include "engine/os/Window.h"
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     }
     log_info("[canvas_demo] %s", GLDevice::renderer_info());
 
-    auto pixel = Font::create_default(SANDTIDE_SOURCE_DIR "/assets/fonts/fusion-pixel-12px-proportional-zh_hans.ttf");
+    auto pixel = Font::create_default(eng::source_path("assets/fonts/fusion-pixel-12px-proportional-zh_hans.ttf"));
     Font smooth;
     smooth.add_family("Noto Sans CJK SC", false);
     Texture checker(make_checker(), Texture::Filter::Nearest, true);

@@ -21,8 +21,8 @@
 #include "engine/os/Window.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/GLDevice.h"
-#include "scripts/StoryCG.h"
-#include "scripts/StoryCGData.h"
+#include "scripts/story/StoryCG.h"
+#include "scripts/story/StoryCGData.h"
 
 using namespace eng;
 

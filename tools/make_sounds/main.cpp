@@ -27,6 +27,7 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "engine/io/UserDir.h"
 #include "engine/audio/AudioStream.h"
 #include "tools/make_sounds/Sounds.h"
 
@@ -248,7 +249,7 @@ void print_bands(const eng::AudioStream& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out_dir = std::string(SANDTIDE_SOURCE_DIR) + "/assets/audio";
+    std::string out_dir = eng::source_path("assets/audio");
     std::string png_dir, only;
     bool bands = false;
     for (int i = 1; i < argc; ++i) {

@@ -34,7 +34,7 @@
 #include "engine/ui/StyleBoxFlat.h"
 #include "engine/ui/TextureRect.h"
 #include "engine/ui/Theme.h"
-#include "scripts/UIStyle.h"
+#include "scripts/ui/UIStyle.h"
 
 using namespace eng;
 

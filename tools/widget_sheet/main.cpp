@@ -18,14 +18,14 @@
 #include "engine/render/GLDevice.h"
 #include "engine/ui/CanvasLayer.h"
 #include "engine/ui/Gui.h"
-#include "scripts/BossBar.h"
-#include "scripts/Crosshair.h"
-#include "scripts/DoorplateWidget.h"
-#include "scripts/GameState.h"
-#include "scripts/PixelIcon.h"
-#include "scripts/PixelPortrait.h"
-#include "scripts/UIStyle.h"
-#include "scripts/VitalsWidget.h"
+#include "scripts/hud/widgets/BossBar.h"
+#include "scripts/hud/widgets/Crosshair.h"
+#include "scripts/hud/widgets/DoorplateWidget.h"
+#include "scripts/state/GameState.h"
+#include "scripts/ui/PixelIcon.h"
+#include "scripts/ui/PixelPortrait.h"
+#include "scripts/ui/UIStyle.h"
+#include "scripts/hud/widgets/VitalsWidget.h"
 
 using namespace eng;
 

@@ -1,0 +1,45 @@
+#include "app/Boot.h"
+
+#include <memory>
+
+#include "scenes/Main.h"
+#include "scripts/flow/SceneRegistry.h"
+#include "scripts/audio/AudioDirector.h"
+#include "scripts/state/GameState.h"
+#include "scripts/hud/HUD.h"
+#include "scripts/world/ModeFX.h"
+#include "scripts/online/Net.h"
+#include "scripts/state/Quality.h"
+#include "scripts/story/StoryDirector.h"
+#include "scripts/online/TapTap.h"
+
+namespace {
+template <class T>
+void ensure(eng::Node* root) {
+    if (!T::get()) root->add_child(std::make_unique<T>());
+}
+}  // namespace
+
+Main* Boot::start(eng::SceneTree& tree, bool open_title) {
+    SceneRegistry::add_game_scenes();
+    eng::Node* root = tree.root();
+    // Each service reads the ones before it while it starts.
+    ensure<GameState>(root);
+    ensure<StoryDirector>(root);
+    ensure<AudioDirector>(root);
+    ensure<Quality>(root);
+    ensure<HUD>(root);
+    ensure<ModeFX>(root);
+    ensure<TapTap>(root);
+    ensure<Net>(root);
+    if (Main* m = Main::get()) return m;
+    auto main = std::make_unique<Main>();
+    main->open_title_at_start = open_title;
+    return root->add_child(std::move(main));
+}
+
+std::vector<std::string> Boot::service_names(const eng::SceneTree& tree) {
+    std::vector<std::string> out;
+    for (const eng::NodePtr& c : tree.root()->children()) out.push_back(c->name());
+    return out;
+}

@@ -1,0 +1,407 @@
+#include "scripts/hud/HUD.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneTree.h"
+#include "engine/os/App.h"
+#include "engine/os/OS.h"
+#include "scripts/hud/widgets/ActionButton.h"
+#include "scripts/audio/AudioDirector.h"
+#include "scripts/state/GameState.h"
+#include "scripts/hud/HudPalette.h"
+#include "scripts/hud/HudView.h"
+#include "scripts/hud/HudWorld.h"
+#include "scripts/hud/widgets/PixelJoystick.h"
+#include "scripts/story/StoryCG.h"
+#include "scripts/story/StoryDirector.h"
+#include "scripts/hud/widgets/VitalsWidget.h"
+
+HUD* HUD::_instance = nullptr;
+
+static_assert(StoryCG::LAYER == HUD::CG_LAYER, "the cutscene player draws on the overlay's cutscene layer");
+
+HUD::HUD() : eng::Node("HUD") {
+    _instance = this;
+    set_process_mode(eng::ProcessMode::Always);
+    _view = std::make_unique<HudView>(*this);
+    cg = make_child<StoryCG>();
+    cg->finished.connect(this, [this] { cg_finished.emit(); });
+}
+
+HUD::~HUD() {
+    if (_instance == this) _instance = nullptr;
+}
+
+HUD* HUD::get() { return _instance; }
+
+void HUD::enter_tree() {
+    if (eng::SceneTree* t = tree())
+        _hook = t->add_input_hook([this](const eng::InputEvent& ev) {
+            _view->sync();  // the controls below see the state as it is now
+            // The layout editor holds the keys while it is open.
+            if (touch_layout.editor_hook(ev)) return true;
+            // A held stick takes its own finger's drags before anything else.
+            if (joystick && joystick->watch_input(ev)) return true;
+            return routing.route(ev);
+        });
+}
+
+void HUD::exit_tree() {
+    if (_hook != 0 && tree()) tree()->remove_input_hook(_hook);
+    _hook = 0;
+    // A cutscene still waited on can no longer end through this overlay:
+    // its waiter goes on now rather than hanging on a signal that dies.
+    cg_finished.cancel_waiters();
+}
+
+void HUD::ready() {
+    _view->build();
+    build_controls();
+    dialogue.build(_view->slot("dialogue"));
+    film.build(_view->slot("film"));
+    wave.build(_view->slot("wave"), _view->slot("minimap"));
+    pause.build(_view->slot("pause_panel"));
+    connect_services();
+    connect_story();
+}
+
+// The touch controls and status lines hang in their slots of the gameplay
+// layer; the saved layout places them.
+void HUD::build_controls() {
+    if (joystick) return;
+    if (eng::Control* slot = _view->slot("joystick")) {
+        joystick = slot->add_child(std::make_unique<PixelJoystick>());
+        joystick->run_threshold = HudRouting::RUN_PUSH;
+        joystick->set_visible(joystick_visible);
+    }
+    actions.build(_view->slot("action_buttons"));
+    status.build(*_view);
+    touch_layout.build(*_view);
+    touch_layout.load();
+    touch_layout.apply();
+    // Developer entry to the editor until the title's settings menu offers it:
+    // opened over the title once the first frame has set the title up.
+    if (eng::OS::has_user_arg("--layout-editor")) call_deferred([this] {
+        if (!gameplay_visible()) open_layout_editor_from_title();
+    });
+}
+
+// GameState may come into being after the overlay in tests; the frame
+// connects once it finds it.
+void HUD::connect_services() {
+    if (_connected) return;
+    GameState* gs = GameState::get();
+    if (!gs) return;
+    _connected = true;
+    gs->notify_requested.connect(this, [this](const std::string& text, const eng::Color& c) { notify(text, c); });
+    gs->hp_changed.connect(this, [this](int) { flash(eng::Color(0.7f, 0.05f, 0.08f, 1.0f), 0.4, 0.5); });
+    gs->mode_changed.connect(this, [this](bool) {
+        actions._set_mode_ui();
+        status.follow_mode();
+    });
+    gs->fragment_gained.connect(this, [this](const std::string&) { status.refresh_fragments(); });
+    gs->rule_collected.connect(this, [this](const RuleCard&) { _view->refresh_rulebook_text(); });
+    gs->torch_changed.connect(this, [this](bool) { actions.refresh_torch(); });
+    gs->clock_changed.connect(this, [this](const std::string& text) { status.show_clock(text); });
+    gs->daylight_changed.connect(this, [this](double) { status.refresh_clock(); });
+    actions._set_mode_ui();
+    actions.refresh_torch();
+    status.refresh_fragments();
+    status.refresh_clock();
+    _view->refresh_rulebook_text();
+}
+
+// The story director may likewise come later (tests); the cutscene layer
+// follows its hand-over signals once it is there.
+void HUD::connect_story() {
+    if (_story_connected) return;
+    StoryDirector* sd = StoryDirector::get();
+    if (!sd) return;
+    _story_connected = true;
+    sd->play_2d.connect(this, [this](const std::string& id) { _on_play_2d(id); });
+    sd->end_2d.connect(this, [this] { _on_end_2d(); });
+}
+
+// --- the frame ----------------------------------------------------------------
+
+void HUD::process(double dt) {
+    connect_services();
+    connect_story();
+    if (loading.visible) loading.tick(dt);
+    hurt.tick(dt);
+    flash_cover.tick(dt);
+    fade_rect.tick(dt);
+    toasts.tick(dt);
+    chapter_card.tick(dt);
+    actions.tick(dt);
+    dialogue.tick(dt);
+    film.apply();
+    _view->update(dt);
+}
+
+bool HUD::unhandled_input(const eng::InputEvent& ev) {
+    if (chat.unhandled_key(ev)) return true;
+    if (rulebook.flip_key(ev)) return true;
+    if (_view->has_look_layer()) return false;
+    // Without an interface to route pointers (bare tools), the overlay's
+    // own layers answer the events no one else took: the modal layer
+    // takes every one, the look layer the rest.
+    if (modal_open && ev.is_pointer()) {
+        routing.look_input(ev);  // lets go of a look touch held from before the panel
+        return true;
+    }
+    if (ev.is_pointer()) return routing.look_input(ev);
+    return false;
+}
+
+glm::vec2 HUD::screen_size() const {
+    if (eng::App* app = eng::App::get()) return app->window_size();
+    return glm::vec2(1280.0f, 720.0f);
+}
+
+// --- world binding ------------------------------------------------------------------
+
+HudWorld* HUD::world_hooks() const { return dynamic_cast<HudWorld*>(world.get()); }
+
+void HUD::bind_world(eng::Node* w) {
+    world = eng::Weak<eng::Node>(w);
+    _show_gameplay(true);
+    hide_pickup_panel();
+    timer_visible = true;
+    set_flashlight_override(false);
+    reset_transient();
+    status.refresh_fragments();
+    _view->refresh_rulebook_text();
+    HudWorld* hooks = world_hooks();
+    set_mode_availability(hooks && hooks->offers_try_toggle_mode());
+    actions._set_mode_ui();
+    status.refresh_clock();
+    status.set_hint("");
+}
+
+void HUD::unbind_world() {
+    // What the leaving level waits on ends; its story does not run on.
+    choice.level_leaving();
+    rulebook.level_leaving();
+    dialogue.end_all();
+    wave.hide_all();
+    world.reset();
+    _show_gameplay(false);
+    set_flashlight_override(false);
+    toasts.clear();
+    modal.close();
+    dialogue_active = false;
+    if (GameState* gs = GameState::get()) gs->ui_blocking = false;
+}
+
+bool HUD::is_busy() const { return dialogue_active || modal_open || external_modal || cg_open(); }
+
+void HUD::set_gameplay_visible(bool visible) { _show_gameplay(visible); }
+
+// Binding and unbinding show and hide the layer themselves, not through the
+// setter that screens and scene switching call.
+void HUD::_show_gameplay(bool visible) {
+    _gameplay_visible = visible;
+    chat.gameplay_visible(visible);
+}
+
+void HUD::reset_transient() {
+    hide_exit_visible = false;
+    dialogue.end_all();
+    if (GameState* gs = GameState::get()) gs->ui_blocking = false;
+    clear_prompt();
+    routing.reset();
+    if (joystick) joystick->reset();
+    toasts.clear();
+}
+
+// --- touch controls ---------------------------------------------------------------------
+
+glm::vec2 HUD::joystick_value() const { return joystick ? joystick->value : glm::vec2(0.0f); }
+float HUD::joystick_stretch() const { return joystick ? joystick->stretch : 0.0f; }
+
+void HUD::set_joystick(glm::vec2 value, float stretch) {
+    if (!joystick) return;
+    joystick->value = value;
+    joystick->stretch = stretch;
+}
+
+void HUD::set_joystick_visible(bool v) {
+    joystick_visible = v;
+    if (joystick) {
+        if (!v) joystick->reset();  // a hidden stick must not keep walking the player
+        joystick->set_visible(v);
+    }
+}
+
+void HUD::set_mode_availability(bool v) {
+    mode_available = v;
+    if (ActionButton* b = actions.button("mode")) b->set_visible(v);
+}
+
+void HUD::set_flashlight_override(bool v) {
+    flashlight_override = v;
+    if (!v) flashlight_level_on = false;
+    actions.refresh_torch();
+}
+
+void HUD::set_flashlight_state(bool on) {
+    flashlight_level_on = on;
+    actions.refresh_torch();
+}
+
+void HUD::set_actions(const eng::Array& list) {
+    offered_actions = list;
+    actions.set_actions(list);
+}
+
+void HUD::set_kill_count(int n) {
+    eng::Control* slot = _view->slot("vitals");
+    if (!slot) return;
+    for (const eng::NodePtr& c : slot->children())
+        if (VitalsWidget* v = dynamic_cast<VitalsWidget*>(c.get())) v->set_kills(n);
+}
+
+// --- dialogue and modal panels -----------------------------------------------------
+
+eng::Task<> HUD::say(std::string who, std::string text, std::string mood, std::string speaker) {
+    return dialogue.say(std::move(who), std::move(text), std::move(mood), std::move(speaker));
+}
+
+eng::Task<> HUD::say_seq(std::string who, std::vector<std::string> lines, std::string mood, std::string speaker) {
+    return dialogue.say_seq(std::move(who), std::move(lines), std::move(mood), std::move(speaker));
+}
+
+void HUD::_advance_dialogue() { dialogue.advance(); }
+
+eng::Task<int> HUD::choose(std::string prompt_text, eng::Array options, bool cancelable) {
+    return choice.choose(std::move(prompt_text), std::move(options), cancelable);
+}
+
+eng::Task<std::string> HUD::prompt(std::string text, std::string placeholder, int max_len, bool secret) {
+    return choice.prompt(std::move(text), std::move(placeholder), max_len, secret);
+}
+
+// --- effects -------------------------------------------------------------------------
+
+void HUD::flash(eng::Color color, double peak, double time) { flash_cover.start(color, peak, time); }
+
+eng::Task<> HUD::fade_to_black(double time) {
+    fade_rect.fade(1.0, time);
+    co_await eng::wait_always(std::max(0.0, time));
+}
+
+eng::Task<> HUD::fade_from_black(double time) {
+    const int id = fade_rect.fade(0.0, time);
+    co_await eng::wait_always(std::max(0.0, time));
+    fade_rect.end_fade_from(id);
+}
+
+void HUD::set_black() { fade_rect.set_black(); }
+void HUD::clear_black() { fade_rect.clear(); }
+
+void HUD::hurt_flash(glm::vec3 from) {
+    const bool no_source = std::isinf(from.x) || std::isinf(from.y) || std::isinf(from.z);
+    HudWorld* hooks = world_hooks();
+    const bool has_player = hooks && hooks->has_player();
+    hurt.hit(!no_source && has_player, from, has_player ? hooks->player_position() : glm::vec3(0.0f),
+             has_player ? hooks->player_yaw() : 0.0, screen_size());
+}
+
+void HUD::notify(std::string text, eng::Color color) {
+    eng::log_info("[HUD] %s", text);
+    toasts.add(text, color);
+    _view->toast_added();
+}
+
+void HUD::notify(std::string text) { notify(std::move(text), hud_palette::PAPER); }
+
+void HUD::show_game_over(std::string reason) { game_over.open(*this, reason); }
+
+eng::Task<> HUD::show_chapter_card(std::string title, std::string subtitle, double hold) {
+    co_await HudChapterCard::show(*this, std::move(title), std::move(subtitle), hold);
+}
+
+// --- loading screen ----------------------------------------------------------------------
+
+void HUD::show_loading(std::string mode_label) {
+    loading.show(mode_label);
+    fade_rect.clear();
+    if (GameState* gs = GameState::get()) gs->ui_blocking = true;
+}
+
+void HUD::set_loading(double k) { loading.set_target(k); }
+
+eng::Task<> HUD::finish_loading() { co_await HudLoading::finish(*this); }
+
+// --- key actions -------------------------------------------------------------------------
+
+void HUD::_mode_action() {
+    if (HudWorld* hooks = world_hooks(); hooks && hooks->offers_try_toggle_mode()) {
+        hooks->try_toggle_mode();
+        return;
+    }
+    if (GameState* gs = GameState::get()) gs->set_mode(!gs->is_2d);
+}
+
+void HUD::_torch_action() {
+    if (flashlight_override) {
+        flashlight_pressed.emit();
+        return;
+    }
+    GameState* gs = GameState::get();
+    if (!gs) return;
+    AudioDirector* audio = AudioDirector::get();
+    if (!gs->has_torch) {
+        if (audio) audio->play_sfx("wrong", -10.0);
+        notify("手电不在你身上。宿舍书桌上有一支。", hud_palette::BLOOD);
+        return;
+    }
+    const bool on = gs->toggle_torch();
+    if (audio) audio->play_sfx("click");
+    notify(eng::format("手电%s。天黑之后它照得见路，也照得见你。", on ? "开了" : "关了"), hud_palette::CYAN);
+}
+
+// --- room chat ---------------------------------------------------------------------------
+
+void HUD::net_chat_line(std::string text, eng::Color color) { chat.line(text, color); }
+void HUD::net_chat_line(std::string text) { chat.line(text, hud_palette::PAPER); }
+
+// --- cutscene layer -------------------------------------------------------------------------
+
+bool HUD::_cg_input(const eng::InputEvent& ev) {
+    const bool tap = (ev.type == eng::InputEvent::Type::MouseButton && ev.pressed &&
+                      ev.button == eng::MouseButton::Left) ||
+                     (ev.type == eng::InputEvent::Type::TouchPress && ev.pressed) ||
+                     (ev.type == eng::InputEvent::Type::Key && ev.pressed && !ev.echo &&
+                      (ev.key == eng::Key::Space || ev.key == eng::Key::Enter));
+    if (tap) {
+        if (cg) cg->tap();
+        cg_tapped.emit();
+    }
+    return true;
+}
+
+void HUD::set_cg_open(bool v) {
+    _cg_open = v;
+    if (cg) cg->show_layer(v);
+}
+
+void HUD::_on_play_2d(const std::string& id) {
+    // The box hides and a line still waiting ends (its caller goes on at the
+    // end of the frame).
+    dialogue.end_all();
+    set_cg_open(true);
+    if (cg) cg->play(id);
+    // A cutscene that ended as it began (an id the player does not hold)
+    // leaves no layer behind to swallow the input.
+    if (!cg || !cg->visible) set_cg_open(false);
+    if (AudioDirector* audio = AudioDirector::get()) audio->set_tension(0.55);
+}
+
+void HUD::_on_end_2d() {
+    set_cg_open(false);
+    if (cg) cg->hide();
+    if (AudioDirector* audio = AudioDirector::get()) audio->set_tension(0.3);
+}

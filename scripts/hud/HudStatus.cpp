@@ -1,0 +1,216 @@
+#include "scripts/hud/HudStatus.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Format.h"
+#include "engine/render/Font.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Control.h"
+#include "engine/ui/Label.h"
+#include "scripts/audio/AudioDirector.h"
+#include "scripts/state/GameState.h"
+#include "scripts/hud/HUD.h"
+#include "scripts/hud/HudView.h"
+#include "scripts/world/ModeFX.h"
+#include "scripts/ui/PixelIcon.h"
+#include "scripts/ui/UIStyle.h"
+
+using eng::Color;
+
+namespace {
+
+struct Fragment {
+    const char* id;
+    const char* label;
+};
+constexpr Fragment FRAGMENTS[4] = {{"courage", "勇"}, {"patience", "耐"}, {"time", "时"}, {"guilt", "愧"}};
+
+constexpr float CELL_W = 34.0f;
+constexpr float ROW_RIGHT = 96.0f;  // room for the pause button at the top right
+
+eng::Control* slot_of(HudView& view, const char* name) { return view.slot(name); }
+
+}  // namespace
+
+void HudStatus::build(HudView& view) {
+    if (_prompt_label) return;
+    if (eng::Control* slot = slot_of(view, "prompt")) {
+        std::unique_ptr<eng::Label> l = UIStyle::label("", PROMPT_SIZE, UIStyle::PAPER, 3);
+        l->vertical_alignment = eng::VAlign::Center;
+        l->hide();
+        _prompt_label = slot->add_child(std::move(l));
+        std::unique_ptr<eng::Button> b = UIStyle::button("查看", 22, UIStyle::CYAN);
+        b->set_custom_minimum_size({92, 48});
+        b->pressed.connect(&_hud, [this] {
+            if (_hud.is_busy() || !_hud.gameplay_visible()) return;
+            _hud.interact_pressed.emit();
+        });
+        b->hide();
+        _view_button = slot->add_child(std::move(b));
+    }
+    if (eng::Control* slot = slot_of(view, "hint")) {
+        std::unique_ptr<eng::Label> l = UIStyle::label("", 20, UIStyle::PAPER_DARK, 2);
+        l->horizontal_alignment = eng::HAlign::Center;
+        l->set_anchors(0.5f, 1, 0.5f, 1);
+        l->set_offsets(-420, -HINT_BOTTOM - 16, 420, -HINT_BOTTOM + 16);
+        l->set_grow_horizontal(eng::GrowDirection::Both);
+        _hint_label = slot->add_child(std::move(l));
+    }
+    if (eng::Control* slot = slot_of(view, "mirror_button")) {
+        std::unique_ptr<eng::Button> b = UIStyle::button("照镜子", 20, UIStyle::CYAN);
+        b->set_anchors(1, 0.5f, 1, 0.5f);
+        b->set_offsets(-150, -24, -18, 24);
+        b->set_grow_horizontal(eng::GrowDirection::Begin);
+        b->pressed.connect(&_hud, [this] { mirror_pressed(); });
+        b->hide();
+        _mirror_button = slot->add_child(std::move(b));
+    }
+    if (eng::Control* slot = slot_of(view, "clock")) {
+        std::unique_ptr<eng::Label> l = UIStyle::label("", 20, UIStyle::PAPER_DARK, 2);
+        l->horizontal_alignment = eng::HAlign::Center;
+        l->set_anchors(0.5f, 0, 0.5f, 0);
+        l->set_offsets(-200, 14, 200, 40);
+        l->set_grow_horizontal(eng::GrowDirection::Both);
+        _clock = slot->add_child(std::move(l));
+    }
+    if (eng::Control* slot = slot_of(view, "fragments")) {
+        _fragments = slot->make_child<eng::Control>("FragmentRow");
+        _fragments->mouse_filter = eng::MouseFilter::Ignore;
+        _fragments->set_anchors(1, 0, 1, 0);
+        _fragments->set_offsets(-ROW_RIGHT - 4 * CELL_W, 14, -ROW_RIGHT, 64);
+        for (int i = 0; i < 4; ++i) {
+            PixelIcon* icon = _fragments->add_child(std::make_unique<PixelIcon>("shard", UIStyle::PAPER_DIM));
+            icon->set_position({i * CELL_W + 5, 0});
+            icon->set_size({24, 24});
+            _icons[i] = icon;
+            std::unique_ptr<eng::Label> l = UIStyle::label(FRAGMENTS[i].label, 16, UIStyle::PAPER_DIM, 2);
+            l->horizontal_alignment = eng::HAlign::Center;
+            l->set_position({i * CELL_W, 26});
+            l->set_size({CELL_W, 22});
+            _frag_labels[i] = _fragments->add_child(std::move(l));
+        }
+    }
+    refresh_fragments();
+    refresh_clock();
+}
+
+// --- prompt and hint ------------------------------------------------------------------
+
+void HudStatus::set_prompt(const std::string& text, bool talk) {
+    if (text.empty()) {
+        clear_prompt();
+        return;
+    }
+    const bool shown = _prompt_label && _prompt_label->is_visible();
+    if (text == _hud.prompt_text && talk == _hud.prompt_talk && (shown || !_prompt_label)) return;
+    _hud.prompt_text = text;
+    _hud.prompt_talk = talk;
+    if (!_prompt_label || !_view_button) return;
+    _prompt_label->set_text(text);
+    const Color accent = talk ? UIStyle::GOLD : UIStyle::CYAN;
+    _view_button->set_text(talk ? "对话" : "查看");
+    _view_button->add_theme_color_override("font_color", accent);
+    _view_button->add_theme_color_override("font_hover_color", accent);
+    _prompt_label->show();
+    _view_button->show();
+    layout_prompt();
+}
+
+void HudStatus::layout_prompt() {
+    ++_prompt_layouts;
+    const std::shared_ptr<eng::Font> font = UIStyle::font();
+    const float tw = font ? std::ceil(font->measure(_hud.prompt_text, PROMPT_SIZE)) + 8.0f : 200.0f;
+    const glm::vec2 bs = _view_button->combined_minimum_size();
+    const float total = tw + PROMPT_GAP + bs.x;
+    const float left = std::round(-total * 0.5f);
+    _prompt_label->set_anchors(0.5f, 1, 0.5f, 1);
+    _prompt_label->set_offsets(left, -PROMPT_BOTTOM - bs.y * 0.5f, left + tw, -PROMPT_BOTTOM + bs.y * 0.5f);
+    _view_button->set_anchors(0.5f, 1, 0.5f, 1);
+    const float bl = left + tw + PROMPT_GAP;
+    _view_button->set_offsets(bl, -PROMPT_BOTTOM - bs.y * 0.5f, bl + bs.x, -PROMPT_BOTTOM + bs.y * 0.5f);
+}
+
+void HudStatus::clear_prompt() {
+    _hud.prompt_text.clear();
+    _hud.prompt_talk = false;
+    if (_prompt_label) {
+        _prompt_label->set_text("");
+        _prompt_label->hide();
+    }
+    if (_view_button) _view_button->hide();
+}
+
+void HudStatus::set_hint(const std::string& text) {
+    _hud.hint_text = text;
+    if (_hint_label) _hint_label->set_text(text);
+}
+
+void HudStatus::set_mode_hint(const std::string& text) {
+    set_hint(text);
+    _hud.notify(text, UIStyle::CYAN);
+}
+
+// --- mirror -----------------------------------------------------------------------------
+
+void HudStatus::set_mirror_mode_visible(bool v) {
+    _hud.mirror_button_visible = v;
+    if (_mirror_button) _mirror_button->set_visible(v);
+    follow_mode();
+}
+
+void HudStatus::follow_mode() {
+    const GameState* gs = GameState::get();
+    _hud.mirror_view = gs && gs->is_2d;
+    mirror_look();
+}
+
+void HudStatus::mirror_pressed() {
+    const GameState* gs = GameState::get();
+    if (!gs || !gs->is_2d) {
+        _hud.notify("先切到 2D，才照得见背面。", UIStyle::CYAN);
+        return;
+    }
+    _hud.mirror_view = !_hud.mirror_view;
+    if (AudioDirector* a = AudioDirector::get()) a->play_sfx("flip", -4.0);
+    if (ModeFX* fx = ModeFX::get()) fx->glitch();
+    mirror_look();
+}
+
+void HudStatus::mirror_look() {
+    if (_mirror_button) _mirror_button->set_text(_hud.mirror_view ? "看穿·开" : "照镜子");
+}
+
+// --- clock and fragments ------------------------------------------------------------------
+
+std::string HudStatus::daylight_tag(double daylight) {
+    if (daylight < 0.35) return "夜";
+    if (daylight < 0.8) return "黄昏";
+    return "昼";
+}
+
+void HudStatus::show_clock(const std::string& clock_text) {
+    if (!_clock) return;
+    const GameState* gs = GameState::get();
+    const double daylight = gs ? gs->daylight : 1.0;
+    _clock->set_text(eng::format("%s · %s", clock_text, daylight_tag(daylight)));
+    _clock->add_theme_color_override("font_color", daylight < 0.35 ? UIStyle::MOON : UIStyle::PAPER_DARK);
+}
+
+void HudStatus::refresh_clock() {
+    if (const GameState* gs = GameState::get()) show_clock(gs->clock_text());
+}
+
+Color HudStatus::fragment_color(int index) const {
+    const GameState* gs = GameState::get();
+    const bool owned = gs && index >= 0 && index < 4 && gs->fragments.get_bool(FRAGMENTS[index].id, false);
+    return owned ? UIStyle::GOLD : UIStyle::PAPER_DIM;
+}
+
+void HudStatus::refresh_fragments() {
+    for (int i = 0; i < 4; ++i) {
+        const Color c = fragment_color(i);
+        if (_icons[i]) _icons[i]->set_color(c);
+        if (_frag_labels[i]) _frag_labels[i]->add_theme_color_override("font_color", c);
+    }
+}

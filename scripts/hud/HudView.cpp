@@ -1,0 +1,469 @@
+#include "scripts/hud/HudView.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/core/Format.h"
+#include "engine/io/Image.h"
+#include "engine/io/UserDir.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/BoxContainer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CenterContainer.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/PanelContainer.h"
+#include "engine/ui/CanvasLayer.h"
+#include "engine/ui/LineEdit.h"
+#include "engine/ui/StyleBoxFlat.h"
+#include "engine/ui/Gui.h"
+#include "scripts/hud/widgets/BossBar.h"
+#include "scripts/hud/widgets/Crosshair.h"
+#include "scripts/hud/widgets/DoorplateWidget.h"
+#include "scripts/state/GameState.h"
+#include "scripts/hud/HUD.h"
+#include "scripts/hud/HudDrawn.h"
+#include "scripts/hud/HudPalette.h"
+#include "scripts/ui/UIStyle.h"
+#include "scripts/hud/widgets/VitalsWidget.h"
+
+using eng::Canvas;
+using eng::Color;
+using eng::Control;
+using eng::Font;
+using eng::Rect2;
+using namespace hud_palette;
+
+namespace {
+
+const Color BUTTON_FILL(0.07f, 0.08f, 0.1f, 0.92f);
+const Color TOAST_FILL(0.06f, 0.07f, 0.085f, 0.92f);
+const Color MODAL_DIM(0.01f, 0.012f, 0.02f, 0.8f);
+const Color GAME_OVER_FILL(0.13f, 0.025f, 0.035f, 0.96f);
+const Color ARROW(0.96f, 0.22f, 0.16f, 1.0f);
+
+// The red rim of the hurt effect: clear in the middle, reaching 0.66 at the
+// middle of each edge and staying there into the corners.
+std::unique_ptr<eng::Texture> make_edge() {
+    constexpr int N = 256;
+    eng::Image img(N, N);
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            const float dx = (x + 0.5f) / N - 0.5f, dy = (y + 0.5f) / N - 0.5f;
+            const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy) / 0.5f);
+            img.set_pixel(x, y, Color(0.8f, 0.05f, 0.05f, 0.66f * d));
+        }
+    return std::make_unique<eng::Texture>(std::move(img), eng::Texture::Filter::Linear);
+}
+
+Color faded(Color c, double k) { return c.with_alpha(c.a * float(k)); }
+
+// Where the frame's own controls sit. The vitals leave the bottom strip to
+// the item bar; the boss bar sits under the clock line; the pause button
+// takes the corner the fragment row leaves free, and moves left of the
+// chat button once the room chat is set up.
+constexpr float EDGE = 18.0f;
+constexpr float VITALS_BOTTOM = 100.0f;
+constexpr float BOSS_TOP = 44.0f;
+constexpr float PAUSE_W = 64.0f, PAUSE_TOP = 14.0f, PAUSE_H = 50.0f;
+constexpr float PAUSE_BESIDE_CHAT = 120.0f;  // right edge, in from the screen's right
+constexpr float HIDE_EXIT_W = 180.0f, HIDE_EXIT_H = 48.0f, HIDE_EXIT_BOTTOM = 188.0f;
+
+}  // namespace
+
+HudView::HudView(HUD& hud) : _hud(hud) {}
+HudView::~HudView() = default;
+
+const std::vector<std::string>& HudView::gameplay_slots() {
+    static const std::vector<std::string> names = {
+        "joystick", "doorplate", "vitals", "rulebook_button", "clock", "wave", "minimap", "crosshair",
+        "boss_bar", "fragments", "PauseButton", "action_buttons", "mirror_button", "pickup_panel", "hurt",
+        "hide_exit", "prompt", "hint", "dialogue", "film", "item_bar"};
+    return names;
+}
+
+Control* HudView::add_slot(Control* parent, const std::string& name) {
+    Control* c = parent->make_child<Control>(name);
+    c->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    c->mouse_filter = eng::MouseFilter::Ignore;
+    _slots.emplace_back(name, c);
+    return c;
+}
+
+HudDrawn* HudView::add_drawn(Control* parent, const std::string& name) {
+    HudDrawn* d = parent->make_child<HudDrawn>(name);
+    d->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    d->mouse_filter = eng::MouseFilter::Ignore;
+    return d;
+}
+
+Control* HudView::slot(const std::string& name) const {
+    for (const auto& [n, c] : _slots)
+        if (n == name) return c;
+    return nullptr;
+}
+
+Control* HudView::modal_layer() const { return _modal; }
+Control* HudView::look_layer() const { return _look; }
+
+bool HudView::has_look_layer() const { return _look && eng::Gui::of(_hud.tree()) != nullptr; }
+
+void HudView::build() {
+    if (!_edge) _edge = make_edge();
+    if (_layer) return;
+    _layer = _hud.make_child<eng::CanvasLayer>("HudLayer", HUD::LAYER);
+    _root = _layer->make_child<Control>("Root");
+    _root->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    _root->mouse_filter = eng::MouseFilter::Ignore;
+    _root->set_theme(UIStyle::theme());
+
+    _gameplay = add_slot(_root, "gameplay");
+    // Under every other gameplay control: touches that land on a button,
+    // the joystick or a panel never reach it.
+    _look = add_drawn(_gameplay, "look_layer");
+    _look->on_input = [this](const eng::InputEvent& ev) { return _hud.routing.look_input(ev); };
+    for (const std::string& name : gameplay_slots()) {
+        if (name != "hurt") {
+            add_slot(_gameplay, name);
+            continue;
+        }
+        HudDrawn* hurt = add_drawn(_gameplay, "hurt");
+        hurt->paint = [this](Canvas& c, glm::vec2 s) { draw_hurt(c, s); };
+    }
+
+    build_frame_controls();
+
+    add_drawn(_root, "toasts")->paint = [this](Canvas& c, glm::vec2 s) { draw_toasts(c, s); };
+    add_drawn(_root, "flash")->paint = [this](Canvas& c, glm::vec2 s) {
+        if (_hud.flash_cover.opacity > 0.0) c.draw_rect({0, 0, s.x, s.y}, faded(_hud.flash_cover.color, _hud.flash_cover.opacity));
+    };
+    // The modal layer catches every pointer event; the open panel's buttons answer.
+    _modal = add_drawn(_root, "modal_layer");
+    _modal->mouse_filter = eng::MouseFilter::Stop;
+    _modal->paint = [this](Canvas& c, glm::vec2 s) { draw_modal(c, s); };
+    _modal->on_input = [](const eng::InputEvent&) { return true; };
+    // The centring holder in which exactly one panel shows at a time.
+    _modal_center = _modal->make_child<eng::CenterContainer>("modal_center");
+    _modal_center->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    _modal_center->mouse_filter = eng::MouseFilter::Ignore;
+    _slots.emplace_back("modal_center", _modal_center);
+    add_slot(_root, "pause_panel");
+    add_slot(_root, "layout_editor");
+    _fade = add_drawn(_root, "fade_rect");
+    _fade->paint = [this](Canvas& c, glm::vec2 s) {
+        if (_hud.fade_rect.opacity > 0.0) c.draw_rect({0, 0, s.x, s.y}, Color(0, 0, 0, float(_hud.fade_rect.opacity)));
+    };
+    _fade->on_input = [](const eng::InputEvent&) { return true; };
+    _loading = add_drawn(_root, "loading");
+    _loading->paint = [this](Canvas& c, glm::vec2 s) { draw_loading(c, s); };
+    _loading->on_input = [](const eng::InputEvent&) { return true; };
+    // The room chat: the log drawn here, the entry field and the button as
+    // controls of their own once the chat is set up.
+    _chat = add_drawn(_root, "chat");
+    _chat->paint = [this](Canvas& c, glm::vec2 s) { draw_chat(c, s); };
+    sync();
+}
+
+void HudView::build_frame_controls() {
+    if (_doorplate) return;
+    if (Control* s = slot("doorplate")) {
+        _doorplate = s->add_child(std::make_unique<DoorplateWidget>());
+        _doorplate->set_position({EDGE, 14.0f});
+    }
+    if (Control* s = slot("vitals")) {
+        _vitals = s->add_child(std::make_unique<VitalsWidget>());
+        _vitals->set_anchors(0.5f, 1.0f, 0.5f, 1.0f);
+        _vitals->set_offsets(-VitalsWidget::W * 0.5f, -VITALS_BOTTOM - VitalsWidget::H, VitalsWidget::W * 0.5f,
+                             -VITALS_BOTTOM);
+    }
+    if (Control* s = slot("rulebook_button")) {
+        std::unique_ptr<eng::Button> b = UIStyle::button("", 20);
+        b->set_name("RulebookButton");
+        b->set_position({EDGE, 14.0f + DoorplateWidget::H + 8.0f});
+        b->focus_mode = eng::FocusMode::None;
+        b->hide();
+        _rulebook_button = s->add_child(std::move(b));
+        _rulebook_button->pressed.connect(&_hud, [this] { _hud.open_rule_book(); });
+        // The rule book's close is a close of the slot.
+        _hud.modal_closed.connect(&_hud, [this] { refresh_rulebook_text(); });
+        refresh_rulebook_text();
+    }
+    if (Control* s = slot("crosshair")) {
+        _crosshair = s->add_child(std::make_unique<Crosshair>());
+        _crosshair->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    }
+    if (Control* s = slot("boss_bar")) {
+        _boss_bar = s->add_child(std::make_unique<BossBar>());
+        _boss_bar->set_anchors(0.5f, 0.0f, 0.5f, 0.0f);
+        _boss_bar->set_offsets(-BossBar::W * 0.5f, BOSS_TOP, BossBar::W * 0.5f, BOSS_TOP + BossBar::H);
+    }
+    if (Control* s = slot("PauseButton")) {
+        std::unique_ptr<eng::Button> b = UIStyle::button("Ⅱ", 26);
+        b->set_name("PauseButton");
+        b->set_anchors(1.0f, 0.0f, 1.0f, 0.0f);
+        b->focus_mode = eng::FocusMode::None;
+        _pause_button = s->add_child(std::move(b));
+        _pause_button->pressed.connect(&_hud, [this] { _hud.toggle_pause(); });
+        place_pause_button(false);
+    }
+    if (Control* s = slot("hide_exit")) {
+        std::unique_ptr<eng::Button> b = UIStyle::button("出去", 24, UIStyle::GOLD);
+        b->set_name("HideExitButton");
+        b->set_anchors(0.5f, 1.0f, 0.5f, 1.0f);
+        b->set_offsets(-HIDE_EXIT_W * 0.5f, -HIDE_EXIT_BOTTOM - HIDE_EXIT_H * 0.5f, HIDE_EXIT_W * 0.5f,
+                       -HIDE_EXIT_BOTTOM + HIDE_EXIT_H * 0.5f);
+        b->focus_mode = eng::FocusMode::None;
+        b->hide();
+        _hide_exit = s->add_child(std::move(b));
+        _hide_exit->pressed.connect(&_hud, [this] { _hud.hide_exit_pressed.emit(); });
+    }
+}
+
+void HudView::place_pause_button(bool beside_chat) {
+    if (!_pause_button) return;
+    _pause_beside_chat = beside_chat;
+    const float right = beside_chat ? PAUSE_BESIDE_CHAT : EDGE;
+    _pause_button->set_offsets(-right - PAUSE_W, PAUSE_TOP, -right, PAUSE_TOP + PAUSE_H);
+}
+
+void HudView::refresh_rulebook_text() {
+    if (!_rulebook_button) return;
+    int n = 0;
+    if (const GameState* gs = GameState::get())
+        for (const RuleCard& c : gs->rules)
+            if (gs->rule_visible(c)) ++n;
+    _rulebook_button->set_text(eng::format("规则册 [R]  已收录 %d", n));
+}
+
+void HudView::sync() {
+    if (!_layer) return;
+    _gameplay->set_visible(_hud.gameplay_visible());
+    if (_doorplate) _doorplate->set_visible(_hud.timer_visible);
+    if (_vitals) _vitals->set_visible(_hud.stamina_visible);
+    if (_hide_exit) _hide_exit->set_visible(_hud.hide_exit_visible);
+    // The room chat takes the top right: the fragment row goes for good and
+    // the pause button stands left of the chat button.
+    if (_hud.chat.built()) {
+        if (Control* f = slot("fragments")) f->hide();
+        if (!_pause_beside_chat) place_pause_button(true);
+    }
+    _look->mouse_filter = _hud.routing.look_layer_active ? eng::MouseFilter::Stop : eng::MouseFilter::Ignore;
+    _modal->set_visible(_hud.modal_open);
+    // The layout editor opened from the pause menu stands in for its panel.
+    if (Control* p = slot("pause_panel")) p->set_visible(_hud.is_paused() && !_hud.layout_editing());
+    _fade->mouse_filter = _hud.fade_rect.blocks_input ? eng::MouseFilter::Stop : eng::MouseFilter::Ignore;
+    _loading->set_visible(_hud.loading.visible);
+    _loading->mouse_filter = eng::MouseFilter::Stop;
+    _chat->set_visible(_hud.chat.built());
+    sync_chat();
+}
+
+void HudView::build_chat_controls() {
+    // Top right: the button, and the entry bar in its place.
+    auto entry = std::make_unique<eng::LineEdit>("chat_entry");
+    entry->set_anchors(1, 0, 1, 0);
+    entry->set_offsets(-392, 18, -18, 64);
+    entry->placeholder_text = HudChat::PLACEHOLDER;
+    entry->set_max_length(HudChat::MAX_ENTRY);
+    entry->focus_mode = eng::FocusMode::Click;
+    entry->add_theme_stylebox_override("normal", UIStyle::box(UIStyle::PANEL, UIStyle::GOLD, 2, 10));
+    entry->add_theme_color_override("font_color", UIStyle::PAPER);
+    entry->add_theme_font_size_override("font_size", 20);
+    entry->hide();
+    _chat_entry = _chat->add_child(std::move(entry));
+    _chat_entry->text_changed.connect(&_hud, [this](const std::string& t) { _hud.chat.entry_text = t; });
+    _chat_entry->text_submitted.connect(&_hud, [this](const std::string& t) { _hud.chat.submit(t); });
+
+    std::unique_ptr<eng::Button> button = UIStyle::button("聊天", 22, UIStyle::CYAN_DIM);
+    button->set_name("chat_button");
+    button->set_anchors(1, 0, 1, 0);
+    button->set_offsets(-110, 18, -18, 64);
+    button->focus_mode = eng::FocusMode::None;
+    _chat_button = _chat->add_child(std::move(button));
+    _chat_button->pressed.connect(&_hud, [this] { _hud.chat.open(); });
+}
+
+// The entry bar opens with the keyboard focus in its field and closes
+// taking the focus away; the button follows the chat's state.
+void HudView::sync_chat() {
+    if (!_hud.chat.built()) return;
+    if (!_chat_entry) build_chat_controls();
+    const bool open = _hud.chat.is_open();
+    if (open && !_chat_entry->is_visible()) {
+        _chat_entry->show();
+        _chat_entry->set_text(_hud.chat.entry_text);
+        _chat_entry->grab_focus();
+    } else if (!open && _chat_entry->is_visible()) {
+        _chat_entry->release_focus();
+        _chat_entry->clear();
+        _chat_entry->hide();
+    }
+    _chat_button->set_visible(_hud.chat.button_visible());
+}
+
+void HudView::update(double) { sync(); }
+
+std::shared_ptr<Font> HudView::font() { return UIStyle::font(); }
+
+std::shared_ptr<eng::Texture> HudView::backdrop() {
+    // Tried once: a missing picture is logged by the loader and the screens
+    // draw their dark scrim alone.
+    static std::shared_ptr<eng::Texture> shared = eng::Texture::load(eng::res_path(BACKDROP));
+    return shared;
+}
+
+Rect2 HudView::cover_rect(glm::vec2 picture, glm::vec2 screen) {
+    if (picture.x <= 0 || picture.y <= 0) return Rect2(0, 0, screen.x, screen.y);
+    const float k = std::max(screen.x / picture.x, screen.y / picture.y);
+    const glm::vec2 size = picture * k;
+    return Rect2((screen - size) * 0.5f, size);
+}
+
+float HudView::text_centered(Canvas& c, Font& f, float cx, float top, const std::string& text, int size, Color color,
+                             int outline) {
+    const float w = f.measure(text, size);
+    Canvas::TextStyle st;
+    st.outline = outline;
+    st.outline_color = Color(0, 0, 0, 0.9f * color.a);
+    c.draw_text(f, {std::round(cx - w * 0.5f), std::round(top + f.ascent(size))}, text, size, color, -1.0f,
+                outline > 0 ? &st : nullptr);
+    return f.line_height(size);
+}
+
+void HudView::box(Canvas& c, const Rect2& r, Color fill, Color border, float width) {
+    c.draw_rect(r, fill);
+    if (width > 0) c.draw_rect(r, border, false, width);
+}
+
+void HudView::draw_hurt(Canvas& c, glm::vec2 screen) {
+    const HudHurt& h = _hud.hurt;
+    if (h.edge_opacity > 0.0 && _edge)
+        c.draw_texture(*_edge, {0, 0, screen.x, screen.y}, Color(1, 1, 1, float(h.edge_opacity)));
+    if (!h.arrow_visible || h.arrow_opacity <= 0.0) return;
+    // An arrowhead pointing up about its own origin, turned and put on the ring.
+    const std::array<glm::vec2, 4> shape = {glm::vec2(0, -30), glm::vec2(24, 16), glm::vec2(0, 4), glm::vec2(-24, 16)};
+    std::array<glm::vec2, 4> pts;
+    const float s = std::sin(h.arrow_rotation), co = std::cos(h.arrow_rotation);
+    for (size_t i = 0; i < shape.size(); ++i)
+        pts[i] = h.arrow_pos + glm::vec2(shape[i].x * co - shape[i].y * s, shape[i].x * s + shape[i].y * co);
+    c.draw_polygon(pts, ARROW.with_alpha(float(h.arrow_opacity)));
+}
+
+void HudView::draw_toasts(Canvas& c, glm::vec2 screen) {
+    Font& f = *font();
+    constexpr int SIZE = 22;
+    constexpr float PAD_X = 20, PAD_Y = 10, GAP = 8;
+    float y = 84.0f;
+    for (const HudToasts::Toast& t : _hud.toasts.list()) {
+        const double k = HudToasts::opacity_at(t.age);
+        const float h = f.line_height(SIZE) + 2 * PAD_Y;
+        const float w = std::min(screen.x - 40.0f, f.measure(t.text, SIZE) + 2 * PAD_X);
+        const Rect2 r(std::round((screen.x - w) * 0.5f), y, w, h);
+        c.push_modulate(Color(1, 1, 1, float(k)));
+        box(c, r, TOAST_FILL, HudToasts::border_of(t.color), 2.0f);
+        c.draw_text(f, {r.x + PAD_X, r.y + PAD_Y + f.ascent(SIZE)}, t.text, SIZE, t.color, w - 2 * PAD_X);
+        c.pop_modulate();
+        y += h + GAP;
+    }
+}
+
+void HudView::draw_modal(Canvas& c, glm::vec2 screen) {
+    c.draw_rect({0, 0, screen.x, screen.y}, MODAL_DIM);
+    const std::string& kind = _hud.modal.kind();
+    if (kind == "chapter_card") draw_chapter_card(c, screen);
+}
+
+void HudView::draw_chapter_card(Canvas& c, glm::vec2 screen) {
+    const HudChapterCard& card = _hud.chapter_card;
+    if (!card.showing) return;
+    Font& f = *font();
+    const float k = float(card.opacity);
+    const float top = screen.y * 0.5f - f.line_height(60);
+    const float h = text_centered(c, f, screen.x * 0.5f, top, card.title, 60, PAPER.with_alpha(k), 3);
+    text_centered(c, f, screen.x * 0.5f, top + h + 12, card.subtitle, 28, PAPER_DIM.with_alpha(k));
+}
+
+void HudView::draw_loading(Canvas& c, glm::vec2 screen) {
+    const HudLoading& l = _hud.loading;
+    Font& f = *font();
+    c.push_modulate(Color(1, 1, 1, float(l.opacity)));
+    c.draw_rect({0, 0, screen.x, screen.y}, INK);
+    if (std::shared_ptr<eng::Texture> bg = backdrop())
+        c.draw_texture(*bg, cover_rect({float(bg->width()), float(bg->height())}, screen), Color(0.55f, 0.5f, 0.5f, 1));
+    c.draw_rect({0, 0, screen.x, screen.y}, Color(0.02f, 0.02f, 0.03f, 0.86f));
+    const float cx = screen.x * 0.5f;
+    float y = screen.y * 0.5f - 170.0f;
+    y += text_centered(c, f, cx, y, "砂潮边境", 72, PAPER, 3) + 4;
+    y += text_centered(c, f, cx, y, "T H E   S A N D T I D E   M A R C H", 16, PAPER_DARK) + 30;
+    y += text_centered(c, f, cx, y, l.caption, 30, GOLD, 2) + 22;
+    const float bw = std::min(520.0f, screen.x - 80.0f);
+    const Rect2 bar(std::round(cx - bw * 0.5f), y, bw, 14);
+    box(c, bar, Color(0.03f, 0.035f, 0.045f, 0.9f), PAPER_DARK, 2.0f);
+    if (l.shown > 0.0) c.draw_rect({bar.x + 2, bar.y + 2, (bar.w - 4) * float(l.shown), bar.h - 4}, GOLD);
+    y += bar.h + 14;
+    y += text_centered(c, f, cx, y, l.percent_text, 20, PAPER_DIM) + 6;
+    y += text_centered(c, f, cx, y, l.spinner, 28, CYAN) + 10;
+    text_centered(c, f, cx, y, "正在读取场景与模型…", 16, PAPER_DARK);
+    c.pop_modulate();
+}
+
+void HudView::draw_chat(Canvas& c, glm::vec2 screen) {
+    Font& f = *font();
+    // Plain text as the room sent it: names and chat are never read as markup.
+    Canvas::TextStyle st;
+    st.outline = 2;
+    st.outline_color = Color(0, 0, 0, 0.9f);
+    const float x = screen.x - 392, w = 374;
+    float y = 74;
+    for (const HudChat::Line& line : _hud.chat.lines()) {
+        for (const Font::Line& l : f.wrap(line.text, 18, w)) {
+            c.draw_text(f, {x, y + f.ascent(18)}, line.text.substr(l.begin, l.end - l.begin), 18, line.color, -1, &st);
+            y += f.line_height(18);
+        }
+    }
+}
+
+// --- the game-over panel ---------------------------------------------------------------
+
+Control* HudView::build_game_over(const std::string& reason) {
+    if (!_modal_center) return nullptr;
+    std::unique_ptr<eng::PanelContainer> panel =
+        UIStyle::panel(Color(0.13f, 0.025f, 0.035f, 0.96f), UIStyle::BLOOD_DIM, 28);
+    panel->set_name("game_over");
+    panel->set_custom_minimum_size({std::min(600.0f, _hud.screen_size().x - 40.0f), 0.0f});
+    eng::VBoxContainer* column = panel->make_child<eng::VBoxContainer>("column");
+    column->add_theme_constant_override("separation", 14);
+    auto centred = [column](std::unique_ptr<eng::Label> l, bool wrap) {
+        l->horizontal_alignment = eng::HAlign::Center;
+        if (wrap) l->set_autowrap_mode(eng::AutowrapMode::Word);
+        return column->add_child(std::move(l));
+    };
+    centred(UIStyle::label(HudGameOver::HEADLINE, 36, UIStyle::BLOOD), false);
+    centred(UIStyle::label(reason, 22, UIStyle::PAPER), true);
+    column->add_child(UIStyle::vspace(8));
+    for (const char* text : {HudGameOver::RESTART_TEXT, HudGameOver::TITLE_TEXT}) {
+        std::unique_ptr<eng::Button> b = UIStyle::button(text, 24);
+        b->set_name(text == HudGameOver::RESTART_TEXT ? "restart" : "title");
+        b->set_custom_minimum_size({0.0f, 58.0f});
+        b->focus_mode = eng::FocusMode::None;
+        eng::Button* btn = column->add_child(std::move(b));
+        const bool restart = text == HudGameOver::RESTART_TEXT;
+        btn->pressed.connect(&_hud, [this, restart] {
+            if (restart) _hud.game_over.restart(_hud);
+            else _hud.game_over.to_title(_hud);
+        });
+    }
+    return _modal_center->add_child(std::move(panel));
+}
+
+eng::Button* HudView::restart_button() const {
+    eng::Node* v = _hud.game_over.is_open(_hud) ? _hud.modal.view() : nullptr;
+    return v ? dynamic_cast<eng::Button*>(v->find_child("restart")) : nullptr;
+}
+
+eng::Button* HudView::title_button() const {
+    eng::Node* v = _hud.game_over.is_open(_hud) ? _hud.modal.view() : nullptr;
+    return v ? dynamic_cast<eng::Button*>(v->find_child("title")) : nullptr;
+}

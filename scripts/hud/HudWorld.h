@@ -1,0 +1,43 @@
+#pragma once
+// What the overlay asks of the level bound to it. A level base (3D or 2D)
+// derives from this beside its node class; the overlay finds it with a
+// dynamic_cast on the bound node, so a level that does not derive from it
+// simply offers nothing. Each optional method has an offers_…() query and a
+// no-op default, so the overlay never calls a method the level lacks.
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "scripts/world/PickupOption.h"
+
+class FPSPlayer;
+
+class HudWorld {
+public:
+    virtual ~HudWorld() = default;
+
+    // The 3D/2D switch of the level (cooldown, locks and messages are the level's).
+    virtual bool offers_try_toggle_mode() const { return false; }
+    virtual void try_toggle_mode() {}
+
+    // The level's player, when it has one: the hurt arrow and the held item read it.
+    virtual bool has_player() const { return false; }
+    virtual glm::vec3 player_position() const { return glm::vec3(0.0f); }
+    // Heading in radians about the vertical axis, 0 looking along -z, positive to the left.
+    virtual double player_yaw() const { return 0.0; }
+    // The 3D level's first-person player (null in 2D levels and before the spawn).
+    virtual FPSPlayer* world_player() const { return nullptr; }
+
+    // The nearby pickups the panel lists; the panel answers through pickup_chosen.
+    virtual bool offers_pickup_options() const { return false; }
+    virtual std::vector<PickupOption> pickup_options() { return {}; }
+
+    // Turns the figure of a dialogue line's speaker toward the player.
+    virtual bool offers_turn_speaker() const { return false; }
+    virtual void turn_speaker(const std::string& /*who*/) {}
+
+    // Puts an item the player dropped from the item bar on the floor ahead.
+    virtual bool offers_drop_item_to_ground() const { return false; }
+    virtual void drop_item_to_ground(const std::string& /*id*/) {}
+};

@@ -1,0 +1,528 @@
+#include "scripts/online/TapTap.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneTree.h"
+#include "engine/core/Text.h"
+#include "engine/io/ConfigFile.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
+#include "engine/io/UserDir.h"
+#include "engine/os/OS.h"
+#include "scripts/state/GameState.h"
+#include "scripts/hud/HUD.h"
+#include "scripts/online/StoreBridge.h"
+
+TapTap* TapTap::_instance = nullptr;
+
+namespace {
+
+// The palette's information colour (UIStyle's CYAN).
+const eng::Color CYAN(0.557f, 0.827f, 0.788f, 1.0f);
+
+// The plugin is handed absolute paths.
+std::string user_abs(const char* name) {
+    const std::string p = eng::UserDir::path(name);
+    if (p.empty()) return p;
+    std::error_code ec;
+    const std::filesystem::path abs = std::filesystem::absolute(p, ec);
+    return ec ? p : abs.string();
+}
+
+const char* yes_no(bool v) { return v ? "true" : "false"; }
+
+}  // namespace
+
+TapTap::TapTap() : eng::Node("TapTap") {
+    _instance = this;
+    set_process_mode(eng::ProcessMode::Always);
+}
+
+TapTap::~TapTap() {
+    if (_instance == this) _instance = nullptr;
+}
+
+TapTap* TapTap::get() { return _instance; }
+
+double TapTap::now_seconds() { return eng::OS::ticks_msec() / 1000.0; }
+
+StoreBridge* TapTap::_bridge() const { return StoreBridge::find(); }
+
+bool TapTap::is_native_available() const { return _bridge() != nullptr; }
+
+void TapTap::ready() {
+    if (GameState* gs = GameState::get()) {
+        gs->game_saved.connect(this, [this] { cloud_save_now(); });
+        gs->chapter_changed.connect(this, [this](const std::string&, const std::string&) { submit_chapter_score(); });
+    }
+    _restore_login();
+    if (_restored) {
+        // Resume once the first frame is through, so every service is up.
+        call_deferred([this] { _resume_login(); });
+    }
+}
+
+// --- remembered login -------------------------------------------------------------
+
+void TapTap::_restore_login() {
+    _restored = false;
+    const std::string path = eng::UserDir::path(ACCOUNT_FILE);
+    if (path.empty()) return;
+    eng::ConfigFile cfg;
+    const eng::ConfigFile::Status st = cfg.load(path);
+    if (st == eng::ConfigFile::Status::Missing) return;
+    if (st == eng::ConfigFile::Status::Corrupt) {
+        eng::log_warn("[TapTap] %s is unreadable; no login restored", ACCOUNT_FILE);
+        return;
+    }
+    const eng::Dict& a = cfg.section("account");
+    const std::string nick = a.get_text("nickname");
+    const std::string uid = a.get_text("user_id");
+    if (!a.get_bool("logged_in") || nick.empty() || uid.empty()) return;
+    logged_in = true;
+    nickname = nick;
+    user_id = uid;
+    avatar_url = a.get_text("avatar");
+    is_adult = a.get_bool("is_adult", true);
+    simulated = a.get_bool("simulated", false);
+    if (GameState* gs = GameState::get()) {
+        gs->login_done = true;
+        gs->player_name = nickname;
+    }
+    _restored = true;
+    eng::log_info("[TapTap] 已恢复登录态：%s", nickname);
+}
+
+eng::Task<> TapTap::_resume_login() {
+    co_await load_sdk();
+    if (!sdk_loaded) co_return;
+    StoreBridge* b = _bridge();
+    if (!b || !b->offers(StoreOp::CurrentAccount)) {
+        if (simulated) pull_cloud_save();
+        co_return;
+    }
+    eng::Variant answer;
+    const bool parsed = eng::Json::parse(b->current_account_json(), answer);
+    if (!parsed || !answer.is_dict() || !answer.as_dict().get_bool("logged_in")) {
+        _logout_local();
+        status.emit("TapTap 登录已失效，请重新登录");
+        login_finished.emit(false, "", "登录已失效，请重新登录");
+        co_return;
+    }
+    const eng::Dict& acc = answer.as_dict();
+    if (!acc.get_text("open_id").empty()) user_id = acc.get_text("open_id");
+    if (!acc.get_text("name").empty()) nickname = acc.get_text("name");
+    if (!acc.get_text("avatar").empty()) avatar_url = acc.get_text("avatar");
+    if (GameState* gs = GameState::get()) gs->player_name = nickname;
+    _save_account();
+    status.emit(eng::format("已恢复登录：%s", nickname));
+    if (b->offers(StoreOp::StartCompliance)) {
+        _awaiting_compliance = true;
+        b->start_compliance(user_id);
+    } else {
+        pull_cloud_save();
+    }
+}
+
+// --- loading ---------------------------------------------------------------------------
+
+void TapTap::_bind_bridge(StoreBridge* b) {
+    if (!b || _bound == b) return;
+    _bound = b;
+    b->sdk_initialized.connect(this, [this](bool ok, const std::string& message) {
+        eng::log_info("[TapTap] native init ok=%s message=%s", yes_no(ok), message);
+        if (!ok) {
+            _init_failed = true;
+            _init_message = message;
+            last_error = "TapTap SDK 初始化失败：" + message;
+            status.emit(last_error);
+            return;
+        }
+        _init_done = true;
+        sdk_loaded = true;
+        sdk_ready.emit();
+        status.emit("TapTap SDK 已加载");
+    });
+    b->login_succeeded.connect(this, [this](const std::string& open_id, const std::string& nick,
+                                            const std::string& avatar, const std::string&) {
+        // Only an answer to a login we asked for may fill the account.
+        if (!_busy) {
+            eng::log_warn("[TapTap] login answer without a running login ignored");
+            return;
+        }
+        user_id = open_id;
+        nickname = nick.empty() ? std::string("TapTap 玩家") : nick;
+        avatar_url = avatar;
+        status.emit("TapTap 授权成功，正在校验实名与防沉迷…");
+        if (StoreBridge* br = _bridge(); br && br->offers(StoreOp::StartCompliance)) {
+            _awaiting_compliance = true;
+            br->start_compliance(open_id);
+        }
+    });
+    b->login_failed.connect(this, [this](int, const std::string& message) {
+        if (!_busy) return;
+        _busy = false;
+        status.emit("登录失败：" + message);
+        login_finished.emit(false, "", message);
+    });
+    b->login_cancelled.connect(this, [this] {
+        if (!_busy) return;
+        _busy = false;
+        status.emit("已取消 TapTap 授权");
+        login_finished.emit(false, "", "已取消授权");
+    });
+    b->compliance_result.connect(this, [this](int code, const std::string&) {
+        if (!_awaiting_compliance) {
+            eng::log_warn("[TapTap] compliance answer %d without a request ignored", code);
+            return;
+        }
+        _awaiting_compliance = false;
+        _handle_compliance(code);
+    });
+    b->logged_out.connect(this, [this] { _logout_local(); });
+    b->cloud_uploaded.connect(this, [this](const std::string&, const std::string&) {
+        cloud_saved.emit(true, "云存档已同步");
+    });
+    b->cloud_failed.connect(this, [this](const std::string& kind, int code, const std::string& message) {
+        if (kind == "upload") {
+            cloud_saved.emit(false, eng::format("云存档同步失败：%s（%d）", message, code));
+        } else if (kind == "download") {
+            _download_pending = false;
+            if (code == -404) cloud_loaded.emit(false, "云端没有可恢复的存档");
+            else cloud_loaded.emit(false, eng::format("云存档读取失败：%s", message));
+        }
+    });
+    b->cloud_downloaded.connect(this, [this](const std::string& path) {
+        if (!_download_pending) {
+            eng::log_warn("[TapTap] cloud download answer without a request ignored");
+            return;
+        }
+        _download_pending = false;
+        // We read only the file we asked the plugin to write, whatever path
+        // the answer names: a path from outside never picks what we open.
+        const std::string ours = user_abs(CLOUD_DOWNLOAD_FILE);
+        if (path != ours) eng::log_warn("[TapTap] cloud download reported another path; reading our own file");
+        if (ours.empty() || !eng::files::exists(ours)) {
+            cloud_loaded.emit(false, "云端存档下载失败");
+            return;
+        }
+        std::string text;
+        if (!eng::files::read_text(ours, text, 4ll * 1024 * 1024)) {
+            cloud_loaded.emit(false, "云端存档读取失败");
+            return;
+        }
+        _apply_cloud_text(text);
+    });
+    b->score_result.connect(this, [this](bool ok, int code, const std::string& message) {
+        if (ok) {
+            if (GameState* gs = GameState::get()) _last_score = gs->chapter_index();
+        } else {
+            eng::log_warn("排行榜分数提交失败：%s（%d）", message, code);
+        }
+        score_submitted.emit(ok, message);
+    });
+    b->board_opened.connect(this, [this](bool ok, const std::string& message) {
+        if (!ok) _toast(message.empty() ? std::string("排行榜打开失败") : message);
+    });
+}
+
+eng::Task<> TapTap::load_sdk() {
+    if (sdk_loaded) {
+        sdk_ready.emit();
+        co_return;
+    }
+    last_error.clear();
+    _init_failed = false;
+    _init_message.clear();
+    status.emit("正在加载 TapTap SDK…");
+    StoreBridge* b = _bridge();
+    const bool android = eng::OS::has_feature("android");
+    eng::log_info("[TapTap] load_sdk native=%s android=%s", yes_no(b != nullptr), yes_no(android));
+    if (b) {
+        simulated = false;
+        _bind_bridge(b);
+        if (!b->offers(StoreOp::Initialize)) {
+            last_error = "TapTap 插件版本不匹配：缺少 initialize";
+            status.emit(last_error);
+            eng::log_warn("[TapTap] %s", last_error);
+            co_return;
+        }
+        _init_done = false;
+        b->initialize(client_id, client_token, eng::OS::has_feature("debug"));
+        for (int i = 0; i < 200 && !_init_done && !_init_failed; ++i) co_await eng::wait_always(0.1);
+        if (!_init_done) {
+            StoreBridge* again = _bridge();
+            if (again && again->offers(StoreOp::IsInitialized) && again->is_initialized()) {
+                _init_done = true;
+            } else {
+                last_error = std::string("TapTap SDK 初始化超时") +
+                             (_init_failed ? "：" + _init_message : std::string("（无回调）"));
+                status.emit(last_error);
+                eng::log_warn("[TapTap] %s", last_error);
+                co_return;
+            }
+        }
+    } else if (android) {
+        last_error = "TapTap SDK 未加载，无法登录。";
+        status.emit(last_error);
+        co_return;
+    } else {
+        simulated = true;
+        co_await eng::wait_always(1.1);
+    }
+    sdk_loaded = true;
+    sdk_ready.emit();
+    status.emit(simulated ? "TapTap SDK 已加载（本地模拟）" : "TapTap SDK 已加载");
+    eng::log_info("[TapTap] sdk ready simulated=%s", yes_no(simulated));
+}
+
+// --- login ---------------------------------------------------------------------------------
+
+eng::Task<> TapTap::login() {
+    // The whole routine counts as one login, loading included, so a second
+    // press while the plugin loads does not start a second chain.
+    if (_busy || _login_running) co_return;
+    _login_running = true;
+    struct Running {
+        bool* flag;
+        ~Running() { *flag = false; }
+    } running{&_login_running};
+
+    if (!sdk_loaded) {
+        co_await load_sdk();
+        if (!sdk_loaded) co_return;
+    }
+    _busy = true;
+    status.emit("正在唤起 TapTap 授权…");
+    StoreBridge* b = _bridge();
+    if (b) {
+        if (!b->offers(StoreOp::Login)) {
+            // A plugin without a login cannot log in; the simulated login is
+            // for the desktop without a plugin only.
+            _busy = false;
+            last_error = "TapTap 插件版本不匹配：缺少 login";
+            status.emit(last_error);
+            login_finished.emit(false, "", last_error);
+            co_return;
+        }
+        b->login();
+        for (int i = 0; i < 1800 && _busy; ++i) co_await eng::wait_always(0.1);
+        if (_busy) {
+            _busy = false;
+            _awaiting_compliance = false;
+            status.emit("登录超时，请重试");
+            login_finished.emit(false, "", "登录超时");
+        }
+        co_return;
+    }
+    co_await eng::wait_always(1.0);
+    nickname = SIM_NICKNAME;
+    user_id = SIM_USER_ID;
+    status.emit("正在验证防沉迷…");
+    co_await eng::wait_always(0.9);
+    is_adult = true;
+    compliance_finished.emit(true, true);
+    co_await eng::wait_always(0.35);
+    _complete_login();
+}
+
+void TapTap::_handle_compliance(int code) {
+    if (code == 500) {
+        is_adult = true;
+        compliance_finished.emit(true, true);
+        _complete_login();
+        return;
+    }
+    std::string text, error;
+    switch (code) {
+        case 1000:
+        case 1001: text = error = "已退出实名认证"; break;
+        case 1030: text = "当前时段限制登录，请稍后再试"; error = "当前时段限制登录"; break;
+        case 1050: text = error = "今日游戏时长已达上限"; break;
+        case 1100: text = "年龄限制，无法进入游戏"; error = "年龄限制"; break;
+        case 1200: text = "实名认证配置或网络异常，请重试"; error = "实名认证异常，请重试"; break;
+        case 9002: text = "已关闭实名窗口，可重新登录"; error = "已关闭实名窗口"; break;
+        default: text = error = eng::format("实名认证未通过（%d）", code); break;
+    }
+    _busy = false;
+    logged_in = false;
+    if (GameState* gs = GameState::get()) gs->login_done = false;
+    if (code == 1000 || code == 1001) {
+        nickname.clear();
+        user_id.clear();
+        const std::string path = eng::UserDir::path(ACCOUNT_FILE);
+        if (!path.empty() && eng::files::exists(path)) eng::files::remove(path);
+    }
+    status.emit(text);
+    login_finished.emit(false, "", error);
+}
+
+void TapTap::_complete_login() {
+    logged_in = true;
+    if (GameState* gs = GameState::get()) {
+        gs->login_done = true;
+        gs->player_name = nickname;
+    }
+    _busy = false;
+    if (!_save_account()) eng::log_warn("登录态写入失败：%d", errno);
+    status.emit("登录成功");
+    login_finished.emit(true, nickname, "");
+    pull_cloud_save();
+    submit_chapter_score();
+}
+
+bool TapTap::_save_account() {
+    const std::string path = eng::UserDir::path(ACCOUNT_FILE);
+    if (path.empty()) return false;
+    eng::ConfigFile cfg;
+    cfg.set_value("account", "logged_in", logged_in);
+    cfg.set_value("account", "nickname", nickname);
+    cfg.set_value("account", "user_id", user_id);
+    cfg.set_value("account", "avatar", avatar_url);
+    cfg.set_value("account", "is_adult", is_adult);
+    cfg.set_value("account", "simulated", simulated);
+    cfg.set_value("account", "timestamp", eng::OS::datetime_text());
+    return cfg.save(path);
+}
+
+void TapTap::_logout_local() {
+    logged_in = false;
+    if (GameState* gs = GameState::get()) gs->login_done = false;
+    nickname.clear();
+    user_id.clear();
+    avatar_url.clear();
+    const std::string path = eng::UserDir::path(ACCOUNT_FILE);
+    if (!path.empty() && eng::files::exists(path)) eng::files::remove(path);
+}
+
+void TapTap::logout() {
+    if (StoreBridge* b = _bridge(); b && b->offers(StoreOp::Logout)) b->logout();
+    _awaiting_compliance = false;
+    _logout_local();
+}
+
+// --- cloud save -------------------------------------------------------------------------------
+
+void TapTap::cloud_save_now(bool force) {
+    if (!logged_in) return;
+    GameState* gs = GameState::get();
+    if (!gs) return;
+    const double now = now_seconds();
+    if (!force && now - _last_push < CLOUD_MIN_INTERVAL) return;
+    _last_push = now;
+    const std::string text = gs->to_save_json();
+    StoreBridge* b = _bridge();
+    if (b && b->offers(StoreOp::CloudUpload)) {
+        const std::string path = user_abs(CLOUD_UPLOAD_FILE);
+        if (path.empty() || !eng::files::write_atomic(path, text)) {
+            cloud_saved.emit(false, "本地云存档缓存写入失败");
+            return;
+        }
+        _bind_bridge(b);
+        status.emit("正在同步云存档…");
+        b->cloud_upload(path, CLOUD_KEY, CLOUD_TITLE, "", 0);
+        return;
+    }
+    const std::string mirror = eng::UserDir::path(CLOUD_MIRROR_FILE);
+    if (!mirror.empty()) eng::files::write_atomic(mirror, text);
+    cloud_saved.emit(true, "本地模拟云存档已更新");
+}
+
+void TapTap::pull_cloud_save() {
+    if (!logged_in) return;
+    StoreBridge* b = _bridge();
+    if (b && b->offers(StoreOp::CloudDownload)) {
+        _bind_bridge(b);
+        status.emit("正在拉取云存档…");
+        _download_pending = true;
+        b->cloud_download(user_abs(CLOUD_DOWNLOAD_FILE), CLOUD_KEY);
+        return;
+    }
+    const std::string mirror = eng::UserDir::path(CLOUD_MIRROR_FILE);
+    if (mirror.empty() || !eng::files::exists(mirror)) return;
+    std::string text;
+    if (!eng::files::read_text(mirror, text, 4ll * 1024 * 1024)) return;
+    _apply_cloud_text(text);
+}
+
+std::string TapTap::_local_save_time() {
+    const std::string path = eng::UserDir::path(GameState::SAVE_FILE);
+    if (path.empty() || !eng::files::exists(path)) return std::string();
+    eng::ConfigFile cfg;
+    if (cfg.load(path) == eng::ConfigFile::Status::Corrupt) return std::string();
+    return cfg.get_value("meta", "timestamp").as_text();
+}
+
+bool TapTap::cloud_is_older(const std::string& cloud_text, const std::string& local_time) {
+    if (local_time.empty()) return false;
+    eng::Variant v;
+    if (!eng::Json::parse(cloud_text, v) || !v.is_dict()) return false;  // refused later anyway
+    const std::string cloud_time = v.as_dict().get_text("timestamp");
+    // Both are local "YYYY-MM-DDTHH:MM:SS" texts, which sort as they read.
+    // A copy without a time cannot prove it is newer than a save we hold.
+    if (cloud_time.empty()) return true;
+    return cloud_time < local_time;
+}
+
+void TapTap::_apply_cloud_text(const std::string& text) {
+    if (eng::text::strip(text).empty()) {
+        cloud_loaded.emit(false, "云端没有存档");
+        return;
+    }
+    GameState* gs = GameState::get();
+    if (!gs) return;
+    // Saves within 25 s of a push are not pushed, so the cloud may lag the
+    // file on this machine: never write an older copy over a newer save.
+    if (cloud_is_older(text, _local_save_time())) {
+        eng::log_info("[TapTap] cloud copy is older than the local save; keeping the local save");
+        cloud_loaded.emit(false, "本地存档较新，已保留本地进度");
+        return;
+    }
+    if (gs->apply_save_json(text)) {
+        gs->_write_save();
+        submit_chapter_score();
+        cloud_loaded.emit(true, "云存档已恢复");
+    } else {
+        cloud_loaded.emit(false, "云端存档版本不兼容");
+    }
+}
+
+// --- leaderboard ---------------------------------------------------------------------------------
+
+void TapTap::submit_chapter_score() {
+    if (!logged_in) return;
+    GameState* gs = GameState::get();
+    if (!gs) return;
+    const int score = gs->chapter_index();
+    if (score <= 0 || score == _last_score) return;
+    StoreBridge* b = _bridge();
+    if (!b || !b->offers(StoreOp::SubmitScore)) {
+        _last_score = score;
+        score_submitted.emit(true, eng::format("章节进度已记录：%d", score));
+        return;
+    }
+    _bind_bridge(b);
+    b->submit_leaderboard_score(leaderboard_id, score);
+}
+
+void TapTap::open_leaderboard() {
+    StoreBridge* b = _bridge();
+    if (b && b->offers(StoreOp::OpenLeaderboard)) {
+        _bind_bridge(b);
+        b->open_leaderboard(leaderboard_id, "public");
+        return;
+    }
+    _toast("排行榜需在 TapTap 客户端内查看");
+}
+
+void TapTap::_toast(const std::string& text) {
+    if (GameState* gs = GameState::get()) {
+        gs->notify_requested.emit(text, CYAN);
+        return;
+    }
+    if (HUD* hud = HUD::get()) hud->notify(text, CYAN);
+    else eng::log_info("[TapTap] %s", text);
+}

@@ -1,0 +1,149 @@
+#pragma once
+// The static kit every 3D level builds its geometry with: shared materials,
+// the two textures painted in code (wood and grime), primitives, invisible
+// box colliders, point lights, 3D text, imported props fitted to a height,
+// a card scatter, rain, and the procedural person figure.
+//
+// Every builder makes its node, adds it under `parent` and returns it; the
+// parent owns it. Positions are local to the parent in metres with y up,
+// sizes are full sizes, and every yaw argument is in degrees except the
+// person's facing, which is radians.
+//
+// Materials from `mat` and `grime_mat` are shared by every object of the
+// same colour, flag and emission, for the life of the process: a level of
+// several hundred boxes ends up with about as many materials as colours. A
+// caller that needs a variant duplicates one and never edits a cached one.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/core/Node.h"
+#include "scripts/world/PersonOptions.h"
+
+namespace eng {
+class CPUParticles3D;
+class Image;
+class Label3D;
+class Material;
+class MeshInstance3D;
+class Node3D;
+class OmniLight3D;
+class StaticBody3D;
+class Texture;
+}  // namespace eng
+
+class Build {
+public:
+    Build() = delete;
+
+    using MaterialPtr = std::shared_ptr<eng::Material>;
+    // Loads a model file as a node tree; null when it cannot be loaded.
+    using ModelLoader = std::function<eng::NodePtr(const std::string& path)>;
+
+    static constexpr const char* PEPSI_PATH = "assets/models/props/pepsi/scene.gltf";
+    static constexpr const char* LAPTOP_PATH = "assets/models/props/asus_tuf/scene.gltf";
+    static constexpr const char* CARDS_PATH = "assets/models/props/cards/scene.gltf";
+    static constexpr const char* ROOMCARD_PATH = "assets/models/props/roomcard/scene.gltf";
+    static constexpr const char* PHONE_PATH = "assets/models/props/iphone_air/scene.gltf";
+    static constexpr const char* BOOK_PATH = "assets/models/props/paper_book/scene.gltf";
+    static constexpr const char* LIBRARY_MODEL_PATH = "assets/models/env/library/scene.gltf";
+
+    static constexpr float PEPSI_HEIGHT = 0.122f;
+    static constexpr float LAPTOP_HEIGHT = 0.34f;
+    static constexpr float ROOMCARD_SCALE = 0.01f;
+    static constexpr int TEXTURE_SIZE = 128;
+    // The emission of an imported prop is capped to this.
+    static constexpr float PROP_EMISSION_CAP = 1.2f;
+    // Labels: metres per font pixel, and their dark outline.
+    static constexpr float LABEL_PIXEL_SIZE = 0.0035f;
+    static constexpr int LABEL_OUTLINE = 8;
+    static constexpr eng::Color LABEL_OUTLINE_COLOR{0.0f, 0.0f, 0.0f, 0.85f};
+    // The interface palette's PAPER: the default colour of a label.
+    static constexpr eng::Color PAPER{0.906f, 0.863f, 0.761f, 1.0f};
+    static constexpr eng::Color RAIN_COLOR{0.65f, 0.75f, 0.85f, 0.55f};
+
+    // --- materials and textures ----------------------------------------------------
+    static MaterialPtr mat(eng::Color color, bool unshaded = false, double emission = 0.0);
+    static MaterialPtr grime_mat(eng::Color color, double tex_scale = 1.0);
+    // The cache keys: colour as eight hex digits, then the flag and emission,
+    // or "grime_", the colour and the texture scale.
+    static std::string mat_key(eng::Color color, bool unshaded, double emission);
+    static std::string grime_key(eng::Color color, double tex_scale);
+    // Number of cached materials (both kinds).
+    static int material_cache_size();
+    static std::shared_ptr<eng::Texture> wood_texture();
+    static std::shared_ptr<eng::Texture> grime_texture();
+    // Value noise in [0, 1) for whole pixel coordinates.
+    static double _noise2(double x, double y);
+    static eng::Image _make_grime();
+    static eng::Image _make_wood();
+
+    // --- primitives -------------------------------------------------------------------
+    static eng::MeshInstance3D* wood(eng::Node* parent, glm::vec3 size, glm::vec3 pos,
+                                     eng::Color tint = eng::Color(1, 1, 1, 1), double rot_y = 0.0);
+    static eng::MeshInstance3D* box(eng::Node* parent, glm::vec3 size, glm::vec3 pos, eng::Color color,
+                                    bool unshaded = false, double emission = 0.0, double rot_y = 0.0);
+    static eng::MeshInstance3D* box_mesh(eng::Node* parent, glm::vec3 size, glm::vec3 pos, MaterialPtr material);
+    static eng::MeshInstance3D* cyl(eng::Node* parent, float radius, float height, glm::vec3 pos, eng::Color color,
+                                    int sides = 10, double emission = 0.0);
+    static eng::MeshInstance3D* sphere(eng::Node* parent, float radius, glm::vec3 pos, eng::Color color,
+                                       double emission = 0.0);
+    // A limb: thick end (radius) at a, thin end (0.86 × radius) at b.
+    static eng::MeshInstance3D* _seg(eng::Node* parent, glm::vec3 a, glm::vec3 b, float radius, eng::Color color,
+                                     int sides = 6);
+    static eng::MeshInstance3D* _ell(eng::Node* parent, float radius, glm::vec3 pos, eng::Color color,
+                                     glm::vec3 scale = glm::vec3(1.0f), double emission = 0.0);
+
+    // --- bodies, lights, text -------------------------------------------------------------
+    // Invisible static box on the level layer (1), empty mask.
+    static eng::StaticBody3D* collider(eng::Node* parent, glm::vec3 size, glm::vec3 pos, double rot_y = 0.0);
+    static eng::OmniLight3D* light(eng::Node* parent, glm::vec3 pos, eng::Color color, float energy = 1.2f,
+                                   float range_m = 8.0f, bool shadows = false);
+    // Text in the shared pixel font, double-sided and unshaded, with a dark outline.
+    static eng::Label3D* label3d(eng::Node* parent, const std::string& text, glm::vec3 pos, int font_size = 48,
+                                 eng::Color color = PAPER, double rot_y = 0.0, bool billboard = false,
+                                 bool no_depth = false);
+
+    // --- props ----------------------------------------------------------------------------------
+    // A holder with the model fitted to `height`: lowest point on the holder's
+    // origin (a skinned model keeps its own origin). Empty when the model is missing.
+    static eng::Node3D* prop(eng::Node* parent, const std::string& path, glm::vec3 pos, float height,
+                             double rot_y = 0.0);
+    static eng::Node3D* pepsi(eng::Node* parent, glm::vec3 pos, double rot_y = 0.0);
+    static eng::Node3D* laptop(eng::Node* parent, glm::vec3 pos, double rot_y = 0.0);
+    // A holder with the model at the given scale and rotation (degrees, Y · X · Z).
+    static eng::Node3D* place_prop(eng::Node* parent, const std::string& path, glm::vec3 pos, glm::vec3 scale,
+                                   glm::vec3 rot_deg = glm::vec3(0.0f), double yaw = 0.0);
+    static eng::Node3D* roomcard(eng::Node* parent, glm::vec3 pos, glm::vec3 rot_deg = glm::vec3(0.0f),
+                                 double yaw = 0.0);
+    // The model a prop holder fitted (its metadata `body`), or null.
+    static eng::Node3D* prop_body(const eng::Node3D* holder);
+    // Card holders laid flat around `center`; the same seed gives the same layout.
+    static std::vector<eng::Node3D*> scatter_cards(eng::Node* parent, glm::vec3 center, glm::vec2 spread,
+                                                   int seed_v = 7, int count = 5);
+    // Caps (or switches off) the emission of a model's own materials.
+    static void tame_emission(eng::Node* node, bool disable);
+    // Measured vertical extent of a model below its root, as used by `prop`.
+    // False when there is no mesh to measure.
+    static bool _vertical_extent(const eng::Node* model, float& lo, float& hi);
+
+    // --- weather ---------------------------------------------------------------------------------
+    static eng::CPUParticles3D* rain(eng::Node* parent, glm::vec3 area, glm::vec3 pos, int amount = 220);
+
+    // --- figures --------------------------------------------------------------------------------
+    // The procedural student, facing +z, soles at 0; rot_y in radians.
+    static eng::Node3D* person(eng::Node* parent, glm::vec3 pos, eng::Color body_color, eng::Color head_color,
+                               double rot_y = 0.0, bool glasses = false, bool seated = false,
+                               const PersonOptions& opts = PersonOptions());
+
+    // --- model files ----------------------------------------------------------------------------
+    // The importer behind the props; tests and tools install their own. An
+    // empty function means no model can be loaded (every prop falls back).
+    static void set_model_loader(ModelLoader loader);
+    static eng::NodePtr load_model(const std::string& path);
+};
