@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     eng::AppOptions options = eng::AppOptions::from_args(eng::OS::args());
     options.title = "砂潮边境";
     if (eng::OS::get_env("SANDTIDE_HEADLESS") == "1") options.headless = true;
+    // One copy at a time plays in the user folder.
+    if (!Boot::claim_user_folder(!options.headless)) return 1;
     eng::App app(options);
     // Without a display (or GL 3.3) the run goes on headless.
     if (!options.headless)

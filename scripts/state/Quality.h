@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/io/Json.h"
 
 // What tuning a 3D environment sets, worked out from the current preset.
 // The 3D renderer's environment takes these values; kept as plain data so
@@ -40,6 +41,8 @@ public:
     static constexpr const char* FILE_NAME = "quality.cfg";
     static constexpr const char* SECTION = "video";
     static constexpr const char* KEY = "quality";
+    // A level and whatever else a player or an older build put beside it.
+    static constexpr eng::ReadLimits FILE_LIMITS{16 * 1024, 256, eng::Json::MAX_DEPTH};
     static constexpr int DEFAULT_LEVEL = 1;
     // Metadata key under which an emitter keeps the count it was built with,
     // so repeated tunings start from it and never drift.
