@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/RichTextLabel.h"
+#include "scenes/GameScenes.h"
 #include "scripts/flow/SceneRegistry.h"
 #include "scenes/dev/StoryStage.h"
 #include "scenes/screens/Title.h"
@@ -110,7 +111,7 @@ TEST(StoryStage, FreedMidLineLeavesNothingBehind) {
 
 TEST(StoryStage, F7OnTheTitleAsksForTheStage) {
     StageRig rig;
-    SceneRegistry::add_game_scenes();
+    register_game_scenes();
     EXPECT_TRUE(SceneRegistry::has(StoryStage::PATH));
     std::string asked;
     rig.gs->scene_requested.connect(
