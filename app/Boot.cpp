@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "scenes/GameScenes.h"
 #include "scenes/Main.h"
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/audio/AudioDirector.h"
@@ -21,7 +22,7 @@ void ensure(eng::Node* root) {
 }  // namespace
 
 Main* Boot::start(eng::SceneTree& tree, bool open_title) {
-    SceneRegistry::add_game_scenes();
+    register_game_scenes();
     eng::Node* root = tree.root();
     // Each service reads the ones before it while it starts.
     ensure<GameState>(root);

@@ -43,6 +43,7 @@ void Main::ready() {
         app->focus_lost.connect(this, [this] { _on_leave(); });
         app->set_title("砂潮边境");
     }
+    if (Quality* q = Quality::get()) q->set_scene_root(this);
     if (open_title_at_start) go_to(TITLE_SCENE, true);
 }
 
@@ -167,7 +168,7 @@ eng::Task<> Main::_change(std::string path, bool instant, ScenePayload payload, 
 
     co_await eng::process_frames(2);
     if (_superseded(gen)) co_return;
-    if (Quality* q = Quality::get()) q->apply_current();
+    if (Quality* q = Quality::get()) q->apply_scene(this);
 
     if (hud) {
         if (!instant) {

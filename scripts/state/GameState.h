@@ -20,6 +20,7 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
 #include "scripts/catalog/RuleCatalog.h"
+#include "scripts/flow/SceneTable.h"
 
 // One collected rule card: a deep copy of its catalogue row plus the marks
 // the card view would use. An empty id is "no card".
@@ -70,22 +71,15 @@ public:
     static constexpr int DMG_TVMAN = 24;
     static constexpr double DOORPLATE_DEFAULT = 300.0;
 
-    // Story order of the chapter ids; the index is the chapter's number.
-    inline static const std::vector<std::string> CHAPTER_ORDER = {
-        "title", "prologue", "dormhall", "classroom", "library", "highway",
-        "werewolf", "decision", "playground", "gate", "ending"};
-    // Older chapters and what they stand for when a save is loaded.
-    inline static const std::vector<std::pair<std::string, std::string>> LEGACY_CHAPTER = {
-        {"corridor", "dormhall"}, {"mind", "library"}, {"dormnight", "playground"}, {"finale", "gate"}};
-    // The scene of each chapter; no two rows share a scene.
-    inline static const std::vector<std::pair<std::string, std::string>> SCENE_BY_CHAPTER = {
-        {"prologue", "scenes/Prologue"},   {"dormhall", "scenes/DormHall"},
-        {"classroom", "scenes/Classroom"}, {"corridor", "scenes/Corridor"},
-        {"library", "scenes/Library"},     {"mind", "scenes/MindHub"},
-        {"highway", "scenes/Highway"},     {"werewolf", "scenes/Werewolf"},
-        {"decision", "scenes/DecisionRoom"}, {"playground", "scenes/Playground"},
-        {"dormnight", "scenes/DormNight"}, {"gate", "scenes/Gate"},
-        {"finale", "scenes/Finale"},       {"ending", "scenes/Ending"}};
+    // Views of the one scene table (scripts/flow/SceneTable): the chapter ids
+    // in story order (the index is the chapter's number), the older chapters
+    // and what they stand for when a save is loaded, and the own scene of
+    // each chapter (no two rows share a scene).
+    inline static const std::vector<std::string>& CHAPTER_ORDER = SceneTable::chapter_order();
+    inline static const std::vector<std::pair<std::string, std::string>>& LEGACY_CHAPTER =
+        SceneTable::legacy_chapters();
+    inline static const std::vector<std::pair<std::string, std::string>>& SCENE_BY_CHAPTER =
+        SceneTable::scene_by_chapter();
     inline static const std::vector<std::string> FRAGMENT_IDS = {"courage", "patience", "time", "guilt"};
     inline static const std::vector<std::pair<std::string, int>> TRUST_START = {
         {"panzi", 50}, {"zengliang", 50}, {"daoge", 50}, {"zihan", 50}, {"rodezaza", 40}};

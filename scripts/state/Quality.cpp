@@ -16,7 +16,6 @@
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/WorldEnvironment.h"
-#include "scenes/Main.h"
 
 Quality* Quality::_instance = nullptr;
 
@@ -159,8 +158,7 @@ int Quality::cycle() {
 }
 
 void Quality::apply_current() {
-    // Main holds the current level or screen.
-    if (Main* m = Main::get()) apply_scene(m);
+    if (eng::Node* root = _scene_root.get()) apply_scene(root);
 }
 
 void Quality::_tune_env(eng::Environment& env) const {

@@ -82,6 +82,9 @@ public:
     // the frame, so a press that changes the level finishes first and the
     // scene is tuned once.
     void apply_current();
+    // The node that holds the current level or screen (the main scene's
+    // root); apply_current tunes what is under it.
+    void set_scene_root(eng::Node* root) { _scene_root = root; }
 
     eng::Signal<int> changed;
 
@@ -92,5 +95,6 @@ private:
     void _apply_viewport();
     void _write_level();
     bool _retune_queued = false;
+    eng::Weak<eng::Node> _scene_root;
     static Quality* _instance;
 };

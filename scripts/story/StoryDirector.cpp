@@ -7,6 +7,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/core/Text.h"
 #include "scripts/audio/AudioDirector.h"
+#include "scripts/flow/SceneTable.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/world/ModeFX.h"
 #include "scripts/story/StoryScript.h"
@@ -15,19 +16,14 @@ namespace txt = eng::text;
 
 StoryDirector* StoryDirector::_instance = nullptr;
 
-const std::vector<ChapterInfo> StoryDirector::CHAPTERS = {
-    {"prologue", "序章", "台风夜 · 606 宿舍", {"scenes/Prologue"}},
-    {"dormhall", "第一关", "宿舍层 · 初遇规则怪谈", {"scenes/DormHall"}},
-    {"classroom", "第二关", "教学楼 · 教室考核", {"scenes/Classroom"}},
-    {"library", "第三关", "图书馆 · 线索汇总", {"scenes/Library"}},
-    {"mind", "心魔回廊", "三扇门 · 心之副本", {"scenes/MindHub"}},
-    {"highway", "第四关 · 曾亮", "漫长公路", {"scenes/Highway"}},
-    {"werewolf", "第五关 · 小龙", "狼人考核", {"scenes/Werewolf"}},
-    {"decision", "第六关 · 潘子", "抉择之房", {"scenes/DecisionRoom"}},
-    {"playground", "第七关", "操场 · 血月", {"scenes/Playground"}},
-    {"gate", "第八关", "终局 · 出口之门", {"scenes/Gate"}},
-    {"ending", "结局", "出口", {"scenes/Ending"}},
-};
+// The director's chapter rows are the scene table's rows that carry a
+// number caption, in table (story) order.
+const std::vector<ChapterInfo> StoryDirector::CHAPTERS = [] {
+    std::vector<ChapterInfo> out;
+    for (const SceneRow& r : SceneTable::rows())
+        if (*r.story_num) out.push_back({r.chapter, r.story_num, r.story_title, {r.path}});
+    return out;
+}();
 
 const std::vector<std::pair<std::string, std::string>> StoryDirector::IDS = {
     {"小龙", "xiaolong"}, {"潘子", "panzi"},      {"曾亮", "zengliang"}, {"子涵", "zihan"},

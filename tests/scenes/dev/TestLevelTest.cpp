@@ -3,6 +3,7 @@
 // signs of each view.
 #include <cmath>
 
+#include "scenes/GameScenes.h"
 #include "scripts/flow/SceneRegistry.h"
 #include "scenes/dev/TestLevel.h"
 #include "scripts/world/Vision.h"
@@ -32,7 +33,7 @@ protected:
 };
 
 TEST_F(TestLevelWalk, TheLevelIsRegisteredAndStartsWithoutPenalty) {
-    SceneRegistry::add_game_scenes();
+    register_game_scenes();
     EXPECT_TRUE(SceneRegistry::has(TestLevel::PATH));
     EXPECT_FALSE(gs->penalty_enabled);
     EXPECT_EQ(gs->current_scene_path, TestLevel::PATH);
