@@ -57,11 +57,12 @@ double WerewolfCharacters::_heat_of(const std::string& target) const {
     return heat;
 }
 
-std::string WerewolfCharacters::_pick_scapest(const std::vector<std::string>& pool) {
+std::string WerewolfCharacters::_hottest(const std::vector<std::string>& pool, double spread,
+                                         const std::string& favoured, double bonus) {
     std::string best;
     double best_score = 0.0;
     for (const std::string& id : pool) {
-        const double score = _heat_of(id) + rng.randf() * 2.5;
+        const double score = _heat_of(id) + rng.randf() * spread + (id == favoured ? bonus : 0.0);
         if (best.empty() || score > best_score) {
             best = id;
             best_score = score;
@@ -69,6 +70,8 @@ std::string WerewolfCharacters::_pick_scapest(const std::vector<std::string>& po
     }
     return best;
 }
+
+std::string WerewolfCharacters::_pick_scapest(const std::vector<std::string>& pool) { return _hottest(pool, 2.5); }
 
 std::string WerewolfCharacters::_first_wolf_seen() const {
     for (const auto& [seat, wolf] : s.seer_knowledge)
@@ -207,16 +210,7 @@ std::string WerewolfCharacters::_npc_badge_vote(const std::string& voter, const 
         if (contains(cands, claimant) && s.role_of(claimant) == "wolf") return claimant;
         return _uniform(cands);
     }
-    std::string best;
-    double best_score = 0.0;
-    for (const std::string& c : cands) {
-        const double score = _heat_of(c) + rng.randf() * 2.0 + (c == claimant ? 1.0 : 0.0);
-        if (best.empty() || score > best_score) {
-            best = c;
-            best_score = score;
-        }
-    }
-    return best;
+    return _hottest(cands, 2.0, claimant, 1.0);
 }
 
 // --- the discussion ---------------------------------------------------------------------
@@ -370,16 +364,7 @@ std::string WerewolfCharacters::_npc_vote(const std::string& voter, const std::v
         for (const auto& [seat, wolf] : s.seer_knowledge)
             if (wolf && contains(c, seat)) return seat;
     }
-    std::string best;
-    double best_score = 0.0;
-    for (const std::string& id : c) {
-        const double score = _heat_of(id) + rng.randf() * 1.5;
-        if (best.empty() || score > best_score) {
-            best = id;
-            best_score = score;
-        }
-    }
-    return best;
+    return _hottest(c, 1.5);
 }
 
 std::string WerewolfCharacters::_pk_line(const std::string& id) const {

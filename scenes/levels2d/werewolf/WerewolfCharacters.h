@@ -66,6 +66,10 @@ public:
 
 private:
     std::vector<std::string> _others(const std::string& id) const;
+    // Heat plus a draw in [0, spread) (plus the bonus for one seat): the
+    // highest wins, ties to the earlier seat of the pool.
+    std::string _hottest(const std::vector<std::string>& pool, double spread, const std::string& favoured = {},
+                         double bonus = 0.0);
     std::string _uniform(const std::vector<std::string>& pool);
     WerewolfProfile _profile(const std::string& id) const;
 
