@@ -35,6 +35,16 @@ const std::vector<Entry>& catalog();
 
 // The builders, one per family of models.
 Model build_library();
+Model build_student_new();
+Model build_rodezaza2();
+Model build_student_a();
+Model build_girl_a();
+Model build_girl_b();
+Model build_sitting_boy();
+Model build_zombie();
+Model build_tvman();
+Model build_boss();
+Model build_monster();
 Textures library_textures(const Model&);
 
 }  // namespace mm
