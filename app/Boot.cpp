@@ -6,17 +6,17 @@
 #include "engine/io/Files.h"
 #include "engine/io/UserDir.h"
 #include "engine/os/Window.h"
-
+#include "scenes/GameScenes.h"
 #include "scenes/Main.h"
-#include "scripts/flow/SceneRegistry.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/state/GameState.h"
+#include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HUD.h"
-#include "scripts/world/ModeFX.h"
 #include "scripts/online/Net.h"
+#include "scripts/online/TapTap.h"
+#include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
 #include "scripts/story/StoryDirector.h"
-#include "scripts/online/TapTap.h"
+#include "scripts/world/ModeFX.h"
 
 namespace {
 template <class T>
@@ -26,7 +26,7 @@ void ensure(eng::Node* root) {
 }  // namespace
 
 Main* Boot::start(eng::SceneTree& tree, bool open_title) {
-    SceneRegistry::add_game_scenes();
+    register_game_scenes();
     eng::Node* root = tree.root();
     // Each service reads the ones before it while it starts.
     ensure<GameState>(root);
