@@ -24,18 +24,6 @@ namespace {
 class StartUpFilesTest : public TreeFixture {
 protected:
     void SetUp() override { set_up_tree("startup"); }
-
-public:
-    // The table's rows make and check their files through these.
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-    void put(const std::string& name, const std::string& text) const {
-        ASSERT_TRUE(eng::files::write_atomic(path(name), text));
-    }
-    std::string read(const std::string& name) const {
-        std::string out;
-        eng::files::read_text(path(name), out);
-        return out;
-    }
 };
 
 std::string many_keys(int n) {
@@ -71,10 +59,10 @@ TEST_F(StartUpFilesTest, OddFilesTable) {
     struct Case {
         const char* name;
         const char* file;  // the odd file, named in the one warning
-        std::function<void(StartUpFilesTest&)> make;
+        std::function<void()> make;
         int warnings;
         // After start-up (and a save where the row says so).
-        std::function<void(StartUpFilesTest&)> check;
+        std::function<void()> check;
     };
     const std::string keys = many_keys(80000);
     const std::string sections = many_sections(80000);
@@ -82,57 +70,57 @@ TEST_F(StartUpFilesTest, OddFilesTable) {
     const std::string bom_profile = "\xEF\xBB\xBF[profile]\ncoins=777\n";
     const std::string flags64 = "[game]\nchapter=\"library\"\nflags=" + deep_flags(64) + "\n";
     const Case cases[] = {
-        {"80k keys", "profile.cfg", [&](auto& t) { t.put("profile.cfg", keys); }, 1,
-         [&](auto& t) {
+        {"80k keys", "profile.cfg", [&] { write("profile.cfg", keys); }, 1,
+         [&] {
              EXPECT_EQ(GameState::get()->coins, 120);
-             EXPECT_EQ(t.read("profile.cfg"), keys);
+             EXPECT_EQ(read("profile.cfg"), keys);
          }},
-        {"80k sections", "endings.cfg", [&](auto& t) { t.put("endings.cfg", sections); }, 1,
-         [&](auto& t) {
+        {"80k sections", "endings.cfg", [&] { write("endings.cfg", sections); }, 1,
+         [&] {
              EXPECT_TRUE(GameState::get()->endings.empty());
-             EXPECT_EQ(t.read("endings.cfg"), sections);
+             EXPECT_EQ(read("endings.cfg"), sections);
          }},
-        {"8 MB list", "quality.cfg", [&](auto& t) { t.put("quality.cfg", list); }, 1,
-         [&](auto& t) {
+        {"8 MB list", "quality.cfg", [&] { write("quality.cfg", list); }, 1,
+         [&] {
              EXPECT_EQ(Quality::get()->level, Quality::DEFAULT_LEVEL);
-             EXPECT_EQ(t.read("quality.cfg"), list);
+             EXPECT_EQ(read("quality.cfg"), list);
          }},
-        {"FIFO", "profile.cfg", [](auto& t) { ASSERT_EQ(::mkfifo(t.path("profile.cfg").c_str(), 0644), 0); }, 1,
-         [](auto& t) {
-             EXPECT_TRUE(fs::is_fifo(t.path("profile.cfg")));
+        {"FIFO", "profile.cfg", [&] { ASSERT_EQ(::mkfifo(file("profile.cfg").c_str(), 0644), 0); }, 1,
+         [&] {
+             EXPECT_TRUE(fs::is_fifo(file("profile.cfg")));
              EXPECT_EQ(GameState::get()->coins, 120);
          }},
-        {"folder", "account.cfg", [](auto& t) { fs::create_directory(t.path("account.cfg")); }, 1,
-         [](auto& t) {
-             EXPECT_TRUE(fs::is_directory(t.path("account.cfg")));
+        {"folder", "account.cfg", [&] { fs::create_directory(file("account.cfg")); }, 1,
+         [&] {
+             EXPECT_TRUE(fs::is_directory(file("account.cfg")));
              EXPECT_FALSE(TapTap::get()->logged_in);
          }},
         {"links where the save is written", "save.cfg",
-         [](auto& t) {
-             t.put("victim.txt", "precious");
-             fs::create_symlink(t.path("victim.txt"), t.path("save.cfg.tmp"));
+         [&] {
+             write("victim.txt", "precious");
+             fs::create_symlink(file("victim.txt"), file("save.cfg.tmp"));
          },
          0,
-         [](auto& t) {
+         [&] {
              GameState::get()->save_game("library");
-             EXPECT_EQ(t.read("victim.txt"), "precious");
-             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(t.path("save.cfg"))));
+             EXPECT_EQ(read("victim.txt"), "precious");
+             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file("save.cfg"))));
              EXPECT_TRUE(GameState::get()->load_game());
              EXPECT_EQ(GameState::get()->chapter, "library");
          }},
-        {"byte-order mark", "profile.cfg", [&](auto& t) { t.put("profile.cfg", bom_profile); }, 0,
-         [&](auto& t) {
+        {"byte-order mark", "profile.cfg", [&] { write("profile.cfg", bom_profile); }, 0,
+         [&] {
              EXPECT_EQ(GameState::get()->coins, 777);
-             EXPECT_EQ(t.read("profile.cfg"), bom_profile);
+             EXPECT_EQ(read("profile.cfg"), bom_profile);
          }},
         {"byte-order mark on the login", "account.cfg",
-         [](auto& t) {
-             t.put("account.cfg",
+         [&] {
+             write("account.cfg",
                    "\xEF\xBB\xBF[account]\nlogged_in=true\nnickname=\"阿拓\"\nuser_id=\"u1\"\nsimulated=true\n");
          },
-         0, [](auto&) { EXPECT_EQ(TapTap::get()->nickname, "阿拓"); }},
-        {"64-deep flags", "save.cfg", [&](auto& t) { t.put("save.cfg", flags64); }, 0,
-         [&](auto& t) {
+         0, [&] { EXPECT_EQ(TapTap::get()->nickname, "阿拓"); }},
+        {"64-deep flags", "save.cfg", [&] { write("save.cfg", flags64); }, 0,
+         [&] {
              GameState* gs = GameState::get();
              ASSERT_TRUE(gs->load_game());
              const eng::Dict flags = gs->flags;
@@ -145,7 +133,7 @@ TEST_F(StartUpFilesTest, OddFilesTable) {
              gs->flags.clear();
              ASSERT_TRUE(gs->load_game());
              EXPECT_EQ(gs->flags, flags);
-             EXPECT_NE(t.read("save.cfg"), "");
+             EXPECT_NE(read("save.cfg"), "");
          }},
     };
     for (const Case& c : cases) {
@@ -153,12 +141,12 @@ TEST_F(StartUpFilesTest, OddFilesTable) {
         tree.reset();
         fs::remove_all(dir);
         fs::create_directories(dir);
-        c.make(*this);
+        c.make();
         eng::LogCapture log;
         tree = std::make_unique<eng::SceneTree>();
         Boot::start(*tree);
         frames(3);
-        c.check(*this);
+        c.check();
         int warnings = 0;
         for (const auto& l : log.lines)
             if (l.level != eng::LogLevel::Info) {

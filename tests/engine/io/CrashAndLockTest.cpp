@@ -13,16 +13,11 @@
 #include "engine/io/Files.h"
 #include "engine/io/UserDir.h"
 
+#include "support/FreshDir.h"
+
 using namespace eng;
 
 namespace {
-std::string temp_dir(const char* name) {
-    std::string d = std::filesystem::temp_directory_path().string() + "/sandtide-proc-" + name + "-" +
-                    std::to_string(::getpid());
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d;
-}
 
 char read_byte(int fd) {
     char c = 0;
@@ -31,7 +26,7 @@ char read_byte(int fd) {
 }  // namespace
 
 TEST(CrashSafety, KilledWritesLeaveTheOldOrTheNewFileWhole) {
-    const std::string dir = temp_dir("kill");
+    const std::string dir = fresh_dir("kill");
     const std::string path = dir + "/save.cfg";
     const std::string a(200000, 'a'), b(150000, 'b');
     ASSERT_TRUE(files::write_atomic(path, a));
@@ -65,7 +60,7 @@ TEST(CrashSafety, KilledWritesLeaveTheOldOrTheNewFileWhole) {
 }
 
 TEST(FolderLock, OneProcessHoldsTheUserFolder) {
-    const std::string dir = temp_dir("lock");
+    const std::string dir = fresh_dir("lock");
     ::setenv("SANDTIDE_USER_DIR", dir.c_str(), 1);
     int told[2], answer[2];
     ASSERT_EQ(::pipe(told), 0);

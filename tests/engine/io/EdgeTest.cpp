@@ -16,17 +16,9 @@
 #include "engine/io/Json.h"
 #include "engine/io/ReadLimits.h"
 
-using namespace eng;
+#include "support/FreshDir.h"
 
-namespace {
-std::string temp_dir(const char* name) {
-    std::string d = std::filesystem::temp_directory_path().string() + "/sandtide-edge-" + name + "-" +
-                    std::to_string(::getpid());
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d;
-}
-}  // namespace
+using namespace eng;
 
 TEST(JsonEdge, NumbersLiteralsAndStrings) {
     struct Case {
@@ -77,7 +69,7 @@ TEST(JsonEdge, WritingBadTextOrNumbersStillGivesValidJson) {
 }
 
 TEST(ConfigEdge, EveryValueTypeRoundTrips) {
-    const std::string dir = temp_dir("types");
+    const std::string dir = fresh_dir("types");
     const Dict nested{{"list", Array{1, "二", Array{}, Dict{}}}, {"flag", false}};
     struct Case {
         const char* key;
@@ -178,7 +170,7 @@ TEST(ConfigEdge, ABadLineLosesOnlyThatLine) {
 
 TEST(FilesEdge, WritesNeverFollowLinksAndFailuresKeepTheOldFile) {
     namespace fs = std::filesystem;
-    const std::string dir = temp_dir("write");
+    const std::string dir = fresh_dir("write");
     const std::string path = dir + "/save.cfg";
     const std::string victim = dir + "/victim.txt";
     ASSERT_TRUE(files::write_atomic(path, "old"));
@@ -218,7 +210,7 @@ TEST(FilesEdge, WritesNeverFollowLinksAndFailuresKeepTheOldFile) {
 
 TEST(FilesEdge, OnlyOurOwnStaleTemporariesAreRemoved) {
     namespace fs = std::filesystem;
-    const std::string dir = temp_dir("stale");
+    const std::string dir = fresh_dir("stale");
     for (const char* name : {".save.cfg.tmp-a1B2c3", ".profile.cfg.tmp-zzzzzz", ".save.cfg.tmp-a1B2c", "save.cfg.tmp",
                              "notes.txt", ".tmp-abcdef"})
         ASSERT_TRUE(files::write_atomic(dir + "/" + name, "x"));
@@ -229,7 +221,7 @@ TEST(FilesEdge, OnlyOurOwnStaleTemporariesAreRemoved) {
 }
 
 TEST(FilesEdge, ReadErrorsAreNotAnEmptyFile) {
-    const std::string dir = temp_dir("read");
+    const std::string dir = fresh_dir("read");
     std::string text = "x";
     EXPECT_FALSE(files::read_text(dir, text));  // a folder where a file was expected
     EXPECT_TRUE(text.empty());
@@ -313,7 +305,7 @@ TEST(ConfigEdge, ALeadingByteOrderMarkIsSkipped) {
 // one line, and the reader itself says nothing.
 TEST(ConfigEdge, OddAndOversizedFilesReadAsNothingWithAReason) {
     namespace fs = std::filesystem;
-    const std::string dir = temp_dir("odd");
+    const std::string dir = fresh_dir("odd");
     const ReadLimits small{256, 5, 64};
     struct Case {
         const char* name;
