@@ -3,7 +3,10 @@
 // the way back with its cost.
 #include <cmath>
 
+#include "scenes/Main.h"
 #include "scenes/levels2d/Penalty.h"
+#include "scripts/flow/SceneRegistry.h"
+#include "tests/support/FakeSceneLoader.h"
 #include "tests/support/WorldRig.h"
 
 class PenaltyTest : public WorldRig {
@@ -146,4 +149,42 @@ TEST_F(PenaltyTest, TheCounterShowsTenthsPaddedAndFourteen) {
     EXPECT_EQ(Penalty::counter_text(3.04), "03.0 / 14");
     EXPECT_EQ(Penalty::counter_text(9.96), "10.0 / 14");
     EXPECT_EQ(Penalty::counter_text(14.0), "14.0 / 14");
+}
+
+// The whole road: a spent doorplate in a 3D level, the run, and back.
+TEST_F(PenaltyTest, ASpentDoorplateSendsThePlayerThroughTheRunAndBackWithItsCost) {
+    SceneRegistry::clear();
+    SceneRegistry::add("scenes/RigLevel", [] { return std::make_unique<RigLevel>(); });
+    SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(9); });
+    auto m = std::make_unique<Main>();
+    m->open_title_at_start = false;
+    auto fake = std::make_unique<FakeSceneLoader>();
+    fake->next = SceneLoader::State::Loaded;
+    m->set_loader(std::move(fake));
+    Main* main = tree->root()->add_child(std::move(m));
+    hud->dev_auto_dialogue = true;
+
+    main->go_to("scenes/RigLevel", true);
+    frames(3);
+    gs->set_checkpoint("scenes/RigLevel", "start");
+    gs->hp = 8;
+    gs->begin_doorplate(300.0);
+    gs->consume_time(300.0);
+    seconds(1.5);
+    ASSERT_NE(main->current_scene(), nullptr);
+    EXPECT_EQ(main->current_scene()->name(), "Penalty");
+    EXPECT_TRUE(gs->is_2d);
+    EXPECT_EQ(hud->count("沙漏空了。你被规则降维。"), 1);
+    for (int i = 0; i < 30 * 60 && main->current_scene()->name() == "Penalty"; ++i) frames(1);
+    seconds(2);
+    ASSERT_NE(main->current_scene(), nullptr);
+    EXPECT_EQ(main->current_scene()->name(), "RigLevel");
+    EXPECT_FALSE(gs->is_2d);
+    EXPECT_TRUE(gs->scene_payload.get_bool("penalty_return"));
+    EXPECT_EQ(gs->hp, 1);
+    EXPECT_TRUE(gs->doorplate_active);
+    EXPECT_NEAR(gs->doorplate, 0.55, 0.02);  // a few seconds of draining since
+    EXPECT_DOUBLE_EQ(gs->doorplate_duration, 300.0);
+    tree.reset();
+    SceneRegistry::clear();
 }
