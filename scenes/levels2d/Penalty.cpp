@@ -18,10 +18,6 @@ using eng::Rect2;
 
 namespace {
 
-void sfx(const char* name, double db = 0.0, double pitch = 1.0) {
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx(name, db, pitch);
-}
-
 const char* const DOOR_NUMBERS[] = {"302", "S0E", "20E", "E02", "S0E"};
 const char* const KINDS[] = {"desk", "chair", "locker"};
 
@@ -85,7 +81,7 @@ eng::Task<> Penalty::_intro() {
     progress = 0.0;
     flame_x = FLAME_START;
     obstacles.clear();
-    sfx("stinger", -6.0);
+    AudioDirector::sfx("stinger", -6.0);
 }
 
 // --- the run ----------------------------------------------------------------------------------
@@ -94,7 +90,7 @@ void Penalty::jump() {
     if (!started || finished || !on_ground) return;
     vy = -JUMP_SPEED;
     on_ground = false;
-    sfx("step", -2.0, 1.4);
+    AudioDirector::sfx("step", -2.0, 1.4);
 }
 
 void Penalty::process_level(double delta) {
@@ -155,7 +151,7 @@ void Penalty::_hit() {
     flame_x += FLAME_HIT;
     shake = 1.0;
     flash_screen(Color(0.8f, 0.08f, 0.06f, 1.0f), 0.35);
-    sfx("hurt");
+    AudioDirector::sfx("hurt");
     _flash_msg = HIT_TEXT;
     _flash_t = 1.2;
 }
@@ -178,7 +174,7 @@ eng::Task<> Penalty::_fail(std::string reason) {
     if (finished) co_return;
     finished = true;
     started = false;
-    sfx("stinger");
+    AudioDirector::sfx("stinger");
     flash_screen(Color(0.9f, 0.32f, 0.08f, 1.0f), 0.7);
     co_await eng::wait(0.7);
     const std::string text = reason + penalty_text::FAIL_TAIL;
@@ -191,7 +187,7 @@ eng::Task<> Penalty::_succeed() {
     finished = true;
     started = false;
     running = false;
-    sfx("fragment", -2.0);
+    AudioDirector::sfx("fragment", -2.0);
     if (HUD* hud = HUD::get()) {
         hud->notify(DONE_TEXT, UIStyle::GOLD);
         hud->set_hint("");

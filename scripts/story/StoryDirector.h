@@ -15,6 +15,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
+#include "engine/core/Service.h"
 #include "scripts/story/text/SpokenLine.h"
 
 struct ChapterInfo {
@@ -24,11 +25,10 @@ struct ChapterInfo {
     std::vector<std::string> scenes;  // the first is the chapter's own scene
 };
 
-class StoryDirector : public eng::Node {
+class StoryDirector : public eng::Node, public eng::Service<StoryDirector> {
 public:
     StoryDirector();
     ~StoryDirector() override;
-    static StoryDirector* get();
 
     // --- the story position, shared by the whole program -------------------------
     inline static std::string chapter = "prologue";
@@ -112,6 +112,4 @@ private:
     static eng::Task<> _cutscene(eng::Node* owner, eng::Weak<StoryDirector> self, std::string id, bool once);
     static eng::Task<> _effect(eng::Node* owner, std::string text);
     static eng::Task<> _say(eng::Node* owner, std::span<const SpokenLine> lines);
-
-    static StoryDirector* _instance;
 };
