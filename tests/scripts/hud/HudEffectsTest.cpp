@@ -11,16 +11,16 @@
 #include "engine/core/SceneTree.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LineEdit.h"
+#include "scripts/hud/HudChat.h"
+#include "scripts/hud/HudEffects.h"
+#include "scripts/hud/HudLoading.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/hud/HudPanels.h"
+#include "scripts/hud/HudToasts.h"
 #include "scripts/hud/HudView.h"
 #include "scripts/hud/HudWorld.h"
 #include "scripts/online/Net.h"
 #include "tests/support/HudRig.h"
-#include "scripts/hud/HudChat.h"
-#include "scripts/hud/HudEffects.h"
-#include "scripts/hud/HudLoading.h"
-#include "scripts/hud/HudPanels.h"
-#include "scripts/hud/HudToasts.h"
 
 namespace {
 
