@@ -18,6 +18,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/GLDevice.h"
 #include "scripts/ui/UIStyle.h"
+#include "tools/common/ToolWindow.h"
 
 using namespace eng;
 
@@ -142,16 +143,7 @@ int main(int argc, char** argv) {
         else out = argv[i];
     }
     Window window;
-    Window::Config cfg;
-    cfg.title = "type sheet";
-    cfg.width = SHEET_W;
-    cfg.height = SHEET_H;
-    cfg.resizable = false;
-    cfg.vsync = false;
-    if (!window.open(cfg)) {
-        log_error("[type_sheet] no window");
-        return 2;
-    }
+    if (!tools::open_window(window, "type_sheet", SHEET_W, SHEET_H)) return 2;
     Canvas c;
     for (int frame = 0; frame < 2; ++frame) {
         std::vector<InputEvent> input;
