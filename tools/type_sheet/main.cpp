@@ -145,27 +145,17 @@ int main(int argc, char** argv) {
     Window window;
     if (!tools::open_window(window, "type_sheet", SHEET_W, SHEET_H)) return 2;
     Canvas c;
-    for (int frame = 0; frame < 2; ++frame) {
-        std::vector<InputEvent> input;
-        window.pump(input);
-        const glm::ivec2 size = window.drawable_size();
-        GLDevice::viewport(0, 0, size.x, size.y);
-        GLDevice::clear(BG);
-        c.begin_frame(size);
-        Sheet sheet;
-        draw(c, sheet);
-        c.end_frame();
-        if (frame == 1) {
-            Image shot = GLDevice::capture_frame(size.x, size.y);
-            if (!shot.save_png(out)) return 3;
-            log_info("[type_sheet] saved %s", out);
-            if (check) {
-                const int failed = run_checks(shot, sheet);
-                if (failed) return 1;
-                log_info("[type_sheet] every line in its face");
-            }
-        }
-        window.swap();
+    Sheet sheet;
+    const Image shot = tools::draw_and_capture(window, c, BG, [&sheet](Canvas& canvas) {
+        sheet = Sheet();
+        draw(canvas, sheet);
+    });
+    if (!shot.save_png(out)) return 3;
+    log_info("[type_sheet] saved %s", out);
+    if (check) {
+        const int failed = run_checks(shot, sheet);
+        if (failed) return 1;
+        log_info("[type_sheet] every line in its face");
     }
     window.close();
     return 0;
