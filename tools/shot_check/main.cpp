@@ -29,6 +29,7 @@ const shots::Shot SHOTS[] = {
     {"pause", shots::check_pause},
     {"map", shots::check_map},
     {"map_flipped", shots::check_map_flipped},
+    {"penalty", shots::check_penalty},
 };
 
 int usage() {
