@@ -19,6 +19,8 @@
 #include "scripts/hud/widgets/ActionButton.h"
 #include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudLayout.h"
+#include "scripts/hud/HudStatus.h"
 #include "scripts/hud/HudWorld.h"
 #include "scripts/hud/widgets/PixelJoystick.h"
 

@@ -8,6 +8,9 @@
 #include "scripts/flow/CanvasScreen.h"
 #include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudActions.h"
+#include "scripts/hud/HudLayout.h"
+#include "scripts/hud/HudStatus.h"
 #include "scripts/hud/HudWorld.h"
 #include "scripts/hud/widgets/PixelJoystick.h"
 

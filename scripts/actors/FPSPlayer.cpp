@@ -59,6 +59,16 @@ FPSPlayer::FPSPlayer() : eng::CharacterBody3D("Player", RADIUS, STAND_HEIGHT) {
 
 FPSPlayer::~FPSPlayer() = default;
 
+PlayerHands FPSPlayer::hands() const {
+    PlayerHands h;
+    // Where the weapon view model offers no answer, the rifle counts as out
+    // while its model is shown.
+    h.gun_out = gun_enabled && (offers_is_gun_out() ? is_gun_out() : rifle_model_visible());
+    h.fist_out = offers_is_fist_out() && is_fist_out();
+    h.magazine = gun_mag;
+    return h;
+}
+
 void FPSPlayer::_build() {
     if (_built) return;
     _built = true;

@@ -17,6 +17,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene3d/CharacterBody3D.h"
+#include "scripts/hud/HudPlayer.h"
 
 namespace eng {
 class Area3D;
@@ -25,7 +26,7 @@ class MeshInstance3D;
 class SpotLight3D;
 }  // namespace eng
 
-class FPSPlayer : public eng::CharacterBody3D {
+class FPSPlayer : public eng::CharacterBody3D, public HudPlayer {
 public:
     static constexpr float SPEED_WALK = 3.1f;
     static constexpr float SPEED_RUN = 5.4f;
@@ -85,6 +86,8 @@ public:
     virtual void drink_begin() {}
     virtual void drink_set(double /*k*/) {}
     virtual void drink_end() {}
+    // What the overlay reads of the hands (gun out, fists out, magazine).
+    PlayerHands hands() const override;
 
     // --- fields -----------------------------------------------------------------------------
     double yaw = 0.0;

@@ -13,6 +13,7 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudModal.h"
 #include "scripts/hud/HudView.h"
 #include "scripts/hud/HudWait.h"
 #include "scripts/ui/UIStyle.h"

@@ -6,6 +6,7 @@
 #include "engine/core/SceneTree.h"
 #include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudModal.h"
 #include "engine/ui/Control.h"
 #include "scripts/hud/HudView.h"
 

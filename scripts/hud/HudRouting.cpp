@@ -5,6 +5,8 @@
 #include "engine/os/InputMap.h"
 #include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudChat.h"
+#include "scripts/hud/HudModal.h"
 
 namespace {
 

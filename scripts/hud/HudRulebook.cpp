@@ -15,6 +15,7 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudModal.h"
 #include "scripts/hud/HudView.h"
 #include "scripts/hud/HudWait.h"
 #include "scripts/hud/widgets/RuleCardView.h"

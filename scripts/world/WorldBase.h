@@ -86,7 +86,7 @@ public:
     bool has_player() const override;
     glm::vec3 player_position() const override;
     double player_yaw() const override;
-    FPSPlayer* world_player() const override { return player; }
+    const HudPlayer* world_player() const override;
 
     // --- handlers -------------------------------------------------------------------------------
     void _on_interact_pressed();

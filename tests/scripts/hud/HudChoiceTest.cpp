@@ -15,6 +15,7 @@
 #include "engine/ui/StyleBoxFlat.h"
 #include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudChoice.h"
 #include "scripts/ui/UIStyle.h"
 #include "tests/support/HudRig.h"
 

@@ -13,6 +13,7 @@
 #include "engine/ui/RichTextLabel.h"
 #include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudDialogue.h"
 #include "scripts/hud/HudWorld.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/story/StoryScript.h"

@@ -16,6 +16,11 @@
 #include "scripts/hud/HudWorld.h"
 #include "scripts/online/Net.h"
 #include "tests/support/HudRig.h"
+#include "scripts/hud/HudChat.h"
+#include "scripts/hud/HudEffects.h"
+#include "scripts/hud/HudLoading.h"
+#include "scripts/hud/HudPanels.h"
+#include "scripts/hud/HudToasts.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "scripts/hud/widgets/ActionButton.h"
 #include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudToasts.h"
 #include "scripts/hud/HudLayout.h"
 #include "scripts/hud/HudView.h"
 #include "scripts/hud/HudWorld.h"

@@ -11,6 +11,8 @@
 #include "engine/ui/Label.h"
 #include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudModal.h"
+#include "scripts/hud/HudRulebook.h"
 #include "scripts/hud/HudView.h"
 #include "scripts/hud/widgets/RuleCardView.h"
 #include "scripts/story/StoryDirector.h"
