@@ -13,12 +13,10 @@
 #include "engine/io/UserDir.h"
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/online/StoreBridge.h"
+#include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
-
-TapTap* TapTap::_instance = nullptr;
 
 namespace {
 
@@ -39,15 +37,10 @@ const char* yes_no(bool v) { return v ? "true" : "false"; }
 }  // namespace
 
 TapTap::TapTap() : eng::Node("TapTap") {
-    _instance = this;
     set_process_mode(eng::ProcessMode::Always);
 }
 
-TapTap::~TapTap() {
-    if (_instance == this) _instance = nullptr;
-}
-
-TapTap* TapTap::get() { return _instance; }
+TapTap::~TapTap() = default;
 
 double TapTap::now_seconds() { return eng::OS::ticks_msec() / 1000.0; }
 
