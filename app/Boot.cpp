@@ -6,15 +6,15 @@
 #include "engine/io/UserDir.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Main.h"
-#include "scripts/flow/SceneRegistry.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/state/GameState.h"
+#include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HUD.h"
-#include "scripts/world/ModeFX.h"
 #include "scripts/online/Net.h"
+#include "scripts/online/TapTap.h"
+#include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
 #include "scripts/story/StoryDirector.h"
-#include "scripts/online/TapTap.h"
+#include "scripts/world/ModeFX.h"
 
 namespace {
 template <class T>

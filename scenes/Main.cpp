@@ -8,21 +8,15 @@
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
 #include "engine/ui/Theme.h"
-#include "scripts/flow/SceneRegistry.h"
 #include "scripts/audio/AudioDirector.h"
+#include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/state/Quality.h"
 #include "scripts/ui/UIStyle.h"
 
-Main* Main::_instance = nullptr;
+Main::Main() : eng::Node("Main"), _loader(std::make_unique<ThreadSceneLoader>()) {}
 
-Main::Main() : eng::Node("Main"), _loader(std::make_unique<ThreadSceneLoader>()) { _instance = this; }
-
-Main::~Main() {
-    if (_instance == this) _instance = nullptr;
-}
-
-Main* Main::get() { return _instance; }
+Main::~Main() = default;
 
 void Main::ready() {
     // Every control anywhere inherits the game's look.

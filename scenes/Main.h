@@ -17,15 +17,15 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/core/Service.h"
 #include "scripts/flow/SceneLoader.h"
 #include "scripts/flow/SceneTable.h"
 #include "scripts/state/GameState.h"
 
-class Main : public eng::Node {
+class Main : public eng::Node, public eng::Service<Main> {
 public:
     Main();
     ~Main() override;
-    static Main* get();
 
     static constexpr int64_t STALE_LOCK_MS = 15000;
     // How long an instant request waits for a held lock before forcing it.
@@ -77,5 +77,4 @@ private:
     ScenePayload _payload_in_progress;
     std::unique_ptr<SceneLoader> _loader;
     std::vector<eng::NodePtr> _dying;
-    static Main* _instance;
 };

@@ -6,9 +6,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
-#include "scripts/hud/widgets/ActionButton.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HudActions.h"
 #include "scripts/hud/HudChat.h"
 #include "scripts/hud/HudChoice.h"
@@ -28,12 +26,12 @@
 #include "scripts/hud/HudView.h"
 #include "scripts/hud/HudWave.h"
 #include "scripts/hud/HudWorld.h"
+#include "scripts/hud/widgets/ActionButton.h"
 #include "scripts/hud/widgets/PixelJoystick.h"
+#include "scripts/hud/widgets/VitalsWidget.h"
+#include "scripts/state/GameState.h"
 #include "scripts/story/StoryCG.h"
 #include "scripts/story/StoryDirector.h"
-#include "scripts/hud/widgets/VitalsWidget.h"
-
-HUD* HUD::_instance = nullptr;
 
 static_assert(StoryCG::LAYER == HUD::CG_LAYER, "the cutscene player draws on the overlay's cutscene layer");
 
@@ -85,18 +83,13 @@ HUD::HUD()
       pause(_pieces->pause),
       film(_pieces->film),
       wave(_pieces->wave) {
-    _instance = this;
     set_process_mode(eng::ProcessMode::Always);
     _view = std::make_unique<HudView>(*this);
     cg = make_child<StoryCG>();
     cg->finished.connect(this, [this] { cg_finished.emit(); });
 }
 
-HUD::~HUD() {
-    if (_instance == this) _instance = nullptr;
-}
-
-HUD* HUD::get() { return _instance; }
+HUD::~HUD() = default;
 
 // --- calls handed to the pieces -------------------------------------------------------
 

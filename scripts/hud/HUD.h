@@ -22,9 +22,10 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
-#include "engine/core/Variant.h"
+#include "engine/core/Service.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Task.h"
+#include "engine/core/Variant.h"
 
 namespace eng {
 class Label;
@@ -59,7 +60,7 @@ class StoryCG;
 struct HudPieces;
 struct RuleCard;
 
-class HUD : public eng::Node {
+class HUD : public eng::Node, public eng::Service<HUD> {
     // Declared first: the piece references below are bound to it, and it
     // goes last, after everything that may still call into a piece.
     std::unique_ptr<HudPieces> _pieces;
@@ -71,7 +72,6 @@ public:
 
     HUD();
     ~HUD() override;
-    static HUD* get();
 
     void enter_tree() override;
     void exit_tree() override;
@@ -335,5 +335,4 @@ private:
     bool _connected = false;
     bool _story_connected = false;
     std::unique_ptr<HudView> _view;
-    static HUD* _instance;
 };

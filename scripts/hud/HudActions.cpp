@@ -5,15 +5,15 @@
 
 #include "engine/core/Format.h"
 #include "engine/ui/Control.h"
-#include "scripts/hud/widgets/ActionButton.h"
-#include "scripts/hud/HudPlayer.h"
-#include "scripts/state/GameState.h"
-#include "scripts/hud/HUD.h"
-#include "scripts/hud/HudRouting.h"
-#include "scripts/hud/HudLayout.h"
-#include "scripts/hud/HudWorld.h"
-#include "scripts/ui/UIStyle.h"
 #include "scripts/catalog/WeaponDB.h"
+#include "scripts/hud/HUD.h"
+#include "scripts/hud/HudLayout.h"
+#include "scripts/hud/HudPlayer.h"
+#include "scripts/hud/HudRouting.h"
+#include "scripts/hud/HudWorld.h"
+#include "scripts/hud/widgets/ActionButton.h"
+#include "scripts/state/GameState.h"
+#include "scripts/ui/UIStyle.h"
 
 const std::array<HudActions::ControlDef, 11> HudActions::CONTROL_DEFS = {{
     {"interact", "查看", 136, false, {152, 152}, 26},

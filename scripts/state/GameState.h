@@ -17,6 +17,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
+#include "engine/core/Service.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
 #include "scripts/catalog/RuleCatalog.h"
@@ -48,28 +49,27 @@ struct Checkpoint {
 // completed); kept in GameState until the next change.
 using ScenePayload = eng::Dict;
 
-class GameState : public eng::Node {
+class GameState : public eng::Node, public eng::Service<GameState> {
 public:
     GameState();
     ~GameState() override;
-    static GameState* get();
 
     // --- constants ------------------------------------------------------------
-    static constexpr double STAMINA_MAX = 100.0;
-    static constexpr double STAMINA_REGEN = 9.0;
-    static constexpr double STAMINA_DRAIN = 13.0;
-    static constexpr double STAMINA_UNLOCK = 35.0;  // 0.35 of the maximum
-    static constexpr int COLA_MAX = 6;
-    static constexpr double COLA_STAMINA = 42.0;
-    static constexpr double COLA_TIME = 10.0;
-    static constexpr int CLOCK_START = 1439;
+    static constexpr double STAMINA_MAX = 100.0;    // full stamina, points
+    static constexpr double STAMINA_REGEN = 9.0;    // points regained per second while not running
+    static constexpr double STAMINA_DRAIN = 13.0;   // points spent per second while running
+    static constexpr double STAMINA_UNLOCK = 35.0;  // points (0.35 of the maximum) that end the lock
+    static constexpr int COLA_MAX = 6;              // colas carried at most
+    static constexpr double COLA_STAMINA = 42.0;    // stamina points one cola gives
+    static constexpr double COLA_TIME = 10.0;       // doorplate seconds one cola gives back
+    static constexpr int CLOCK_START = 1439;        // minute of the day a run starts at: 23:59
     // Real seconds of unpaused play per in-game minute: dawn (05:30) comes
     // after about 55 minutes of play, so the story stays in its night look.
     static constexpr double CLOCK_SECONDS_PER_MINUTE = 10.0;
-    static constexpr int DMG_STORY = 12;
-    static constexpr int DMG_ZOMBIE = 34;
-    static constexpr int DMG_TVMAN = 24;
-    static constexpr double DOORPLATE_DEFAULT = 300.0;
+    static constexpr int DMG_STORY = 12;   // hit points a story hazard (and finishing the penalty run) takes
+    static constexpr int DMG_ZOMBIE = 34;  // hit points one zombie blow takes
+    static constexpr int DMG_TVMAN = 24;   // hit points one tv man blow takes
+    static constexpr double DOORPLATE_DEFAULT = 300.0;  // seconds of a doorplate begun without a length
 
     // Views of the one scene table (scripts/flow/SceneTable): the chapter ids
     // in story order (the index is the chapter's number), the older chapters
@@ -133,6 +133,11 @@ public:
     std::string selected_map = "school";
     int coins = 120;
     std::string last_checkin;
+    // The player's sound switch (the settings menu); off mutes the master output.
+    bool sound_on = true;
+    // When the player last cleared the save (local "YYYY-MM-DDTHH:MM:SS"), ""
+    // never: a cloud copy written before it is not brought back.
+    std::string save_cleared_at;
     bool dev_mode = false;
     eng::Array net_room_players;
     std::string net_map;
@@ -242,7 +247,15 @@ public:
     void load_profile();
     void save_profile();
     bool has_checked_in_today() const;
+    // False once checked in today, and while the stored date lies after
+    // today (a clock moved back does not give the day's coins again).
+    bool can_check_in() const;
     int check_in();
+    // Switches the master output and stores the choice in the profile.
+    void set_sound_on(bool on);
+    // Clears the run: the save file, the run state in memory, the reached
+    // endings, and marks the time so that no older cloud copy returns.
+    void clear_progress();
     bool select_weapon(const std::string& id);
     std::string weapon_name() const;
     int chapter_index(const std::string& id = std::string()) const;
@@ -278,5 +291,4 @@ private:
     void _keep_merged_endings();
 
     double _clock_accum = 0.0;
-    static GameState* _instance;
 };

@@ -18,8 +18,6 @@
 #include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/WorldEnvironment.h"
 
-Quality* Quality::_instance = nullptr;
-
 const char* const Quality::NAMES[3] = {"流畅", "标准", "高清"};
 
 const eng::Dict Quality::PRESETS[3] = {
@@ -64,16 +62,11 @@ bool read_level(const eng::Variant& v, int& out) {
 }  // namespace
 
 Quality::Quality() : eng::Node("Quality"), software_renderer(&eng::GLDevice::software_renderer) {
-    _instance = this;
     set_process_mode(eng::ProcessMode::Always);
     load();
 }
 
-Quality::~Quality() {
-    if (_instance == this) _instance = nullptr;
-}
-
-Quality* Quality::get() { return _instance; }
+Quality::~Quality() = default;
 
 void Quality::load() {
     level = DEFAULT_LEVEL;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/core/Service.h"
 
 // What tuning a 3D environment sets, worked out from the current preset.
 // The 3D renderer's environment takes these values; kept as plain data so
@@ -32,11 +33,10 @@ struct QualityEnv {
     double exposure = 1.04;
 };
 
-class Quality : public eng::Node {
+class Quality : public eng::Node, public eng::Service<Quality> {
 public:
     Quality();
     ~Quality() override;
-    static Quality* get();
 
     static constexpr const char* FILE_NAME = "quality.cfg";
     static constexpr const char* SECTION = "video";
@@ -102,5 +102,4 @@ private:
     void _write_level();
     bool _retune_queued = false;
     eng::Weak<eng::Node> _scene_root;
-    static Quality* _instance;
 };

@@ -9,12 +9,10 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/flow/SceneTable.h"
 #include "scripts/hud/HUD.h"
-#include "scripts/world/ModeFX.h"
 #include "scripts/story/StoryScript.h"
+#include "scripts/world/ModeFX.h"
 
 namespace txt = eng::text;
-
-StoryDirector* StoryDirector::_instance = nullptr;
 
 // The director's chapter rows are the scene table's rows that carry a
 // number caption, in table (story) order.
@@ -37,15 +35,10 @@ const std::vector<std::string>* StoryDirector::ScriptTable::find(const std::stri
 const std::vector<std::string>& StoryDirector::ScriptTable::ids() const { return StoryScript::ids(); }
 
 StoryDirector::StoryDirector() : eng::Node("StoryDirector") {
-    _instance = this;
     set_process_mode(eng::ProcessMode::Always);
 }
 
-StoryDirector::~StoryDirector() {
-    if (_instance == this) _instance = nullptr;
-}
-
-StoryDirector* StoryDirector::get() { return _instance; }
+StoryDirector::~StoryDirector() = default;
 
 const ChapterInfo* StoryDirector::chapter_info(const std::string& id) {
     for (const ChapterInfo& c : CHAPTERS)
@@ -156,10 +149,6 @@ const std::vector<EffectRow>& effect_rows() {
     return rows;
 }
 
-void sfx(const char* name, double db) {
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx(name, db);
-}
-
 }  // namespace
 
 StoryDirector::EffectLook StoryDirector::effect_look(const std::string& text) {
@@ -170,10 +159,10 @@ StoryDirector::EffectLook StoryDirector::effect_look(const std::string& text) {
 }
 
 eng::Task<> StoryDirector::_effect(eng::Node*, std::string text) {
-    sfx("stinger", -6.0);
+    AudioDirector::sfx("stinger", -6.0);
     const EffectLook f = effect_look(text);
     if (HUD* hud = HUD::get()) hud->flash(f.color, f.peak, f.time);
-    if (!f.sound.empty()) sfx(f.sound.c_str(), -4.0);
+    if (!f.sound.empty()) AudioDirector::sfx(f.sound.c_str(), -4.0);
     if (ModeFX* fx = ModeFX::get()) fx->glitch();
     // The next line follows after this wait; the flash may still be fading.
     co_await eng::wait_always(EFFECT_WAIT);
@@ -214,6 +203,25 @@ eng::Task<> StoryDirector::_play(eng::Node* owner, eng::Weak<StoryDirector>, std
     }
 }
 
+eng::Task<> StoryDirector::say_lines(std::span<const SpokenLine> lines, eng::Node* owner) {
+    if (!owner)
+        if (HUD* hud = HUD::get()) owner = hud->world.get();
+    return _say(owner ? owner : this, lines);
+}
+
+eng::Task<> StoryDirector::_say(eng::Node*, std::span<const SpokenLine> lines) {
+    HUD* at_start = HUD::get();
+    const eng::Weak<eng::Node> level(at_start ? at_start->world.get() : nullptr);
+    const bool had_level = level.get() != nullptr;
+    for (const SpokenLine& line : lines) {
+        HUD* hud = HUD::get();
+        if (!hud) co_return;
+        // A level that left the overlay hears no more of its lines.
+        if (had_level && (!level.get() || hud->world.get() != level.get())) co_return;
+        co_await hud->say(line.who, line.text, line.mood, line.name);
+    }
+}
+
 eng::Task<> StoryDirector::cutscene(std::string id, bool once, eng::Node* owner) {
     // Like a script stretch, a cutscene belongs to the level that asked for
     // it: freed with the level, it closes its layer rather than playing on
@@ -227,7 +235,7 @@ eng::Task<> StoryDirector::_cutscene(eng::Node*, eng::Weak<StoryDirector> self, 
     if (once && played.count(id)) co_return;
     played.insert(id);
     playing = true;
-    sfx("tear", -6.0);
+    AudioDirector::sfx("tear", -6.0);
 
     eng::Weak<HUD> hud(HUD::get());
     auto finished = std::make_shared<bool>(false);

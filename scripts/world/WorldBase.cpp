@@ -12,26 +12,23 @@
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/WorldEnvironment.h"
-#include "scripts/flow/SceneRegistry.h"
-#include "scripts/audio/AudioDirector.h"
-#include "scripts/world/Build.h"
 #include "scripts/actors/FPSPlayer.h"
-#include "scripts/state/GameState.h"
+#include "scripts/actors/Spirit3D.h"
+#include "scripts/audio/AudioDirector.h"
+#include "scripts/catalog/NetMaps.h"
+#include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
-#include "scripts/world/ModeFX.h"
+#include "scripts/online/LevelNet.h"
 #include "scripts/online/Net.h"
-#include "scripts/catalog/NetMaps.h"
-#include "scripts/state/Quality.h"
-#include "scripts/actors/Spirit3D.h"
 #include "scripts/online/StoryNet.h"
+#include "scripts/state/GameState.h"
+#include "scripts/state/Quality.h"
+#include "scripts/world/Build.h"
+#include "scripts/world/ModeFX.h"
 #include "scripts/world/Vision.h"
 
 namespace {
-
-void sfx(const char* name, double db = 0.0, double pitch = 1.0) {
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx(name, db, pitch);
-}
 
 void toast(const std::string& text, eng::Color color) {
     if (HUD* hud = HUD::get()) hud->notify(text, color);
@@ -273,17 +270,17 @@ double WorldBase::player_yaw() const { return player ? player->yaw : 0.0; }
 
 const HudPlayer* WorldBase::world_player() const { return player; }
 
-void WorldBase::register_interact(eng::Node3D* node, std::string prompt, std::function<void()> callback, double dist,
-                                  double height, double prio, bool pickup, bool talk) {
+void WorldBase::register_interact(eng::Node3D* node, std::string prompt, std::function<void()> callback,
+                                  InteractOptions options) {
     InteractEntry e;
     e.node = eng::Weak<eng::Node3D>(node);
     e.prompt = std::move(prompt);
     e.callback = std::move(callback);
-    e.dist = dist;
-    e.height = height;
-    e.prio = prio;
-    e.pickup = pickup;
-    e.talk = talk;
+    e.dist = options.dist;
+    e.height = options.height;
+    e.prio = options.prio;
+    e.pickup = options.pickup;
+    e.talk = options.talk;
     e.serial = ++_next_serial;
     interactables.push_back(std::move(e));
 }
@@ -297,7 +294,7 @@ void WorldBase::_on_interact_pressed() {
     }
     // A copy: the callback may register, free or rebuild what the registry holds.
     const InteractEntry e = *current_interact;
-    sfx("click");
+    AudioDirector::sfx("click");
     if (e.callback) e.callback();
     if (e.pickup && player) player->play_pickup_anim();
 }
@@ -344,7 +341,7 @@ void WorldBase::_on_pickup_chosen(int index) {
         toast("太远了，够不着。", hud_palette::PAPER_DIM);
         return;
     }
-    sfx("click");
+    AudioDirector::sfx("click");
     if (e.callback) e.callback();
     if (e.pickup && player) player->play_pickup_anim();
 }
@@ -360,16 +357,16 @@ eng::Node3D* WorldBase::add_cola(glm::vec3 pos, double rot_y) {
             GameState* gs = GameState::get();
             if (!gs) return;
             if (!gs->pick_cola()) {
-                sfx("wrong", -10.0);
+                AudioDirector::sfx("wrong", -10.0);
                 toast(eng::format("兜里已经塞满 %d 瓶了，先喝一瓶。", GameState::COLA_MAX), hud_palette::PAPER_DIM);
                 return;
             }
-            sfx("pickup", -4.0, 1.15);
+            AudioDirector::sfx("pickup", -4.0, 1.15);
             toast(eng::format("捡起来一罐可乐。身上 %d/%d 瓶。", gs->colas, GameState::COLA_MAX), hud_palette::GOLD);
             if (eng::Node3D* c = weak_can.get()) c->queue_free();
             if (eng::Node3D* p = weak_probe.get()) p->queue_free();
         },
-        2.3, 0.0, 1.5, true);
+        {.dist = 2.3, .height = 0.0, .prio = 1.5, .pickup = true});
     return probe;
 }
 
@@ -399,7 +396,7 @@ void WorldBase::try_toggle_mode() {
     HUD* hud = HUD::get();
     ModeFX* fx = ModeFX::get();
     if (!mode_lock_reason.empty()) {
-        sfx("wrong");
+        AudioDirector::sfx("wrong");
         if (fx) fx->glitch();
         toast(mode_lock_reason, hud_palette::BLOOD);
         if (gs) gs->consume_time(LOCKED_SWITCH_COST);
@@ -520,25 +517,14 @@ void WorldBase::_net_tick(double dt) {
 }
 
 void WorldBase::_on_net_chat_line(const std::string& text, const std::string& kind) {
-    HUD* hud = HUD::get();
-    if (!hud) return;
-    eng::Color c = hud_palette::PAPER;
-    if (kind == "join" || kind == "chapter") c = hud_palette::CYAN;
-    else if (kind == "leave") c = hud_palette::PAPER_DIM;
-    hud->net_chat_line(text, c);
+    if (HUD* hud = HUD::get()) hud->net_chat_line(text, LevelNet::chat_color(kind));
 }
 
 void WorldBase::_on_net_message(const std::string& peer_id, const eng::Dict& message) {
-    Net* net = Net::get();
     const GameState* gs = GameState::get();
-    if (!net || !gs || peer_id == net->my_player_id) return;
-    if (message.get_text("k") != "pose") return;
-    const std::string story = message.get_text("story");
+    if (!gs) return;
+    const std::string story = LevelNet::note_peer_story(peer_chapters, peer_id, message);
     if (story.empty()) return;
-    if (peer_chapters.get_text(peer_id) != story) {
-        peer_chapters.set(peer_id, story);
-        net->announce_chapter(net->pose_speaker(peer_id, message), story);
-    }
     if (story != gs->chapter) {
         peer_pose = eng::Dict{{"story", story},
                               {"x", message.get_real("x", 0.0)},

@@ -30,8 +30,8 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
-#include "engine/io/UserDir.h"
 #include "engine/audio/AudioStream.h"
+#include "engine/io/UserDir.h"
 #include "tools/make_sounds/Sounds.h"
 
 namespace {

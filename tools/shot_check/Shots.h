@@ -1,6 +1,6 @@
 #pragma once
 // The screenshot checks, one for each developer shot, by the shot's name.
-#include "tools/shot_check/Pixels.h"
+#include "tools/common/Pixels.h"
 
 namespace shots {
 
@@ -27,5 +27,10 @@ void check_choice(const Image& img, Checks& c);
 void check_rulecard(const Image& img, Checks& c);
 void check_rulebook(const Image& img, Checks& c);
 void check_pause(const Image& img, Checks& c);
+// The corridor's folded map, in its normal reading and turned over.
+void check_map(const Image& img, Checks& c);
+void check_map_flipped(const Image& img, Checks& c);
+// The levels.
+void check_penalty(const Image& img, Checks& c);
 
 }  // namespace shots

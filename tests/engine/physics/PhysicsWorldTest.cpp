@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "TestLevel.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "TestLevel.h"
 
 using namespace eng;
 using namespace test_level;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "scenes/GameScenes.h"
-#include "scripts/flow/SceneRegistry.h"
 #include "scenes/dev/TestLevel.h"
+#include "scripts/flow/SceneRegistry.h"
 #include "scripts/world/Vision.h"
 #include "tests/support/WorldRig.h"
 
