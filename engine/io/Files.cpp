@@ -62,7 +62,21 @@ bool read_fd(int fd, const struct stat& st, std::vector<uint8_t>& out, int64_t m
         failure = ReadFailure::TooLarge;
         return false;
     }
-    out.reserve(static_cast<size_t>(st.st_size));
+    // The size first, then the whole file in one read; the loop after it
+    // goes on for a file that grew meanwhile.
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t have = 0;
+    while (have < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        if (n == 0) break;  // it shrank meanwhile
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failure = ReadFailure::Unreadable;
+            return false;
+        }
+        have += static_cast<size_t>(n);
+    }
+    out.resize(have);
     uint8_t buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
