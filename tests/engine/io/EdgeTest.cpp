@@ -334,6 +334,7 @@ TEST(ConfigEdge, OddAndOversizedFilesReadAsNothingWithAReason) {
         EXPECT_EQ(log.count(), 0) << c.name;
         EXPECT_TRUE(f.sections().empty()) << c.name;
     }
+}
 
 // Read whole in one go by its size, and the size limit still holds for files
 // of every length around the read buffer's, and for what has no size (a pipe).

@@ -180,7 +180,7 @@ TEST(Image, BlendAndFlip) {
 // next load reads the file again. One that cannot be decoded ahead is read
 // again by load(), which says why exactly as without it.
 TEST(Image, DecodedAheadIsTheSamePictureTakenOnce) {
-    const std::string dir = temp_dir();
+    const std::string dir = fresh_dir("image");
     const std::string path = dir + "/ahead.png";
     ASSERT_TRUE(gradient(40, 30).save_png(path));
     Image::prefetch(path);
