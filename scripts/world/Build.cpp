@@ -24,6 +24,7 @@
 #include "engine/scene3d/OmniLight3D.h"
 #include "engine/scene3d/PrimitiveMesh.h"
 #include "engine/scene3d/StaticBody3D.h"
+#include "scripts/ui/UIStyle.h"
 
 namespace {
 
@@ -292,8 +293,9 @@ eng::OmniLight3D* Build::light(eng::Node* parent, glm::vec3 pos, eng::Color colo
 
 eng::Label3D* Build::label3d(eng::Node* parent, const std::string& text, glm::vec3 pos, int font_size,
                             eng::Color color, double rot_y, bool billboard, bool no_depth) {
-    // The font is the label's shared default, which the interface kit points at the pixel font.
+    // Signs in the world are reading text: the smooth face at every size.
     auto l = std::make_unique<eng::Label3D>("Label", text);
+    l->font = UIStyle::font();
     l->font_size = font_size;
     l->pixel_size = LABEL_PIXEL_SIZE;
     l->modulate = color;
