@@ -5,6 +5,7 @@
 #include "app/dev/ControlShots.h"
 #include "app/dev/LevelShots.h"
 #include "app/dev/StoryShots.h"
+#include "app/dev/WerewolfShots.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
 #include "scripts/flow/CanvasScreen.h"
@@ -42,14 +43,18 @@ public:
 
 bool HudShots::known(const std::string& name) {
     return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene" ||
-           name == "map" || name == "map_flipped" ||
-           ControlShots::known(name) || StoryShots::known(name) || LevelShots::known(name);
+           name == "map" || name == "map_flipped" || ControlShots::known(name) || StoryShots::known(name) ||
+           LevelShots::known(name) || WerewolfShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
     // The on-screen controls and the story stage their own shots.
     if (ControlShots::known(name)) {
         ControlShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
+    if (WerewolfShots::known(name)) {
+        WerewolfShots::stage(name, tree, frame, capture_frame);
         return;
     }
     if (StoryShots::known(name)) {
