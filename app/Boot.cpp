@@ -7,6 +7,7 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/world/Build.h"
 #include "scripts/world/ModeFX.h"
 #include "scripts/online/Net.h"
 #include "scripts/state/Quality.h"
@@ -22,6 +23,8 @@ void ensure(eng::Node* root) {
 
 Main* Boot::start(eng::SceneTree& tree, bool open_title) {
     SceneRegistry::add_game_scenes();
+    // Props, figures and weapons load their model files from here on.
+    Build::use_model_files();
     eng::Node* root = tree.root();
     // Each service reads the ones before it while it starts.
     ensure<GameState>(root);

@@ -13,6 +13,8 @@
 
 #include "engine/core/Rng.h"
 #include "engine/io/Image.h"
+#include "engine/io/UserDir.h"
+#include "engine/model/ModelCache.h"
 #include "engine/physics/CollisionShape.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -24,6 +26,7 @@
 #include "engine/scene3d/OmniLight3D.h"
 #include "engine/scene3d/PrimitiveMesh.h"
 #include "engine/scene3d/StaticBody3D.h"
+#include "scripts/ui/UIStyle.h"
 
 namespace {
 
@@ -292,8 +295,9 @@ eng::OmniLight3D* Build::light(eng::Node* parent, glm::vec3 pos, eng::Color colo
 
 eng::Label3D* Build::label3d(eng::Node* parent, const std::string& text, glm::vec3 pos, int font_size,
                             eng::Color color, double rot_y, bool billboard, bool no_depth) {
-    // The font is the label's shared default, which the interface kit points at the pixel font.
     auto l = std::make_unique<eng::Label3D>("Label", text);
+    // The interface's shared font: the pixel font when its file is there.
+    l->font = UIStyle::font();
     l->font_size = font_size;
     l->pixel_size = LABEL_PIXEL_SIZE;
     l->modulate = color;
@@ -312,7 +316,13 @@ void Build::set_model_loader(ModelLoader loader) { model_loader() = std::move(lo
 
 eng::NodePtr Build::load_model(const std::string& path) {
     const ModelLoader& fn = model_loader();
-    return fn ? fn(path) : nullptr;
+    return fn && !path.empty() ? fn(path) : nullptr;
+}
+
+void Build::use_model_files() {
+    set_model_loader([](const std::string& path) -> eng::NodePtr {
+        return eng::ModelCache::get().instance(path.front() == '/' ? path : eng::res_path(path));
+    });
 }
 
 bool Build::_vertical_extent(const eng::Node* model, float& lo, float& hi) {

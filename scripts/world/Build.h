@@ -142,8 +142,12 @@ public:
                                const PersonOptions& opts = PersonOptions());
 
     // --- model files ----------------------------------------------------------------------------
-    // The importer behind the props; tests and tools install their own. An
-    // empty function means no model can be loaded (every prop falls back).
+    // The importer behind the props and figures; tests and tools install
+    // their own. An empty function means no model can be loaded (every prop
+    // and figure falls back).
     static void set_model_loader(ModelLoader loader);
     static eng::NodePtr load_model(const std::string& path);
+    // Installs the game's loader: model files under the resource folder
+    // (an absolute path as it stands), each read once and copied per use.
+    static void use_model_files();
 };
