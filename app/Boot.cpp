@@ -2,17 +2,18 @@
 
 #include <memory>
 
+#include "scenes/GameScenes.h"
 #include "scenes/Main.h"
-#include "scripts/flow/SceneRegistry.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/state/GameState.h"
+#include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HUD.h"
-#include "scripts/world/Build.h"
-#include "scripts/world/ModeFX.h"
 #include "scripts/online/Net.h"
+#include "scripts/online/TapTap.h"
+#include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
 #include "scripts/story/StoryDirector.h"
-#include "scripts/online/TapTap.h"
+#include "scripts/world/Build.h"
+#include "scripts/world/ModeFX.h"
 
 namespace {
 template <class T>
@@ -22,7 +23,7 @@ void ensure(eng::Node* root) {
 }  // namespace
 
 Main* Boot::start(eng::SceneTree& tree, bool open_title) {
-    SceneRegistry::add_game_scenes();
+    register_game_scenes();
     // Props, figures and weapons load their model files from here on.
     Build::use_model_files();
     eng::Node* root = tree.root();

@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/dev/HudShots.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Image.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/Gui.h"
 #include "scripts/flow/CanvasScreen.h"
 #include "scripts/hud/HUD.h"
-#include "app/dev/HudShots.h"
 #include "scripts/hud/HudView.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // 砂潮边境: open the window (unless the run is headless), start the services
 // and the main scene, then run the loop.
+#include "app/Boot.h"
+#include "app/ScreenPlatform.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/core/Text.h"
@@ -7,9 +9,7 @@
 #include "engine/os/OS.h"
 #include "engine/scene3d/SceneRenderer.h"
 #include "engine/ui/Gui.h"
-#include "app/Boot.h"
 #include "scenes/Main.h"
-#include "app/ScreenPlatform.h"
 
 int main(int argc, char** argv) {
     eng::OS::set_command_line(argc, argv);

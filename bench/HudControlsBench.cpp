@@ -16,11 +16,13 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
 #include "engine/ui/Gui.h"
-#include "scripts/hud/widgets/ActionButton.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudLayout.h"
+#include "scripts/hud/HudStatus.h"
 #include "scripts/hud/HudWorld.h"
+#include "scripts/hud/widgets/ActionButton.h"
 #include "scripts/hud/widgets/PixelJoystick.h"
+#include "scripts/state/GameState.h"
 
 namespace {
 

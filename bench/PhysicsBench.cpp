@@ -3,7 +3,10 @@
 // grid paths the size the monster and the actors search.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/physics/AStarGrid.h"
 #include "engine/physics/CharacterBody.h"
@@ -171,5 +174,91 @@ void BM_AStarWalkGrid(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(g.get_id_path({13, 1}, {13, 29}));
 }
 BENCHMARK(BM_AStarWalkGrid);
+
+}  // namespace
+
+namespace {
+
+// A level the size of the larger chapters: floor tiles and wall pieces on a
+// grid, in the order a builder lays them (row after row), with a detection
+// area every fifty bodies (doors, pickups, triggers).
+void lay_grid(PhysicsWorld& w, int bodies, std::vector<BodyId>* out) {
+    const int side = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(bodies))));
+    ShapeRef tile = CollisionShape::box({2.0f, 0.2f, 2.0f});
+    ShapeRef zone = CollisionShape::box({1.0f, 2.0f, 1.0f});
+    for (int i = 0; i < bodies; ++i) {
+        BodyDesc d;
+        d.position = {float(i % side) * 2.0f, (i % 7) * 0.1f, float(i / side) * 2.0f};
+        BodyId id;
+        if (i % 50 == 49) {
+            d.shape = zone;
+            d.layer = 0;
+            d.mask = collision_layer::PLAYER;
+            id = w.add_area(d);
+        } else {
+            d.shape = tile;
+            id = w.add_static(d);
+        }
+        if (out) out->push_back(id);
+    }
+}
+
+// Seconds per body, shown beside the total so the sizes can be compared.
+void per_body(benchmark::State& state, int bodies) {
+    state.counters["per_body"] = benchmark::Counter(double(bodies), benchmark::Counter::kIsIterationInvariantRate |
+                                                                         benchmark::Counter::kInvert);
+}
+
+// Loading a level's colliders into an empty world, and tearing it down body
+// by body as its nodes are freed. The world lives across the iterations, as
+// the game's does from one level to the next: each load finds the memory the
+// last teardown gave back, so the figures show what the world's own
+// bookkeeping costs rather than the first touch of fresh pages.
+void BM_BodiesAdd(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    PhysicsWorld w;
+    std::vector<BodyId> ids;
+    for (auto _ : state) {
+        ids.clear();
+        lay_grid(w, n, &ids);
+        state.PauseTiming();
+        for (const BodyId& id : ids) w.remove(id);
+        state.ResumeTiming();
+    }
+    per_body(state, n);
+}
+BENCHMARK(BM_BodiesAdd)->Arg(200)->Arg(800)->Arg(3200)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_BodiesRemove(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    PhysicsWorld w;
+    std::vector<BodyId> ids;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ids.clear();
+        lay_grid(w, n, &ids);
+        state.ResumeTiming();
+        for (const BodyId& id : ids) w.remove(id);
+    }
+    per_body(state, n);
+}
+BENCHMARK(BM_BodiesRemove)->Arg(200)->Arg(800)->Arg(3200)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A ray across the loaded level: what a lopsided broadphase costs every query.
+void BM_RayAfterBulkLoad(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    PhysicsWorld w;
+    lay_grid(w, n, nullptr);
+    const float side = std::sqrt(float(n)) * 2.0f;
+    QueryFilter f;
+    f.mask = collision_layer::LEVEL;
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 0.37f;
+        const glm::vec3 from(std::fmod(t * 7.0f, side), 1.5f, std::fmod(t * 3.0f, side));
+        benchmark::DoNotOptimize(w.ray(from, from + glm::vec3(3.0f, -2.0f, 1.0f), f));
+    }
+}
+BENCHMARK(BM_RayAfterBulkLoad)->Arg(200)->Arg(3200)->Arg(10000);
 
 }  // namespace

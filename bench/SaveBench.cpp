@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
+#include "app/Boot.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
-#include "app/Boot.h"
 #include "scenes/Main.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"

@@ -14,9 +14,9 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
 #include "engine/ui/Gui.h"
-#include "scripts/state/GameState.h"
-#include "scripts/hud/HUD.h"
 #include "scripts/catalog/RuleCatalog.h"
+#include "scripts/hud/HUD.h"
+#include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 
 namespace {

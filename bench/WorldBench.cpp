@@ -24,13 +24,13 @@
 #include "engine/scene3d/SceneGather.h"
 #include "engine/scene3d/SceneRenderer.h"
 #include "scenes/dev/TestLevel.h"
-#include "scripts/audio/AudioDirector.h"
-#include "scripts/world/Build.h"
 #include "scripts/actors/FPSPlayer.h"
-#include "scripts/state/GameState.h"
+#include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
-#include "scripts/world/ModeFX.h"
+#include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
+#include "scripts/world/Build.h"
+#include "scripts/world/ModeFX.h"
 #include "scripts/world/WorldBase.h"
 
 namespace {
@@ -72,7 +72,7 @@ public:
             const glm::vec3 pos(float(i % 20) * 3.6f, size.y * 0.5f, -float(i / 20) * 3.2f - 2.0f);
             auto* box = Build::box(this, size, pos, PALETTE[i % 8]);
             if (i % 4 == 0) Build::collider(this, size, pos);
-            if (i % 25 == 0) register_interact(box, "箱子", [] {}, 3.0, 0.4);
+            if (i % 25 == 0) register_interact(box, "箱子", [] {}, {.dist = 3.0, .height = 0.4});
         }
         for (int i = 0; i < 40; ++i)
             Build::light(this, {float(i % 8) * 9.0f + 1.8f, 2.6f, -float(i / 8) * 16.0f - 3.0f},

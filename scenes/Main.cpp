@@ -8,21 +8,15 @@
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
 #include "engine/ui/Theme.h"
-#include "scripts/flow/SceneRegistry.h"
 #include "scripts/audio/AudioDirector.h"
+#include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/state/Quality.h"
 #include "scripts/ui/UIStyle.h"
 
-Main* Main::_instance = nullptr;
+Main::Main() : eng::Node("Main"), _loader(std::make_unique<ThreadSceneLoader>()) {}
 
-Main::Main() : eng::Node("Main"), _loader(std::make_unique<ThreadSceneLoader>()) { _instance = this; }
-
-Main::~Main() {
-    if (_instance == this) _instance = nullptr;
-}
-
-Main* Main::get() { return _instance; }
+Main::~Main() = default;
 
 void Main::ready() {
     // Every control anywhere inherits the game's look.
@@ -43,6 +37,7 @@ void Main::ready() {
         app->focus_lost.connect(this, [this] { _on_leave(); });
         app->set_title("砂潮边境");
     }
+    if (Quality* q = Quality::get()) q->set_scene_root(this);
     if (open_title_at_start) go_to(TITLE_SCENE, true);
 }
 
@@ -167,7 +162,7 @@ eng::Task<> Main::_change(std::string path, bool instant, ScenePayload payload, 
 
     co_await eng::process_frames(2);
     if (_superseded(gen)) co_return;
-    if (Quality* q = Quality::get()) q->apply_current();
+    if (Quality* q = Quality::get()) q->apply_scene(this);
 
     if (hud) {
         if (!instant) {

@@ -17,30 +17,24 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/core/Service.h"
 #include "scripts/flow/SceneLoader.h"
+#include "scripts/flow/SceneTable.h"
 #include "scripts/state/GameState.h"
 
-class Main : public eng::Node {
+class Main : public eng::Node, public eng::Service<Main> {
 public:
     Main();
     ~Main() override;
-    static Main* get();
 
     static constexpr int64_t STALE_LOCK_MS = 15000;
     // How long an instant request waits for a held lock before forcing it.
     static constexpr int64_t INSTANT_WAIT_MS = 3000;
     static constexpr const char* TITLE_SCENE = "scenes/Title";
-    // Scenes that run in the flat view, by file name.
-    inline static const std::vector<std::string> TWO_D_SCENES = {
-        "Penalty", "MindHub", "DeepSea", "Theater", "Mailboxes", "Werewolf", "Ending"};
-    // Loading captions by file name; any other scene shows "正在进入".
-    inline static const std::vector<std::pair<std::string, std::string>> SCENE_LABELS = {
-        {"Prologue", "序章 · 台风夜宿舍"},   {"Corridor", "第一章 · 镜像走廊"},
-        {"Library", "第一章 · 图书馆"},       {"MindHub", "第二章 · 心魔副本"},
-        {"DeepSea", "第二章 · 深海"},         {"Theater", "第二章 · 剧院"},
-        {"Mailboxes", "第二章 · 信箱"},       {"Werewolf", "第三章 · 虚无狼人杀"},
-        {"DormNight", "第三章 · 血月之夜"},   {"Finale", "终章 · 倒悬校园"},
-        {"Ending", "结局"},                   {"Title", "返回大厅"}};
+    // Views of the scene table: the scenes that run in the flat view, and the
+    // loading captions, by file name (any other scene shows "正在进入").
+    inline static const std::vector<std::string>& TWO_D_SCENES = SceneTable::two_d_names();
+    inline static const std::vector<std::pair<std::string, std::string>>& SCENE_LABELS = SceneTable::labels();
 
     // The transition lock and when it was taken (ms since start-up).
     bool transitioning = false;
@@ -83,5 +77,4 @@ private:
     ScenePayload _payload_in_progress;
     std::unique_ptr<SceneLoader> _loader;
     std::vector<eng::NodePtr> _dying;
-    static Main* _instance;
 };

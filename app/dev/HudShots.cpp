@@ -2,16 +2,16 @@
 
 #include <memory>
 
+#include "app/dev/ControlShots.h"
+#include "app/dev/StoryShots.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
 #include "scripts/flow/CanvasScreen.h"
-#include "app/dev/ControlShots.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
 #include "scripts/hud/HudWorld.h"
+#include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
-#include "app/dev/StoryShots.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/SceneTree.h"
 #include "scenes/dev/StoryStage.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 
 bool StoryShots::known(const std::string& name) {

@@ -26,6 +26,9 @@ struct PhysicsWorld::Body {
     bool monitoring = false;
     bool monitorable = true;
     std::vector<BodyId> overlaps;  // areas: sorted by index
+    // The monitoring areas whose overlaps list this body, sorted by index:
+    // removing the body visits only these.
+    std::vector<BodyId> inside;
 
     HitBody who() const { return HitBody{id, user_ptr, user_id}; }
 };
@@ -34,6 +37,18 @@ namespace {
 
 bool id_less(const BodyId& a, const BodyId& b) {
     return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+}
+
+void insert_sorted(std::vector<BodyId>& list, const BodyId& id) {
+    auto it = std::lower_bound(list.begin(), list.end(), id, id_less);
+    if (it == list.end() || *it != id) list.insert(it, id);
+}
+
+bool erase_sorted(std::vector<BodyId>& list, const BodyId& id) {
+    auto it = std::lower_bound(list.begin(), list.end(), id, id_less);
+    if (it == list.end() || *it != id) return false;
+    list.erase(it);
+    return true;
 }
 
 }  // namespace
@@ -118,6 +133,10 @@ PhysicsWorld::PhysicsWorld() {
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
+    // Bullet would look for new pairs on every insert and move; we never
+    // pair bodies (group and mask 0, no simulation step), so that search is
+    // only cost, and it grows with the world.
+    _broadphase->m_deferedcollide = true;
     _world = std::make_unique<btCollisionWorld>(_dispatcher.get(), _broadphase.get(), _config.get());
 }
 
@@ -179,6 +198,7 @@ BodyId PhysicsWorld::add(BodyKind kind, const BodyDesc& desc) {
     if (kind == BodyKind::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
     if (kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.object.setCollisionFlags(flags);
+    if (kind == BodyKind::Area) _areas.insert(std::lower_bound(_areas.begin(), _areas.end(), index), index);
     attach(b);
     ++_live;
     return b.id;
@@ -190,6 +210,18 @@ void PhysicsWorld::attach(Body& b) {
     // simulation step); every query filters with our own layer rules.
     _world->addCollisionObject(&b.object, 0, 0);
     b.in_world = true;
+    // A level lays its colliders row after row, and Bullet's tree, grown one
+    // leaf at a time in that order, turns lopsided: every insert, removal and
+    // query then walks ever longer paths. Rebuilding it whole once the world
+    // holds as many new leaves as old ones keeps it balanced for a bounded
+    // share of the insert cost (a level torn down and built again starts
+    // over from a small tree).
+    ++_inserted_since_balance;
+    const int older = _world->getNumCollisionObjects() - _inserted_since_balance;
+    if (_inserted_since_balance >= std::max(BALANCE_AFTER, 2 * older)) {
+        _broadphase->m_sets[0].optimizeTopDown(BALANCE_LEAVES);
+        _inserted_since_balance = 0;
+    }
 }
 
 void PhysicsWorld::detach(Body& b) {
@@ -203,6 +235,7 @@ void PhysicsWorld::remove(BodyId id) {
     if (!b) return;
     drop_from_areas(*b);
     detach(*b);
+    if (b->kind == BodyKind::Area) _areas.erase(std::lower_bound(_areas.begin(), _areas.end(), id.index));
     _slots[id.index].body.reset();
     _free.push_back(id.index);
     --_live;
@@ -312,6 +345,7 @@ BodyKind PhysicsWorld::kind(BodyId id) const {
 }
 
 int PhysicsWorld::count_of(BodyKind kind) const {
+    if (kind == BodyKind::Area) return static_cast<int>(_areas.size());
     int n = 0;
     for (const Slot& s : _slots) n += s.body && s.body->kind == kind;
     return n;
@@ -337,7 +371,8 @@ void PhysicsWorld::set_monitoring(BodyId area, bool monitoring) {
     if (!monitoring) {
         // Switching detection off lets everything inside leave.
         for (const BodyId& o : b->overlaps) {
-            const Body* other = get(o);
+            Body* other = get(o);
+            if (other) erase_sorted(other->inside, b->id);
             _events.push_back(AreaEvent{b->id, other ? other->who() : HitBody{o, nullptr, 0},
                                         other && other->kind == BodyKind::Area, false});
         }
@@ -365,21 +400,23 @@ void PhysicsWorld::overlaps_of(const Body& area, std::vector<BodyId>& out) const
 
 void PhysicsWorld::update_areas() {
     std::vector<BodyId> now;
-    for (Slot& s : _slots) {
-        Body* a = s.body.get();
-        if (!a || a->kind != BodyKind::Area || !a->monitoring) continue;
+    for (uint32_t index : _areas) {
+        Body* a = _slots[index].body.get();
+        if (!a->monitoring) continue;
         overlaps_of(*a, now);
         const std::vector<BodyId>& before = a->overlaps;
         // Both lists are sorted: walk them together.
         size_t i = 0, j = 0;
         while (i < before.size() || j < now.size()) {
             if (j == now.size() || (i < before.size() && id_less(before[i], now[j]))) {
-                const Body* o = get(before[i]);
+                Body* o = get(before[i]);
+                if (o) erase_sorted(o->inside, a->id);
                 _events.push_back(AreaEvent{a->id, o ? o->who() : HitBody{before[i], nullptr, 0},
                                             o && o->kind == BodyKind::Area, false});
                 ++i;
             } else if (i == before.size() || id_less(now[j], before[i])) {
-                const Body* o = get(now[j]);
+                Body* o = get(now[j]);
+                insert_sorted(o->inside, a->id);
                 _events.push_back(AreaEvent{a->id, o->who(), o->kind == BodyKind::Area, true});
                 ++j;
             } else {
@@ -391,19 +428,20 @@ void PhysicsWorld::update_areas() {
     }
 }
 
-void PhysicsWorld::drop_from_areas(const Body& body) {
-    for (Slot& s : _slots) {
-        Body* a = s.body.get();
-        if (!a || a->kind != BodyKind::Area) continue;
-        if (a == &body) {
-            a->overlaps.clear();
-            continue;
-        }
-        auto it = std::find(a->overlaps.begin(), a->overlaps.end(), body.id);
-        if (it == a->overlaps.end()) continue;
-        a->overlaps.erase(it);
+void PhysicsWorld::drop_from_areas(Body& body) {
+    // Only the areas that hold the body are visited, so removing a body
+    // costs the same in a world of ten thousand walls as in an empty room.
+    for (const BodyId& area : body.inside) {
+        Body* a = get(area);
+        if (!a || !erase_sorted(a->overlaps, body.id)) continue;
         _events.push_back(AreaEvent{a->id, body.who(), body.kind == BodyKind::Area, false});
     }
+    body.inside.clear();
+    // An area going away lets go of what it held, without events: it
+    // reports nothing more.
+    for (const BodyId& o : body.overlaps)
+        if (Body* other = get(o)) erase_sorted(other->inside, body.id);
+    body.overlaps.clear();
 }
 
 std::vector<AreaEvent> PhysicsWorld::take_area_events() {

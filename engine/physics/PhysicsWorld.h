@@ -125,7 +125,7 @@ private:
     void attach(Body& body);
     void detach(Body& body);
     static Body* body_of(const btCollisionObject* object);
-    void drop_from_areas(const Body& body);
+    void drop_from_areas(Body& body);
     void overlaps_of(const Body& area, std::vector<BodyId>& out) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
@@ -138,8 +138,16 @@ private:
     };
     std::vector<Slot> _slots;  // BodyId.index
     std::vector<uint32_t> _free;
+    std::vector<uint32_t> _areas;  // the slots holding areas, by index
     std::vector<AreaEvent> _events;
     int _live = 0;
+    // The broadphase is rebuilt once as many bodies went in since the last
+    // rebuild as were there before them (and never for fewer than
+    // BALANCE_AFTER); groups of up to BALANCE_LEAVES leaves are paired
+    // bottom-up, whose cost grows with the cube of the group.
+    static constexpr int BALANCE_AFTER = 64;
+    static constexpr int BALANCE_LEAVES = 8;
+    int _inserted_since_balance = 0;
 };
 
 }  // namespace eng

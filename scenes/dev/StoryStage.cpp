@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/render/Canvas.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/ui/UIStyle.h"
 

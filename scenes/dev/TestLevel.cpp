@@ -7,11 +7,11 @@
 #include "engine/scene3d/Label3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/OmniLight3D.h"
-#include "scripts/world/Build.h"
 #include "scripts/actors/FPSPlayer.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/state/GameState.h"
+#include "scripts/world/Build.h"
 #include "scripts/world/Vision.h"
 
 namespace {
@@ -78,10 +78,10 @@ void TestLevel::build_scene() {
     auto* board = Build::box(this, {1.2f, 1.4f, 0.12f}, NOTICE + glm::vec3(0.0f, 0.9f, 0.0f), NOTICE_BOARD);
     Build::collider(this, {1.2f, 1.8f, 0.12f}, NOTICE + glm::vec3(0.0f, 0.9f, 0.0f));
     Build::label3d(this, "告示", NOTICE + glm::vec3(0.0f, 1.35f, 0.07f), 40);
-    register_interact(board, "看告示", [this] { ++notice_reads; }, 3.0, 0.4);
+    register_interact(board, "看告示", [this] { ++notice_reads; }, {.dist = 3.0, .height = 0.4});
     eng::Node3D* mate = Build::person(this, CLASSMATE, eng::Color(0.25f, 0.32f, 0.5f, 1.0f),
                                       eng::Color(0.86f, 0.72f, 0.6f, 1.0f));
-    register_interact(mate, "和同学说话", [this] { ++talks; }, 3.0, 1.2, 1.5, false, true);
+    register_interact(mate, "和同学说话", [this] { ++talks; }, {.dist = 3.0, .height = 1.2, .prio = 1.5, .talk = true});
     eng::Node3D* probe = add_cola(COLA);
     // The can model may be missing from the assets; a red can stands in, freed with the probe.
     Build::cyl(probe, 0.033f, 0.122f, {0.0f, -0.18f + 0.061f, 0.0f}, eng::Color(0.75f, 0.1f, 0.12f, 1.0f), 12);

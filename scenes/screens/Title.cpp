@@ -12,10 +12,10 @@
 #include "engine/render/Texture.h"
 #include "scenes/dev/StoryStage.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
 #include "scripts/hud/HudView.h"
+#include "scripts/state/GameState.h"
 #include "scripts/world/ModeFX.h"
 
 using eng::Canvas;
@@ -58,7 +58,7 @@ void Title::process(double dt) {
     const float dy = float(eng::randf_range(-2.0, 2.0));
     _place_title({4.0f, dy}, {8.0f, 4.0f + dy});
     _ghost_alpha = float(eng::randf_range(0.3, 0.75));
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx("click", -18.0, 0.6);
+    AudioDirector::sfx("click", -18.0, 0.6);
     if (tree()) {
         eng::Weak<Title> self(this);
         tree()->create_timer(0.12, true)->timeout.connect(this, [self] {
@@ -101,7 +101,7 @@ bool Title::unhandled_input(const eng::InputEvent& ev) {
 }
 
 void Title::_on_start_pressed() {
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx("click");
+    AudioDirector::sfx("click");
     _do_new_game();
 }
 

@@ -17,9 +17,9 @@
 #include "engine/scene3d/PrimitiveMesh.h"
 #include "engine/scene3d/SpotLight3D.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/state/GameState.h"
 
 namespace {
 
@@ -33,10 +33,6 @@ double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 double smoothstep01(double x) {
     x = clamp01(x);
     return x * x * (3.0 - 2.0 * x);
-}
-
-void sfx(const char* name, double db, double pitch) {
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx(name, db, pitch);
 }
 
 // The camera shake's random additions; one stream for the whole run is enough.
@@ -58,6 +54,16 @@ FPSPlayer::FPSPlayer() : eng::CharacterBody3D("Player", RADIUS, STAND_HEIGHT) {
 }
 
 FPSPlayer::~FPSPlayer() = default;
+
+PlayerHands FPSPlayer::hands() const {
+    PlayerHands h;
+    // Where the weapon view model offers no answer, the rifle counts as out
+    // while its model is shown.
+    h.gun_out = gun_enabled && (offers_is_gun_out() ? is_gun_out() : rifle_model_visible());
+    h.fist_out = offers_is_fist_out() && is_fist_out();
+    h.magazine = gun_mag;
+    return h;
+}
 
 void FPSPlayer::_build() {
     if (_built) return;
@@ -135,7 +141,7 @@ void FPSPlayer::physics_process(double dt) {
     // 4. The out-of-breath cue, once until the body runs again.
     if (want_run && _speed != SPEED_RUN && !_exhaust_cue) {
         _exhaust_cue = true;
-        sfx("grunt", -16.0, 1.3);
+        AudioDirector::sfx("grunt", -16.0, 1.3);
         if (hud) hud->notify("腿已经不听使唤了。走几步，等气匀了再跑。", hud_palette::BLOOD);
         shake(0.02f, 0.7f);
     }
@@ -441,14 +447,14 @@ void FPSPlayer::jump() {
     if (is_2d || !controlled || !is_on_floor()) return;
     velocity.y = JUMP_SPEED;
     _jumped = true;
-    sfx("step", -10.0, 0.9);
+    AudioDirector::sfx("step", -10.0, 0.9);
 }
 
 void FPSPlayer::toggle_crouch() {
     if (is_2d || !controlled) return;
     crouching = !crouching;
     if (HUD* hud = HUD::get()) hud->set_crouch(crouching);
-    sfx("click", -12.0, 0.7);
+    AudioDirector::sfx("click", -12.0, 0.7);
 }
 
 void FPSPlayer::freeze(bool v) {
@@ -509,5 +515,5 @@ void FPSPlayer::set_dimension(bool to_2d, bool instant) {
         _cam_base = glm::vec2(0.0f, CAMERA_REST_Y);
         if (marker) marker->hide();
     }
-    if (!instant) sfx("flip", 0.0, 1.0);
+    if (!instant) AudioDirector::sfx("flip", 0.0, 1.0);
 }

@@ -17,6 +17,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene3d/CharacterBody3D.h"
+#include "scripts/hud/HudPlayer.h"
 
 namespace eng {
 class Area3D;
@@ -25,26 +26,26 @@ class MeshInstance3D;
 class SpotLight3D;
 }  // namespace eng
 
-class FPSPlayer : public eng::CharacterBody3D {
+class FPSPlayer : public eng::CharacterBody3D, public HudPlayer {
 public:
-    static constexpr float SPEED_WALK = 3.1f;
-    static constexpr float SPEED_RUN = 5.4f;
-    static constexpr float SPEED_SLOW = 1.7f;
-    static constexpr float GRAVITY = 20.0f;
-    static constexpr float CLIMB_SPEED = 3.0f;
-    static constexpr float STAND_EYE = 1.62f;
-    static constexpr float CROUCH_EYE = 0.98f;
-    static constexpr float STEP_UP = 0.55f;
-    static constexpr float JUMP_SPEED = 5.1f;
-    static constexpr float PITCH_LIMIT = 1.24f;
-    static constexpr float RADIUS = 0.33f;
-    static constexpr float STAND_HEIGHT = 1.72f;
-    static constexpr float CROUCH_HEIGHT = 1.12f;
-    static constexpr float BASE_FOV = 76.0f;
-    static constexpr float CAMERA_REST_Y = 0.05f;
+    static constexpr float SPEED_WALK = 3.1f;     // m/s
+    static constexpr float SPEED_RUN = 5.4f;      // m/s
+    static constexpr float SPEED_SLOW = 1.7f;     // m/s: backing off, and what crouching blends toward
+    static constexpr float GRAVITY = 20.0f;       // m/s², downward
+    static constexpr float CLIMB_SPEED = 3.0f;    // m/s up or down a ladder at full stick
+    static constexpr float STAND_EYE = 1.62f;     // m, head pivot above the feet standing
+    static constexpr float CROUCH_EYE = 0.98f;    // m, the same fully crouched
+    static constexpr float STEP_UP = 0.55f;       // m, highest ledge taken without a jump
+    static constexpr float JUMP_SPEED = 5.1f;     // m/s, upward at take-off
+    static constexpr float PITCH_LIMIT = 1.24f;   // radians up or down
+    static constexpr float RADIUS = 0.33f;        // m, the capsule
+    static constexpr float STAND_HEIGHT = 1.72f;  // m, the capsule standing
+    static constexpr float CROUCH_HEIGHT = 1.12f; // m, the capsule crouched
+    static constexpr float BASE_FOV = 76.0f;      // degrees, vertical; aiming narrows it
+    static constexpr float CAMERA_REST_Y = 0.05f; // m, the camera above the head pivot
     // Where the body goes back to when it fell out before ever standing anywhere.
     static constexpr glm::vec3 SAFE_START{0.0f, 2.0f, 16.0f};
-    static constexpr float OUT_OF_WORLD_Y = -30.0f;
+    static constexpr float OUT_OF_WORLD_Y = -30.0f;  // m: below this the player is put back
     static constexpr const char* LADDER_GROUP = "ladder";
 
     FPSPlayer();
@@ -85,6 +86,8 @@ public:
     virtual void drink_begin() {}
     virtual void drink_set(double /*k*/) {}
     virtual void drink_end() {}
+    // What the overlay reads of the hands (gun out, fists out, magazine).
+    PlayerHands hands() const override;
 
     // --- fields -----------------------------------------------------------------------------
     double yaw = 0.0;

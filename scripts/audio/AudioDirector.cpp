@@ -24,11 +24,7 @@ std::shared_ptr<AudioStream> gen(const S::Buffer& b, bool loop = false) { return
 
 }  // namespace
 
-AudioDirector* AudioDirector::_instance = nullptr;
-
 AudioDirector::AudioDirector(std::string audio_dir) : eng::Node("AudioDirector"), _audio_dir(std::move(audio_dir)) {
-    _previous = _instance;
-    _instance = this;
     set_process_mode(eng::ProcessMode::Always);
 }
 
@@ -36,10 +32,7 @@ AudioDirector::~AudioDirector() {
     // A run that quits while the files decode: the worker stops and is
     // joined before the players it would have fed go away.
     _loader.cancel();
-    if (_instance == this) _instance = _previous;
 }
-
-AudioDirector* AudioDirector::get() { return _instance; }
 
 // Where the game's other files are found (its installed folder, or the source tree in a developer run).
 std::string AudioDirector::default_audio_dir() { return eng::res_path("assets/audio"); }
@@ -224,6 +217,10 @@ AudioPlayer* AudioDirector::player(const std::string& name) {
 }
 
 // --- effects ----------------------------------------------------------------------
+
+void AudioDirector::sfx(const std::string& name, double volume_db, double pitch) {
+    if (AudioDirector* a = get()) a->play_sfx(name, volume_db, pitch);
+}
 
 void AudioDirector::play_sfx(const std::string& name, double volume_db, double pitch) {
     auto it = _table.find(name);

@@ -26,9 +26,10 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Node.h"
+#include "engine/core/Service.h"
 #include "engine/io/ResourceLoader.h"
 
-class AudioDirector : public eng::Node {
+class AudioDirector : public eng::Node, public eng::Service<AudioDirector> {
 public:
     static constexpr int POOL_SIZE = 10;
     static constexpr float SFX_BASE_DB = -9.0f;
@@ -38,13 +39,15 @@ public:
     explicit AudioDirector(std::string audio_dir = default_audio_dir());
     ~AudioDirector() override;
     // The installed service (the last one made that still exists).
-    static AudioDirector* get();
     static std::string default_audio_dir();
 
     void enter_tree() override;
     void process(double dt) override;
 
     void play_sfx(const std::string& name, double volume_db = 0.0, double pitch = 1.0);
+    // play_sfx on the installed director; nothing when there is none (tests,
+    // tools that run without sound).
+    static void sfx(const std::string& name, double volume_db = 0.0, double pitch = 1.0);
     // The position is not used: one-shots are heard flat, like play_sfx.
     void play_sfx_at(const std::string& name, glm::vec3 position, double volume_db = 0.0);
     // The table's stream for the name, or none (also while its file is still
@@ -102,9 +105,6 @@ private:
     void _give(eng::AudioPlayer& p, const std::string& name);
     void _create_players();
     void _ease_footsteps_and_breath(double dt);
-
-    static AudioDirector* _instance;
-    AudioDirector* _previous = nullptr;
 
     std::string _audio_dir;
     bool _started = false;

@@ -1,13 +1,16 @@
 #include "scripts/catalog/NetMaps.h"
 
+#include "scripts/flow/SceneTable.h"
+
 namespace {
 
 eng::Dict map_row(const char* id, const char* label, const char* scene, const char* map) {
     return eng::Dict{{"id", id}, {"label", label}, {"scene", scene}, {"map", map}};
 }
 
-eng::Dict chapter_row(const char* id, const char* label, const char* scene, bool side = false) {
-    eng::Dict d{{"id", id}, {"label", label}, {"scene", scene}, {"free_mode", false}};
+// The scene of a chapter is its own scene in the scene table.
+eng::Dict chapter_row(const char* id, const char* label, bool side = false) {
+    eng::Dict d{{"id", id}, {"label", label}, {"scene", SceneTable::scene_of(id)}, {"free_mode", false}};
     if (side) d.set("side", true);
     return d;
 }
@@ -28,16 +31,16 @@ std::vector<eng::Dict> build_maps() {
 const std::vector<eng::Dict> NetMaps::ALL = build_maps();
 
 const std::vector<eng::Dict> NetMaps::CHAPTERS = {
-    chapter_row("prologue", "序章 · 台风夜 606 宿舍", "scenes/Prologue"),
-    chapter_row("dormhall", "第一关 · 宿舍层", "scenes/DormHall"),
-    chapter_row("classroom", "第二关 · 教学楼 教室考核", "scenes/Classroom"),
-    chapter_row("library", "第三关 · 图书馆", "scenes/Library"),
-    chapter_row("mind", "心魔回廊 · 三扇门", "scenes/MindHub", true),
-    chapter_row("highway", "第四关 · 漫长公路", "scenes/Highway"),
-    chapter_row("werewolf", "第五关 · 血月狼人杀", "scenes/Werewolf", true),
-    chapter_row("decision", "第六关 · 抉择之房", "scenes/DecisionRoom"),
-    chapter_row("playground", "第七关 · 操场 血月", "scenes/Playground"),
-    chapter_row("gate", "第八关 · 出口之门", "scenes/Gate"),
+    chapter_row("prologue", "序章 · 台风夜 606 宿舍"),
+    chapter_row("dormhall", "第一关 · 宿舍层"),
+    chapter_row("classroom", "第二关 · 教学楼 教室考核"),
+    chapter_row("library", "第三关 · 图书馆"),
+    chapter_row("mind", "心魔回廊 · 三扇门", true),
+    chapter_row("highway", "第四关 · 漫长公路"),
+    chapter_row("werewolf", "第五关 · 血月狼人杀", true),
+    chapter_row("decision", "第六关 · 抉择之房"),
+    chapter_row("playground", "第七关 · 操场 血月"),
+    chapter_row("gate", "第八关 · 出口之门"),
 };
 
 const std::vector<std::string> NetMaps::NOT_CHAPTERS = {"title", "penalty", "ending", "main", "lobby", "room"};

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "scenes/dev/TestLevel.h"
-#include "scenes/dev/StoryStage.h"
-#include "scenes/screens/Title.h"
+#include "engine/core/Log.h"
+#include "scripts/flow/SceneTable.h"
 
 namespace {
 std::vector<SceneRegistry::Entry>& entries() {
@@ -15,6 +14,9 @@ std::vector<SceneRegistry::Entry>& entries() {
 
 void SceneRegistry::add(const std::string& path, Factory make, std::vector<std::string> files) {
     if (path.empty() || !make) return;
+    // Every game scene has its row in the scene table; a scene added without
+    // one loads, but the loader, the save and the story know nothing of it.
+    if (!SceneTable::find(path)) eng::log_warn("[Main] scene without a scene-table row: %s", path);
     for (Entry& e : entries()) {
         if (e.path == path) {
             e.make = std::move(make);
@@ -43,14 +45,4 @@ std::vector<std::string> SceneRegistry::paths() {
     std::vector<std::string> out;
     for (const Entry& e : entries()) out.push_back(e.path);
     return out;
-}
-
-void SceneRegistry::add_game_scenes() {
-    // Levels and screens register here as they are built, for example:
-    //   add("scenes/Prologue", [] { return std::make_unique<Prologue>(); }, Prologue::FILES);
-    add(Title::PATH, [] { return std::make_unique<Title>(); }, {"assets/ui/title_bloodmoon.png"});
-    // Developer stage of the dialogue, choices, rule cards and pause menu.
-    add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
-    // Developer fixture, opened with --scene=scenes/TestLevel.
-    add(TestLevel::PATH, [] { return std::make_unique<TestLevel>(); });
 }

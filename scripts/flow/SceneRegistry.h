@@ -27,7 +27,4 @@ public:
     static const Entry* find(const std::string& path);
     static bool has(const std::string& path);
     static std::vector<std::string> paths();
-
-    // The game's own levels and screens; each one adds its line here.
-    static void add_game_scenes();
 };

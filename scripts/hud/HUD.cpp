@@ -6,34 +6,137 @@
 #include "engine/core/SceneTree.h"
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
-#include "scripts/hud/widgets/ActionButton.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/state/GameState.h"
+#include "scripts/hud/HudActions.h"
+#include "scripts/hud/HudChat.h"
+#include "scripts/hud/HudChoice.h"
+#include "scripts/hud/HudDialogue.h"
+#include "scripts/hud/HudEffects.h"
+#include "scripts/hud/HudFilm.h"
+#include "scripts/hud/HudLayout.h"
+#include "scripts/hud/HudLoading.h"
+#include "scripts/hud/HudModal.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/hud/HudPanels.h"
+#include "scripts/hud/HudPause.h"
+#include "scripts/hud/HudRouting.h"
+#include "scripts/hud/HudRulebook.h"
+#include "scripts/hud/HudStatus.h"
+#include "scripts/hud/HudToasts.h"
 #include "scripts/hud/HudView.h"
+#include "scripts/hud/HudWave.h"
 #include "scripts/hud/HudWorld.h"
+#include "scripts/hud/widgets/ActionButton.h"
 #include "scripts/hud/widgets/PixelJoystick.h"
+#include "scripts/hud/widgets/VitalsWidget.h"
+#include "scripts/state/GameState.h"
 #include "scripts/story/StoryCG.h"
 #include "scripts/story/StoryDirector.h"
-#include "scripts/hud/widgets/VitalsWidget.h"
-
-HUD* HUD::_instance = nullptr;
 
 static_assert(StoryCG::LAYER == HUD::CG_LAYER, "the cutscene player draws on the overlay's cutscene layer");
 
-HUD::HUD() : eng::Node("HUD") {
-    _instance = this;
+// Every piece of the overlay, built with it and freed after it.
+struct HudPieces {
+    explicit HudPieces(HUD& hud)
+        : actions(hud), status(hud), touch_layout(hud), routing(hud), modal(hud), chat(hud), dialogue(hud),
+          choice(hud), rulebook(hud), pause(hud), film(hud), wave(hud) {}
+    HudActions actions;
+    HudStatus status;
+    HudLayout touch_layout;
+    HudRouting routing;
+    HudModal modal;
+    HudLoading loading;
+    HudFlash flash_cover;
+    HudBlack fade_rect;
+    HudHurt hurt;
+    HudToasts toasts;
+    HudChapterCard chapter_card;
+    HudGameOver game_over;
+    HudChat chat;
+    HudDialogue dialogue;
+    HudChoice choice;
+    HudRulebook rulebook;
+    HudPause pause;
+    HudFilm film;
+    HudWave wave;
+};
+
+HUD::HUD()
+    : eng::Node("HUD"),
+      _pieces(std::make_unique<HudPieces>(*this)),
+      actions(_pieces->actions),
+      status(_pieces->status),
+      touch_layout(_pieces->touch_layout),
+      routing(_pieces->routing),
+      modal(_pieces->modal),
+      loading(_pieces->loading),
+      flash_cover(_pieces->flash_cover),
+      fade_rect(_pieces->fade_rect),
+      hurt(_pieces->hurt),
+      toasts(_pieces->toasts),
+      chapter_card(_pieces->chapter_card),
+      game_over(_pieces->game_over),
+      chat(_pieces->chat),
+      dialogue(_pieces->dialogue),
+      choice(_pieces->choice),
+      rulebook(_pieces->rulebook),
+      pause(_pieces->pause),
+      film(_pieces->film),
+      wave(_pieces->wave) {
     set_process_mode(eng::ProcessMode::Always);
     _view = std::make_unique<HudView>(*this);
     cg = make_child<StoryCG>();
     cg->finished.connect(this, [this] { cg_finished.emit(); });
 }
 
-HUD::~HUD() {
-    if (_instance == this) _instance = nullptr;
-}
+HUD::~HUD() = default;
 
-HUD* HUD::get() { return _instance; }
+// --- calls handed to the pieces -------------------------------------------------------
+
+void HUD::set_look_layer_active(bool v) { routing.look_layer_active = v; }
+void HUD::force_close_modal() { modal.close(); }
+void HUD::_close_modal() { modal.close(); }
+glm::vec2 HUD::get_move() const { return routing.get_move(); }
+bool HUD::is_running() const { return routing.is_running(); }
+glm::vec2 HUD::take_look() { return routing.take_look(); }
+void HUD::close_modal_and_emit_choice(int index) { choice.close_modal_and_emit_choice(index); }
+void HUD::confirm_prompt(const std::string& text) { choice.finish_prompt(text); }
+eng::Label* HUD::dialogue_name() const { return dialogue.name_label(); }
+eng::RichTextLabel* HUD::dialogue_body() const { return dialogue.body(); }
+bool HUD::_typing() const { return dialogue.typing(); }
+eng::Task<> HUD::show_rule(const RuleCard& card, bool auto_back) { return rulebook.show_rule(card, auto_back); }
+eng::Task<> HUD::show_rule(eng::Dict record, bool auto_back) { return rulebook.show_rule(std::move(record), auto_back); }
+eng::Task<> HUD::show_rule(const std::string& id, bool auto_back) { return rulebook.show_rule_id(id, auto_back); }
+eng::Task<> HUD::show_rule(const char* id, bool auto_back) { return rulebook.show_rule_id(id, auto_back); }
+eng::Task<> HUD::open_rulebook() { return rulebook.open_rulebook(); }
+void HUD::debug_flip_active_card() { rulebook.debug_flip_active_card(); }
+void HUD::debug_unmirror_active_card() { rulebook.debug_unmirror_active_card(); }
+RuleCardView* HUD::_active_card() const { return rulebook.active_card(); }
+bool HUD::loading_visible() const { return loading.visible; }
+void HUD::toggle_pause() { pause.toggle(); }
+void HUD::show_free_map(bool v) { wave.show_free_map(v); }
+void HUD::set_wave_visible(bool v) { wave.set_wave_visible(v); }
+void HUD::set_wave_info(int wave_no, int next_sec, int alive) { wave.set_wave_info(wave_no, next_sec, alive); }
+void HUD::set_gun_ui(bool v) { actions.set_gun_ui(v); }
+void HUD::set_ammo(int ammo, int reserve) { actions.set_ammo(ammo, reserve); }
+void HUD::set_crouch(bool v) { actions.set_crouch(v); }
+void HUD::set_aiming_ui(bool v) { actions.set_aiming_ui(v); }
+void HUD::set_interact_label(std::string text) { actions.set_interact_label(text); }
+void HUD::show_action(const std::string& id, bool show, const std::string& label) { actions.show_action(id, show, label); }
+void HUD::set_prompt(std::string text, bool talk) { status.set_prompt(text, talk); }
+void HUD::clear_prompt() { status.clear_prompt(); }
+void HUD::set_hint(std::string text) { status.set_hint(text); }
+void HUD::set_mode_hint(std::string text) { status.set_mode_hint(text); }
+void HUD::set_mirror_mode_visible(bool v) { status.set_mirror_mode_visible(v); }
+void HUD::set_flat_look(bool v) { film.set_flat_look(v); }
+void HUD::open_layout_editor() { touch_layout.open_layout_editor(); }
+void HUD::open_layout_editor_from_title() { touch_layout.open_layout_editor_from_title(); }
+void HUD::close_layout_editor() { touch_layout.close_layout_editor(); }
+bool HUD::layout_editing() const { return touch_layout.editing(); }
+void HUD::setup_net_chat() { chat.setup(); }
+void HUD::open_net_chat() { chat.open(); }
+void HUD::close_net_chat() { chat.close(); }
+bool HUD::net_chat_open() const { return chat.is_open(); }
 
 void HUD::enter_tree() {
     if (eng::SceneTree* t = tree())

@@ -22,31 +22,49 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
+#include "engine/core/Service.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Task.h"
 #include "engine/core/Variant.h"
-#include "scripts/hud/HudActions.h"
-#include "scripts/hud/HudChat.h"
-#include "scripts/hud/HudChoice.h"
-#include "scripts/hud/HudDialogue.h"
-#include "scripts/hud/HudEffects.h"
-#include "scripts/hud/HudFilm.h"
-#include "scripts/hud/HudLayout.h"
-#include "scripts/hud/HudLoading.h"
-#include "scripts/hud/HudModal.h"
-#include "scripts/hud/HudPanels.h"
-#include "scripts/hud/HudPause.h"
-#include "scripts/hud/HudRouting.h"
-#include "scripts/hud/HudRulebook.h"
-#include "scripts/hud/HudStatus.h"
-#include "scripts/hud/HudToasts.h"
-#include "scripts/hud/HudWave.h"
+
+namespace eng {
+class Label;
+class RichTextLabel;
+}  // namespace eng
 
 class ActionButton;
+class HudActions;
+class HudBlack;
+class HudChapterCard;
+class HudChat;
+class HudChoice;
+class HudDialogue;
+class HudFilm;
+class HudFlash;
+class HudGameOver;
+class HudHurt;
+class HudLayout;
+class HudLoading;
+class HudModal;
+class HudPause;
+class HudRouting;
+class HudRulebook;
+class HudStatus;
+class HudToasts;
 class HudView;
+class HudWave;
 class HudWorld;
 class PixelJoystick;
+class RuleCardView;
 class StoryCG;
+struct HudPieces;
+struct RuleCard;
 
-class HUD : public eng::Node {
+class HUD : public eng::Node, public eng::Service<HUD> {
+    // Declared first: the piece references below are bound to it, and it
+    // goes last, after everything that may still call into a piece.
+    std::unique_ptr<HudPieces> _pieces;
+
 public:
     static constexpr int LAYER = 20;
     static constexpr int CG_LAYER = 40;
@@ -54,7 +72,6 @@ public:
 
     HUD();
     ~HUD() override;
-    static HUD* get();
 
     void enter_tree() override;
     void exit_tree() override;
@@ -77,14 +94,14 @@ public:
     void set_mode_availability(bool v);
     void show_hide_exit(bool v) { hide_exit_visible = v; }
     void reset_transient();
-    void set_look_layer_active(bool v) { routing.look_layer_active = v; }
-    void force_close_modal() { modal.close(); }
-    void _close_modal() { modal.close(); }
+    void set_look_layer_active(bool v);
+    void force_close_modal();
+    void _close_modal();
 
     // --- input ---------------------------------------------------------------------
-    glm::vec2 get_move() const { return routing.get_move(); }
-    bool is_running() const { return routing.is_running(); }
-    glm::vec2 take_look() { return routing.take_look(); }
+    glm::vec2 get_move() const;
+    bool is_running() const;
+    glm::vec2 take_look();
     // The on-screen stick: its value (length at most 1, y down the screen)
     // and its raw push in radii.
     virtual glm::vec2 joystick_value() const;
@@ -108,29 +125,27 @@ public:
     // The line shown is advanced (the advance key, a click, a touch).
     virtual void _advance_dialogue();
     // Every button of a choice ends here: closes the slot, emits choice_made.
-    void close_modal_and_emit_choice(int index) { choice.close_modal_and_emit_choice(index); }
+    void close_modal_and_emit_choice(int index);
     void pick_choice(int index) { close_modal_and_emit_choice(index); }
     // The prompt's confirm with the field's text.
-    void confirm_prompt(const std::string& text) { choice.finish_prompt(text); }
+    void confirm_prompt(const std::string& text);
     // What the developer tools read of the dialogue box.
-    eng::Label* dialogue_name() const { return dialogue.name_label(); }
-    eng::RichTextLabel* dialogue_body() const { return dialogue.body(); }
-    bool _typing() const { return dialogue.typing(); }
+    eng::Label* dialogue_name() const;
+    eng::RichTextLabel* dialogue_body() const;
+    bool _typing() const;
 
     // --- rule cards ---------------------------------------------------------------
     // The single card; resumes once its panel closes. A card the player has
     // not collected (or an empty record) shows nothing.
-    eng::Task<> show_rule(const RuleCard& card, bool auto_back = false) { return rulebook.show_rule(card, auto_back); }
-    eng::Task<> show_rule(eng::Dict record, bool auto_back = false) {
-        return rulebook.show_rule(std::move(record), auto_back);
-    }
-    eng::Task<> show_rule(const std::string& id, bool auto_back = false) { return rulebook.show_rule_id(id, auto_back); }
-    eng::Task<> show_rule(const char* id, bool auto_back = false) { return rulebook.show_rule_id(id, auto_back); }
+    eng::Task<> show_rule(const RuleCard& card, bool auto_back = false);
+    eng::Task<> show_rule(eng::Dict record, bool auto_back = false);
+    eng::Task<> show_rule(const std::string& id, bool auto_back = false);
+    eng::Task<> show_rule(const char* id, bool auto_back = false);
     // Every visible collected card; refused over a panel or a dialogue line.
-    eng::Task<> open_rulebook() { return rulebook.open_rulebook(); }
-    void debug_flip_active_card() { rulebook.debug_flip_active_card(); }
-    void debug_unmirror_active_card() { rulebook.debug_unmirror_active_card(); }
-    RuleCardView* _active_card() const { return rulebook.active_card(); }
+    eng::Task<> open_rulebook();
+    void debug_flip_active_card();
+    void debug_unmirror_active_card();
+    RuleCardView* _active_card() const;
 
     // --- effects ---------------------------------------------------------------
     virtual void flash(eng::Color color, double peak = 0.45, double time = 0.5);
@@ -151,16 +166,16 @@ public:
     virtual void show_loading(std::string mode_label = std::string());
     virtual void set_loading(double k);
     virtual eng::Task<> finish_loading();
-    virtual bool loading_visible() const { return loading.visible; }
+    virtual bool loading_visible() const;
 
     // --- pause and film look -----------------------------------------------------------
-    virtual void toggle_pause() { pause.toggle(); }
+    virtual void toggle_pause();
     bool is_paused() const { return _paused; }
 
     // --- the endless mode --------------------------------------------------------------
-    void show_free_map(bool v) { wave.show_free_map(v); }
-    void set_wave_visible(bool v) { wave.set_wave_visible(v); }
-    void set_wave_info(int wave_no, int next_sec, int alive) { wave.set_wave_info(wave_no, next_sec, alive); }
+    void show_free_map(bool v);
+    void set_wave_visible(bool v);
+    void set_wave_info(int wave_no, int next_sec, int alive);
 
     // --- key actions that other pieces own ------------------------------------------
     // The mode button and the Tab key.
@@ -176,39 +191,37 @@ public:
     // --- action buttons and status controls (HudActions, HudStatus) ------------------
     // The level's offered actions (ActionId texts); the visible buttons follow them.
     virtual void set_actions(const eng::Array& actions);
-    virtual void set_gun_ui(bool v) { actions.set_gun_ui(v); }
-    virtual void set_ammo(int ammo, int reserve) { actions.set_ammo(ammo, reserve); }
-    virtual void set_crouch(bool v) { actions.set_crouch(v); }
-    virtual void set_aiming_ui(bool v) { actions.set_aiming_ui(v); }
-    virtual void set_interact_label(std::string text) { actions.set_interact_label(text); }
+    virtual void set_gun_ui(bool v);
+    virtual void set_ammo(int ammo, int reserve);
+    virtual void set_crouch(bool v);
+    virtual void set_aiming_ui(bool v);
+    virtual void set_interact_label(std::string text);
     virtual void set_kill_count(int n);
-    void show_action(const std::string& id, bool show, const std::string& label = std::string()) {
-        actions.show_action(id, show, label);
-    }
-    virtual void set_prompt(std::string text, bool talk = false) { status.set_prompt(text, talk); }
-    virtual void clear_prompt() { status.clear_prompt(); }
-    virtual void set_hint(std::string text) { status.set_hint(text); }
-    virtual void set_mode_hint(std::string text) { status.set_mode_hint(text); }
+    void show_action(const std::string& id, bool show, const std::string& label = std::string());
+    virtual void set_prompt(std::string text, bool talk = false);
+    virtual void clear_prompt();
+    virtual void set_hint(std::string text);
+    virtual void set_mode_hint(std::string text);
     // The mirror button, shown while a 3D level runs.
-    virtual void set_mirror_mode_visible(bool v) { status.set_mirror_mode_visible(v); }
+    virtual void set_mirror_mode_visible(bool v);
     // The film look's flat variant: 2D levels on when they start, off when
     // they leave; 3D levels off when they start.
-    virtual void set_flat_look(bool v) { film.set_flat_look(v); }
+    virtual void set_flat_look(bool v);
     // The nearby-pickup panel (the item bar's piece draws it from this state).
     virtual void toggle_pickup_panel() { pickup_panel_open = !pickup_panel_open; }
     virtual void hide_pickup_panel() { pickup_panel_open = false; }
 
     // --- touch layout and its editor (HudLayout) -------------------------------------
-    virtual void open_layout_editor() { touch_layout.open_layout_editor(); }
-    virtual void open_layout_editor_from_title() { touch_layout.open_layout_editor_from_title(); }
-    virtual void close_layout_editor() { touch_layout.close_layout_editor(); }
-    bool layout_editing() const { return touch_layout.editing(); }
+    virtual void open_layout_editor();
+    virtual void open_layout_editor_from_title();
+    virtual void close_layout_editor();
+    bool layout_editing() const;
 
     // --- room chat --------------------------------------------------------------------
-    void setup_net_chat() { chat.setup(); }
-    void open_net_chat() { chat.open(); }
-    void close_net_chat() { chat.close(); }
-    bool net_chat_open() const { return chat.is_open(); }
+    void setup_net_chat();
+    void open_net_chat();
+    void close_net_chat();
+    bool net_chat_open() const;
     void net_chat_line(std::string text, eng::Color color);
     void net_chat_line(std::string text);
 
@@ -261,26 +274,26 @@ public:
     std::map<std::string, ActionButton*> action_buttons;
     PixelJoystick* joystick = nullptr;
 
-    // The pieces.
-    HudActions actions{*this};
-    HudStatus status{*this};
-    HudLayout touch_layout{*this};
-    HudRouting routing{*this};
-    HudModal modal{*this};
-    HudLoading loading;
-    HudFlash flash_cover;
-    HudBlack fade_rect;
-    HudHurt hurt;
-    HudToasts toasts;
-    HudChapterCard chapter_card;
-    HudGameOver game_over;
-    HudChat chat{*this};
-    HudDialogue dialogue{*this};
-    HudChoice choice{*this};
-    HudRulebook rulebook{*this};
-    HudPause pause{*this};
-    HudFilm film{*this};
-    HudWave wave{*this};
+    // The pieces (owned by _pieces; a piece's own header says what it offers).
+    HudActions& actions;
+    HudStatus& status;
+    HudLayout& touch_layout;
+    HudRouting& routing;
+    HudModal& modal;
+    HudLoading& loading;
+    HudFlash& flash_cover;
+    HudBlack& fade_rect;
+    HudHurt& hurt;
+    HudToasts& toasts;
+    HudChapterCard& chapter_card;
+    HudGameOver& game_over;
+    HudChat& chat;
+    HudDialogue& dialogue;
+    HudChoice& choice;
+    HudRulebook& rulebook;
+    HudPause& pause;
+    HudFilm& film;
+    HudWave& wave;
 
     eng::Signal<> interact_pressed;
     eng::Signal<> jump_pressed;
@@ -322,5 +335,4 @@ private:
     bool _connected = false;
     bool _story_connected = false;
     std::unique_ptr<HudView> _view;
-    static HUD* _instance;
 };

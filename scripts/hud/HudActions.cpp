@@ -5,14 +5,15 @@
 
 #include "engine/core/Format.h"
 #include "engine/ui/Control.h"
-#include "scripts/hud/widgets/ActionButton.h"
-#include "scripts/actors/FPSPlayer.h"
-#include "scripts/state/GameState.h"
+#include "scripts/catalog/WeaponDB.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudLayout.h"
+#include "scripts/hud/HudPlayer.h"
+#include "scripts/hud/HudRouting.h"
 #include "scripts/hud/HudWorld.h"
+#include "scripts/hud/widgets/ActionButton.h"
+#include "scripts/state/GameState.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/catalog/WeaponDB.h"
 
 const std::array<HudActions::ControlDef, 11> HudActions::CONTROL_DEFS = {{
     {"interact", "查看", 136, false, {152, 152}, 26},
@@ -104,25 +105,24 @@ void HudActions::connect(ActionButton* b) {
 
 // --- the visible set --------------------------------------------------------------
 
-FPSPlayer* HudActions::player() const {
+const HudPlayer* HudActions::player() const {
     HudWorld* hooks = _hud.world_hooks();
     return hooks ? hooks->world_player() : nullptr;
 }
 
 bool HudActions::rifle_drawn() const {
-    const FPSPlayer* p = player();
-    if (!p || !p->gun_enabled) return false;
-    return p->offers_is_gun_out() ? p->is_gun_out() : p->rifle_model_visible();
+    const HudPlayer* p = player();
+    return p && p->hands().gun_out;
 }
 
 bool HudActions::fists_out() const {
-    const FPSPlayer* p = player();
-    return p && p->offers_is_fist_out() && p->is_fist_out();
+    const HudPlayer* p = player();
+    return p && p->hands().fist_out;
 }
 
 int HudActions::magazine() const {
-    const FPSPlayer* p = player();
-    return p ? p->gun_mag : 30;
+    const HudPlayer* p = player();
+    return p ? p->hands().magazine : 30;
 }
 
 void HudActions::set_actions(const eng::Array& actions) {

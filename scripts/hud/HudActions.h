@@ -19,7 +19,7 @@ class Control;
 }
 
 class ActionButton;
-class FPSPlayer;
+class HudPlayer;
 class HUD;
 
 class HudActions {
@@ -72,7 +72,7 @@ public:
 
 private:
     void connect(ActionButton* b);
-    FPSPlayer* player() const;
+    const HudPlayer* player() const;
     bool rifle_drawn() const;
     bool fists_out() const;
     int magazine() const;

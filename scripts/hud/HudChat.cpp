@@ -3,10 +3,10 @@
 #include "engine/core/SceneTree.h"
 #include "engine/core/Text.h"
 #include "engine/os/InputMap.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
 #include "scripts/online/Net.h"
+#include "scripts/state/GameState.h"
 
 void HudChat::setup() {
     if (GameState* gs = GameState::get()) gs->net_chat_enabled = true;

@@ -11,10 +11,11 @@
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudModal.h"
 #include "scripts/hud/HudView.h"
 #include "scripts/hud/HudWait.h"
+#include "scripts/state/GameState.h"
 #include "scripts/ui/UIStyle.h"
 
 struct HudChoice::Pending {
@@ -45,7 +46,7 @@ eng::Task<> focus_next_frame(HUD*, eng::Weak<eng::LineEdit> field) {
 }
 
 void blip() {
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx("blip");
+    AudioDirector::sfx("blip");
 }
 
 }  // namespace

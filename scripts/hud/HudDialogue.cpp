@@ -9,10 +9,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/RichTextLabel.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudWait.h"
 #include "scripts/hud/HudWorld.h"
+#include "scripts/state/GameState.h"
 #include "scripts/ui/PixelPortrait.h"
 #include "scripts/ui/UIStyle.h"
 

@@ -11,21 +11,21 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
-#include "engine/render/Canvas.h"
 #include "engine/io/ConfigFile.h"
 #include "engine/io/UserDir.h"
 #include "engine/os/InputMap.h"
+#include "engine/render/Canvas.h"
 #include "engine/ui/BoxContainer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "scripts/hud/widgets/ActionButton.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudActions.h"
 #include "scripts/hud/HudDrawn.h"
 #include "scripts/hud/HudView.h"
+#include "scripts/hud/widgets/ActionButton.h"
 #include "scripts/hud/widgets/PixelJoystick.h"
+#include "scripts/state/GameState.h"
 #include "scripts/ui/UIStyle.h"
 
 namespace {
@@ -63,10 +63,6 @@ bool read_size(const eng::Variant& v, float& out) {
     if (!std::isfinite(d) || d <= 1.0 || d > 1e7) return false;
     out = float(d);
     return true;
-}
-
-void play(const char* name, double db = 0.0) {
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx(name, db);
 }
 
 bool is_left(const eng::InputEvent& ev) {
@@ -287,7 +283,7 @@ void HudLayout::open_layout_editor() {
     _hud.actions.set_editing(true);
     apply();
     refresh_hint();
-    play("blip");
+    AudioDirector::sfx("blip");
 }
 
 void HudLayout::open_layout_editor_from_title() {
@@ -377,7 +373,7 @@ void HudLayout::step_size(float delta) {
     layout.set(size_key(id), double(s));
     apply();
     refresh_hint();
-    play("blip");
+    AudioDirector::sfx("blip");
 }
 
 void HudLayout::reset_layout() {
@@ -445,7 +441,7 @@ bool HudLayout::editor_input(const eng::InputEvent& ev) {
         _drag_pointer = who;
         set_dragged(id, true);
         refresh_hint();
-        play("pickup", -6.0);
+        AudioDirector::sfx("pickup", -6.0);
         return true;
     }
     if (who != -2) {

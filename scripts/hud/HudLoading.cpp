@@ -5,8 +5,8 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/SceneTree.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/state/GameState.h"
 
 void HudLoading::show(const std::string& label) {
     ++_generation;  // a finish still fading out leaves this screen alone

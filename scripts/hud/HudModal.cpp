@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/state/GameState.h"
 
 int HudModal::open(const std::string& kind, Leave on_leave, bool pause_cancels) {
     // Whatever the holder still contains leaves without `modal_closed`; a

@@ -4,10 +4,11 @@
 #include <memory>
 
 #include "engine/core/SceneTree.h"
-#include "scripts/state/GameState.h"
-#include "scripts/hud/HUD.h"
 #include "engine/ui/Control.h"
+#include "scripts/hud/HUD.h"
+#include "scripts/hud/HudModal.h"
 #include "scripts/hud/HudView.h"
+#include "scripts/state/GameState.h"
 
 // --- chapter card ------------------------------------------------------------------
 

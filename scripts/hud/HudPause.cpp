@@ -9,11 +9,11 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/PanelContainer.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudView.h"
-#include "scripts/state/Quality.h"
 #include "scripts/online/TapTap.h"
+#include "scripts/state/GameState.h"
+#include "scripts/state/Quality.h"
 #include "scripts/ui/UIStyle.h"
 
 HudPause::HudPause(HUD& hud) : _hud(hud) {}

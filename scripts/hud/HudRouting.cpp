@@ -3,8 +3,10 @@
 #include <glm/geometric.hpp>
 
 #include "engine/os/InputMap.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudChat.h"
+#include "scripts/hud/HudModal.h"
+#include "scripts/state/GameState.h"
 
 namespace {
 

@@ -13,11 +13,12 @@
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/ScrollContainer.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudModal.h"
 #include "scripts/hud/HudView.h"
 #include "scripts/hud/HudWait.h"
 #include "scripts/hud/widgets/RuleCardView.h"
+#include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/ui/UIStyle.h"
 
@@ -30,10 +31,6 @@ struct HudRulebook::Open {
 namespace {
 
 const eng::Color PANEL_FILL(0.045f, 0.05f, 0.065f, 0.97f);
-
-void sfx(const char* name, double db = 0.0) {
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx(name, db);
-}
 
 bool in_2d() {
     const GameState* gs = GameState::get();
@@ -138,7 +135,7 @@ void HudRulebook::build_buttons(eng::Control* parent, bool book) {
     flip->pressed.connect(&_hud, [this, book] {
         // The single card's button sounds on its own as well; a press during
         // a turn is heard and turns nothing.
-        if (!book) sfx("flip");
+        if (!book) AudioDirector::sfx("flip");
         if (RuleCardView* card = active_card()) card->flip();
     });
     mirror->pressed.connect(&_hud, [this, book] {
@@ -149,7 +146,7 @@ void HudRulebook::build_buttons(eng::Control* parent, bool book) {
         if (eng::Button* m = _mirror.get()) m->hide();
         if (book) return;
         if (eng::Button* f = _flip.get()) f->set_text(FLIP_TEXT);
-        sfx("pickup", -2.0);
+        AudioDirector::sfx("pickup", -2.0);
     });
     close->pressed.connect(&_hud, [this] { _hud.modal.close(); });
 }

@@ -9,12 +9,12 @@
 #include "engine/ui/Control.h"
 #include "engine/ui/Label.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudView.h"
-#include "scripts/world/ModeFX.h"
+#include "scripts/state/GameState.h"
 #include "scripts/ui/PixelIcon.h"
 #include "scripts/ui/UIStyle.h"
+#include "scripts/world/ModeFX.h"
 
 using eng::Color;
 
@@ -172,7 +172,7 @@ void HudStatus::mirror_pressed() {
         return;
     }
     _hud.mirror_view = !_hud.mirror_view;
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx("flip", -4.0);
+    AudioDirector::sfx("flip", -4.0);
     if (ModeFX* fx = ModeFX::get()) fx->glitch();
     mirror_look();
 }

@@ -11,7 +11,7 @@
 
 #include "scripts/world/PickupOption.h"
 
-class FPSPlayer;
+class HudPlayer;
 
 class HudWorld {
 public:
@@ -26,8 +26,9 @@ public:
     virtual glm::vec3 player_position() const { return glm::vec3(0.0f); }
     // Heading in radians about the vertical axis, 0 looking along -z, positive to the left.
     virtual double player_yaw() const { return 0.0; }
-    // The 3D level's first-person player (null in 2D levels and before the spawn).
-    virtual FPSPlayer* world_player() const { return nullptr; }
+    // The 3D level's first-person player, as the overlay reads it (null in 2D
+    // levels and before the spawn).
+    virtual const HudPlayer* world_player() const { return nullptr; }
 
     // The nearby pickups the panel lists; the panel answers through pickup_chosen.
     virtual bool offers_pickup_options() const { return false; }

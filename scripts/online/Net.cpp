@@ -9,14 +9,12 @@
 #include "engine/core/Text.h"
 #include "engine/io/Json.h"
 #include "engine/os/OS.h"
-#include "scripts/state/GameState.h"
 #include "scripts/catalog/NetMaps.h"
 #include "scripts/online/StoreBridge.h"
 #include "scripts/online/TapTap.h"
+#include "scripts/state/GameState.h"
 
 namespace txt = eng::text;
-
-Net* Net::_instance = nullptr;
 
 namespace {
 
@@ -59,15 +57,10 @@ bool names_action(const std::string& action, const char* a, const char* b) {
 }  // namespace
 
 Net::Net() : eng::Node("Net") {
-    _instance = this;
     set_process_mode(eng::ProcessMode::Always);
 }
 
-Net::~Net() {
-    if (_instance == this) _instance = nullptr;
-}
-
-Net* Net::get() { return _instance; }
+Net::~Net() = default;
 
 bool Net::is_native_available() const { return StoreBridge::find() != nullptr; }
 

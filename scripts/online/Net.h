@@ -16,14 +16,14 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Node.h"
+#include "engine/core/Service.h"
 
 class StoreBridge;
 
-class Net : public eng::Node {
+class Net : public eng::Node, public eng::Service<Net> {
 public:
     Net();
     ~Net() override;
-    static Net* get();
 
     // --- the online switch -------------------------------------------------------------
     static constexpr bool OPEN = false;
@@ -149,6 +149,4 @@ private:
     std::string _signature;
     std::vector<std::pair<std::string, int64_t>> _recent_chats;  // text, expiry ms
     StoreBridge* _bound = nullptr;
-
-    static Net* _instance;
 };

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "scripts/state/GameState.h"
-#include "scripts/online/Net.h"
 #include "scripts/catalog/NetMaps.h"
+#include "scripts/online/Net.h"
+#include "scripts/state/GameState.h"
 
 namespace {
 

@@ -12,11 +12,9 @@
 #include "engine/io/Json.h"
 #include "engine/io/UserDir.h"
 #include "engine/os/OS.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/online/StoreBridge.h"
-
-TapTap* TapTap::_instance = nullptr;
+#include "scripts/state/GameState.h"
 
 namespace {
 
@@ -37,15 +35,10 @@ const char* yes_no(bool v) { return v ? "true" : "false"; }
 }  // namespace
 
 TapTap::TapTap() : eng::Node("TapTap") {
-    _instance = this;
     set_process_mode(eng::ProcessMode::Always);
 }
 
-TapTap::~TapTap() {
-    if (_instance == this) _instance = nullptr;
-}
-
-TapTap* TapTap::get() { return _instance; }
+TapTap::~TapTap() = default;
 
 double TapTap::now_seconds() { return eng::OS::ticks_msec() / 1000.0; }
 

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/core/Service.h"
 
 class StoreBridge;
 
-class TapTap : public eng::Node {
+class TapTap : public eng::Node, public eng::Service<TapTap> {
 public:
     TapTap();
     ~TapTap() override;
-    static TapTap* get();
 
     // --- settings of the build --------------------------------------------------------
     // Handed to the plugin's initialize and leaderboard calls. The release
@@ -106,6 +106,4 @@ private:
     StoreBridge* _bound = nullptr;  // the plugin whose answers we listen to
     double _last_push = -1e9;  // far in the past: the first push of a run always goes out
     int _last_score = 0;
-
-    static TapTap* _instance;
 };

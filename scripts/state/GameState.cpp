@@ -13,12 +13,12 @@
 #include "engine/os/InputMap.h"
 #include "engine/os/OS.h"
 #include "scripts/audio/AudioDirector.h"
+#include "scripts/catalog/WeaponDB.h"
+#include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/online/Net.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/catalog/WeaponDB.h"
-#include "scripts/flow/SceneRegistry.h"
 
 namespace {
 
@@ -82,21 +82,14 @@ RuleCard RuleCard::from_row(const RuleRow& row) {
     return c;
 }
 
-GameState* GameState::_instance = nullptr;
-
 GameState::GameState() : eng::Node("GameState") {
-    _instance = this;
     // The gauges stop through timer_paused, never through the tree's pause.
     set_process_mode(eng::ProcessMode::Always);
     _reset_fragments();
     _reset_trust();
 }
 
-GameState::~GameState() {
-    if (_instance == this) _instance = nullptr;
-}
-
-GameState* GameState::get() { return _instance; }
+GameState::~GameState() = default;
 
 void GameState::ready() {
     register_input_actions();
@@ -294,7 +287,7 @@ void GameState::damage(int amount, const std::string& reason, std::optional<glm:
     if (hp <= 0) return;
     hp = std::clamp(hp - amount, 0, max_hp);
     hp_changed.emit(hp);
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx("hurt");
+    AudioDirector::sfx("hurt");
     if (HUD* h = HUD::get()) {
         const float inf = std::numeric_limits<float>::infinity();
         h->hurt_flash(from ? *from : glm::vec3(inf, inf, inf));
@@ -321,7 +314,7 @@ RuleCard GameState::add_rule(const std::string& id) {
     rules.push_back(RuleCard::from_row(*row));
     RuleCard card = rules.back();
     rule_collected.emit(card);
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx("pickup");
+    AudioDirector::sfx("pickup");
     return card;
 }
 
@@ -351,7 +344,7 @@ void GameState::gain_fragment(const std::string& id) {
     if (!contains(FRAGMENT_IDS, id)) return;
     fragments.set(id, true);
     fragment_gained.emit(id);
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx("fragment");
+    AudioDirector::sfx("fragment");
     notice(std::string(fragment_name(id)) + " 已获得", UIStyle::GOLD);
 }
 

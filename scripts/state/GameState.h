@@ -17,9 +17,11 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
+#include "engine/core/Service.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
 #include "scripts/catalog/RuleCatalog.h"
+#include "scripts/flow/SceneTable.h"
 
 // One collected rule card: a deep copy of its catalogue row plus the marks
 // the card view would use. An empty id is "no card".
@@ -47,45 +49,37 @@ struct Checkpoint {
 // completed); kept in GameState until the next change.
 using ScenePayload = eng::Dict;
 
-class GameState : public eng::Node {
+class GameState : public eng::Node, public eng::Service<GameState> {
 public:
     GameState();
     ~GameState() override;
-    static GameState* get();
 
     // --- constants ------------------------------------------------------------
-    static constexpr double STAMINA_MAX = 100.0;
-    static constexpr double STAMINA_REGEN = 9.0;
-    static constexpr double STAMINA_DRAIN = 13.0;
-    static constexpr double STAMINA_UNLOCK = 35.0;  // 0.35 of the maximum
-    static constexpr int COLA_MAX = 6;
-    static constexpr double COLA_STAMINA = 42.0;
-    static constexpr double COLA_TIME = 10.0;
-    static constexpr int CLOCK_START = 1439;
+    static constexpr double STAMINA_MAX = 100.0;    // full stamina, points
+    static constexpr double STAMINA_REGEN = 9.0;    // points regained per second while not running
+    static constexpr double STAMINA_DRAIN = 13.0;   // points spent per second while running
+    static constexpr double STAMINA_UNLOCK = 35.0;  // points (0.35 of the maximum) that end the lock
+    static constexpr int COLA_MAX = 6;              // colas carried at most
+    static constexpr double COLA_STAMINA = 42.0;    // stamina points one cola gives
+    static constexpr double COLA_TIME = 10.0;       // doorplate seconds one cola gives back
+    static constexpr int CLOCK_START = 1439;        // minute of the day a run starts at: 23:59
     // Real seconds of unpaused play per in-game minute: dawn (05:30) comes
     // after about 55 minutes of play, so the story stays in its night look.
     static constexpr double CLOCK_SECONDS_PER_MINUTE = 10.0;
-    static constexpr int DMG_STORY = 12;
-    static constexpr int DMG_ZOMBIE = 34;
-    static constexpr int DMG_TVMAN = 24;
-    static constexpr double DOORPLATE_DEFAULT = 300.0;
+    static constexpr int DMG_STORY = 12;   // hit points a story hazard (and finishing the penalty run) takes
+    static constexpr int DMG_ZOMBIE = 34;  // hit points one zombie blow takes
+    static constexpr int DMG_TVMAN = 24;   // hit points one tv man blow takes
+    static constexpr double DOORPLATE_DEFAULT = 300.0;  // seconds of a doorplate begun without a length
 
-    // Story order of the chapter ids; the index is the chapter's number.
-    inline static const std::vector<std::string> CHAPTER_ORDER = {
-        "title", "prologue", "dormhall", "classroom", "library", "highway",
-        "werewolf", "decision", "playground", "gate", "ending"};
-    // Older chapters and what they stand for when a save is loaded.
-    inline static const std::vector<std::pair<std::string, std::string>> LEGACY_CHAPTER = {
-        {"corridor", "dormhall"}, {"mind", "library"}, {"dormnight", "playground"}, {"finale", "gate"}};
-    // The scene of each chapter; no two rows share a scene.
-    inline static const std::vector<std::pair<std::string, std::string>> SCENE_BY_CHAPTER = {
-        {"prologue", "scenes/Prologue"},   {"dormhall", "scenes/DormHall"},
-        {"classroom", "scenes/Classroom"}, {"corridor", "scenes/Corridor"},
-        {"library", "scenes/Library"},     {"mind", "scenes/MindHub"},
-        {"highway", "scenes/Highway"},     {"werewolf", "scenes/Werewolf"},
-        {"decision", "scenes/DecisionRoom"}, {"playground", "scenes/Playground"},
-        {"dormnight", "scenes/DormNight"}, {"gate", "scenes/Gate"},
-        {"finale", "scenes/Finale"},       {"ending", "scenes/Ending"}};
+    // Views of the one scene table (scripts/flow/SceneTable): the chapter ids
+    // in story order (the index is the chapter's number), the older chapters
+    // and what they stand for when a save is loaded, and the own scene of
+    // each chapter (no two rows share a scene).
+    inline static const std::vector<std::string>& CHAPTER_ORDER = SceneTable::chapter_order();
+    inline static const std::vector<std::pair<std::string, std::string>>& LEGACY_CHAPTER =
+        SceneTable::legacy_chapters();
+    inline static const std::vector<std::pair<std::string, std::string>>& SCENE_BY_CHAPTER =
+        SceneTable::scene_by_chapter();
     inline static const std::vector<std::string> FRAGMENT_IDS = {"courage", "patience", "time", "guilt"};
     inline static const std::vector<std::pair<std::string, int>> TRUST_START = {
         {"panzi", 50}, {"zengliang", 50}, {"daoge", 50}, {"zihan", 50}, {"rodezaza", 40}};
@@ -284,5 +278,4 @@ private:
     void _keep_merged_endings();
 
     double _clock_accum = 0.0;
-    static GameState* _instance;
 };

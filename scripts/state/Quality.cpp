@@ -16,9 +16,6 @@
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/WorldEnvironment.h"
-#include "scenes/Main.h"
-
-Quality* Quality::_instance = nullptr;
 
 const char* const Quality::NAMES[3] = {"流畅", "标准", "高清"};
 
@@ -64,16 +61,11 @@ bool read_level(const eng::Variant& v, int& out) {
 }  // namespace
 
 Quality::Quality() : eng::Node("Quality") {
-    _instance = this;
     set_process_mode(eng::ProcessMode::Always);
     load();
 }
 
-Quality::~Quality() {
-    if (_instance == this) _instance = nullptr;
-}
-
-Quality* Quality::get() { return _instance; }
+Quality::~Quality() = default;
 
 void Quality::load() {
     level = DEFAULT_LEVEL;
@@ -159,8 +151,7 @@ int Quality::cycle() {
 }
 
 void Quality::apply_current() {
-    // Main holds the current level or screen.
-    if (Main* m = Main::get()) apply_scene(m);
+    if (eng::Node* root = _scene_root.get()) apply_scene(root);
 }
 
 void Quality::_tune_env(eng::Environment& env) const {

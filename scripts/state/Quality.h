@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/core/Service.h"
 
 // What tuning a 3D environment sets, worked out from the current preset.
 // The 3D renderer's environment takes these values; kept as plain data so
@@ -31,11 +32,10 @@ struct QualityEnv {
     double exposure = 1.04;
 };
 
-class Quality : public eng::Node {
+class Quality : public eng::Node, public eng::Service<Quality> {
 public:
     Quality();
     ~Quality() override;
-    static Quality* get();
 
     static constexpr const char* FILE_NAME = "quality.cfg";
     static constexpr const char* SECTION = "video";
@@ -82,6 +82,9 @@ public:
     // the frame, so a press that changes the level finishes first and the
     // scene is tuned once.
     void apply_current();
+    // The node that holds the current level or screen (the main scene's
+    // root); apply_current tunes what is under it.
+    void set_scene_root(eng::Node* root) { _scene_root = root; }
 
     eng::Signal<int> changed;
 
@@ -92,5 +95,5 @@ private:
     void _apply_viewport();
     void _write_level();
     bool _retune_queued = false;
-    static Quality* _instance;
+    eng::Weak<eng::Node> _scene_root;
 };

@@ -13,9 +13,9 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HudDrawn.h"
 #include "scripts/hud/HudView.h"
-#include "scripts/ui/PictureSlot.h"
 #include "scripts/story/StoryCGBackdrop.h"
 #include "scripts/story/StoryCGCast.h"
+#include "scripts/ui/PictureSlot.h"
 
 using eng::Canvas;
 using eng::Color;
@@ -151,7 +151,7 @@ void StoryCG::_play_sound(const std::string& name, double db) const {
         sound(name, db);
         return;
     }
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx(name, db);
+    AudioDirector::sfx(name, db);
 }
 
 // --- picture slots -----------------------------------------------------------------------

@@ -7,27 +7,21 @@
 #include "engine/core/SceneTree.h"
 #include "engine/core/Text.h"
 #include "scripts/audio/AudioDirector.h"
+#include "scripts/flow/SceneTable.h"
 #include "scripts/hud/HUD.h"
-#include "scripts/world/ModeFX.h"
 #include "scripts/story/StoryScript.h"
+#include "scripts/world/ModeFX.h"
 
 namespace txt = eng::text;
 
-StoryDirector* StoryDirector::_instance = nullptr;
-
-const std::vector<ChapterInfo> StoryDirector::CHAPTERS = {
-    {"prologue", "序章", "台风夜 · 606 宿舍", {"scenes/Prologue"}},
-    {"dormhall", "第一关", "宿舍层 · 初遇规则怪谈", {"scenes/DormHall"}},
-    {"classroom", "第二关", "教学楼 · 教室考核", {"scenes/Classroom"}},
-    {"library", "第三关", "图书馆 · 线索汇总", {"scenes/Library"}},
-    {"mind", "心魔回廊", "三扇门 · 心之副本", {"scenes/MindHub"}},
-    {"highway", "第四关 · 曾亮", "漫长公路", {"scenes/Highway"}},
-    {"werewolf", "第五关 · 小龙", "狼人考核", {"scenes/Werewolf"}},
-    {"decision", "第六关 · 潘子", "抉择之房", {"scenes/DecisionRoom"}},
-    {"playground", "第七关", "操场 · 血月", {"scenes/Playground"}},
-    {"gate", "第八关", "终局 · 出口之门", {"scenes/Gate"}},
-    {"ending", "结局", "出口", {"scenes/Ending"}},
-};
+// The director's chapter rows are the scene table's rows that carry a
+// number caption, in table (story) order.
+const std::vector<ChapterInfo> StoryDirector::CHAPTERS = [] {
+    std::vector<ChapterInfo> out;
+    for (const SceneRow& r : SceneTable::rows())
+        if (*r.story_num) out.push_back({r.chapter, r.story_num, r.story_title, {r.path}});
+    return out;
+}();
 
 const std::vector<std::pair<std::string, std::string>> StoryDirector::IDS = {
     {"小龙", "xiaolong"}, {"潘子", "panzi"},      {"曾亮", "zengliang"}, {"子涵", "zihan"},
@@ -41,15 +35,10 @@ const std::vector<std::string>* StoryDirector::ScriptTable::find(const std::stri
 const std::vector<std::string>& StoryDirector::ScriptTable::ids() const { return StoryScript::ids(); }
 
 StoryDirector::StoryDirector() : eng::Node("StoryDirector") {
-    _instance = this;
     set_process_mode(eng::ProcessMode::Always);
 }
 
-StoryDirector::~StoryDirector() {
-    if (_instance == this) _instance = nullptr;
-}
-
-StoryDirector* StoryDirector::get() { return _instance; }
+StoryDirector::~StoryDirector() = default;
 
 const ChapterInfo* StoryDirector::chapter_info(const std::string& id) {
     for (const ChapterInfo& c : CHAPTERS)
@@ -160,10 +149,6 @@ const std::vector<EffectRow>& effect_rows() {
     return rows;
 }
 
-void sfx(const char* name, double db) {
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx(name, db);
-}
-
 }  // namespace
 
 StoryDirector::EffectLook StoryDirector::effect_look(const std::string& text) {
@@ -174,10 +159,10 @@ StoryDirector::EffectLook StoryDirector::effect_look(const std::string& text) {
 }
 
 eng::Task<> StoryDirector::_effect(eng::Node*, std::string text) {
-    sfx("stinger", -6.0);
+    AudioDirector::sfx("stinger", -6.0);
     const EffectLook f = effect_look(text);
     if (HUD* hud = HUD::get()) hud->flash(f.color, f.peak, f.time);
-    if (!f.sound.empty()) sfx(f.sound.c_str(), -4.0);
+    if (!f.sound.empty()) AudioDirector::sfx(f.sound.c_str(), -4.0);
     if (ModeFX* fx = ModeFX::get()) fx->glitch();
     // The next line follows after this wait; the flash may still be fading.
     co_await eng::wait_always(EFFECT_WAIT);
@@ -231,7 +216,7 @@ eng::Task<> StoryDirector::_cutscene(eng::Node*, eng::Weak<StoryDirector> self, 
     if (once && played.count(id)) co_return;
     played.insert(id);
     playing = true;
-    sfx("tear", -6.0);
+    AudioDirector::sfx("tear", -6.0);
 
     eng::Weak<HUD> hud(HUD::get());
     auto finished = std::make_shared<bool>(false);

@@ -14,6 +14,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
+#include "engine/core/Service.h"
 
 struct ChapterInfo {
     std::string id;
@@ -22,11 +23,10 @@ struct ChapterInfo {
     std::vector<std::string> scenes;  // the first is the chapter's own scene
 };
 
-class StoryDirector : public eng::Node {
+class StoryDirector : public eng::Node, public eng::Service<StoryDirector> {
 public:
     StoryDirector();
     ~StoryDirector() override;
-    static StoryDirector* get();
 
     // --- the story position, shared by the whole program -------------------------
     inline static std::string chapter = "prologue";
@@ -101,6 +101,4 @@ private:
     static eng::Task<> _play(eng::Node* owner, eng::Weak<StoryDirector> self, std::string id, int from, int to);
     static eng::Task<> _cutscene(eng::Node* owner, eng::Weak<StoryDirector> self, std::string id, bool once);
     static eng::Task<> _effect(eng::Node* owner, std::string text);
-
-    static StoryDirector* _instance;
 };

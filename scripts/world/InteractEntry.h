@@ -10,6 +10,16 @@
 #include "engine/core/Node.h"
 #include "engine/scene3d/Node3D.h"
 
+// How a level's target choice weighs one interactable; given by name at the
+// call: register_interact(node, "看告示", cb, {.dist = 3.0, .height = 0.4}).
+struct InteractOptions {
+    double dist = 3.0;    // reach, metres from the player's feet to the target point
+    double height = 1.2;  // the target point lies this far above the anchor, metres
+    double prio = 0.0;    // adds 3 × prio to the 3D score
+    bool pickup = false;  // listed among the nearby pickups; plays the grab
+    bool talk = false;    // a person: the buttons read "对话"
+};
+
 struct InteractEntry {
     eng::Weak<eng::Node3D> node;
     std::string prompt;

@@ -5,10 +5,8 @@
 #include "engine/render/PostFx.h"
 #include "engine/scene3d/ScreenEffect.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
-
-ModeFX* ModeFX::_instance = nullptr;
+#include "scripts/state/GameState.h"
 
 namespace {
 
@@ -20,15 +18,10 @@ double move_toward(double from, double to, double step) {
 }  // namespace
 
 ModeFX::ModeFX() : eng::Node("ModeFX") {
-    _instance = this;
     set_process_mode(eng::ProcessMode::Always);
 }
 
-ModeFX::~ModeFX() {
-    if (_instance == this) _instance = nullptr;
-}
-
-ModeFX* ModeFX::get() { return _instance; }
+ModeFX::~ModeFX() = default;
 
 void ModeFX::ready() {
     // The pass reads the frame below it and draws over the 3D view, under the HUD.
@@ -53,7 +46,7 @@ void ModeFX::pulse_tear(double strength) { tear = std::max(tear, strength); }
 
 void ModeFX::glitch() {
     tear = 1.0;
-    if (AudioDirector* ad = AudioDirector::get()) ad->play_sfx("tear", -4.0);
+    AudioDirector::sfx("tear", -4.0);
 }
 
 double ModeFX::target_sway(bool doorplate_running, double doorplate) {

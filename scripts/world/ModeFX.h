@@ -10,16 +10,16 @@
 // (the wobble) and `time`. The easing is plain state, stepped in process(),
 // so it is tested without a window.
 #include "engine/core/Node.h"
+#include "engine/core/Service.h"
 
 namespace eng {
 class ScreenEffect;
 }
 
-class ModeFX : public eng::Node {
+class ModeFX : public eng::Node, public eng::Service<ModeFX> {
 public:
     ModeFX();
     ~ModeFX() override;
-    static ModeFX* get();
 
     static constexpr int LAYER = 5;
     static constexpr const char* SHADER = "dimension";  // shaders/dimension.glsl
@@ -73,5 +73,4 @@ protected:
 private:
     ShaderParams _params;
     eng::ScreenEffect* _screen = nullptr;
-    static ModeFX* _instance;
 };

@@ -7,8 +7,8 @@
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/Node3D.h"
 #include "engine/scene3d/PrimitiveMesh.h"
-#include "scripts/world/Build.h"
 #include "scripts/actors/Spirit3D.h"
+#include "scripts/world/Build.h"
 
 namespace {
 

@@ -12,26 +12,22 @@
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/WorldEnvironment.h"
-#include "scripts/flow/SceneRegistry.h"
-#include "scripts/audio/AudioDirector.h"
-#include "scripts/world/Build.h"
 #include "scripts/actors/FPSPlayer.h"
-#include "scripts/state/GameState.h"
+#include "scripts/actors/Spirit3D.h"
+#include "scripts/audio/AudioDirector.h"
+#include "scripts/catalog/NetMaps.h"
+#include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
-#include "scripts/world/ModeFX.h"
 #include "scripts/online/Net.h"
-#include "scripts/catalog/NetMaps.h"
-#include "scripts/state/Quality.h"
-#include "scripts/actors/Spirit3D.h"
 #include "scripts/online/StoryNet.h"
+#include "scripts/state/GameState.h"
+#include "scripts/state/Quality.h"
+#include "scripts/world/Build.h"
+#include "scripts/world/ModeFX.h"
 #include "scripts/world/Vision.h"
 
 namespace {
-
-void sfx(const char* name, double db = 0.0, double pitch = 1.0) {
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx(name, db, pitch);
-}
 
 void toast(const std::string& text, eng::Color color) {
     if (HUD* hud = HUD::get()) hud->notify(text, color);
@@ -271,17 +267,19 @@ bool WorldBase::has_player() const { return player != nullptr; }
 glm::vec3 WorldBase::player_position() const { return player ? player->global_position() : glm::vec3(0.0f); }
 double WorldBase::player_yaw() const { return player ? player->yaw : 0.0; }
 
-void WorldBase::register_interact(eng::Node3D* node, std::string prompt, std::function<void()> callback, double dist,
-                                  double height, double prio, bool pickup, bool talk) {
+const HudPlayer* WorldBase::world_player() const { return player; }
+
+void WorldBase::register_interact(eng::Node3D* node, std::string prompt, std::function<void()> callback,
+                                  InteractOptions options) {
     InteractEntry e;
     e.node = eng::Weak<eng::Node3D>(node);
     e.prompt = std::move(prompt);
     e.callback = std::move(callback);
-    e.dist = dist;
-    e.height = height;
-    e.prio = prio;
-    e.pickup = pickup;
-    e.talk = talk;
+    e.dist = options.dist;
+    e.height = options.height;
+    e.prio = options.prio;
+    e.pickup = options.pickup;
+    e.talk = options.talk;
     e.serial = ++_next_serial;
     interactables.push_back(std::move(e));
 }
@@ -295,7 +293,7 @@ void WorldBase::_on_interact_pressed() {
     }
     // A copy: the callback may register, free or rebuild what the registry holds.
     const InteractEntry e = *current_interact;
-    sfx("click");
+    AudioDirector::sfx("click");
     if (e.callback) e.callback();
     if (e.pickup && player) player->play_pickup_anim();
 }
@@ -342,7 +340,7 @@ void WorldBase::_on_pickup_chosen(int index) {
         toast("太远了，够不着。", hud_palette::PAPER_DIM);
         return;
     }
-    sfx("click");
+    AudioDirector::sfx("click");
     if (e.callback) e.callback();
     if (e.pickup && player) player->play_pickup_anim();
 }
@@ -358,16 +356,16 @@ eng::Node3D* WorldBase::add_cola(glm::vec3 pos, double rot_y) {
             GameState* gs = GameState::get();
             if (!gs) return;
             if (!gs->pick_cola()) {
-                sfx("wrong", -10.0);
+                AudioDirector::sfx("wrong", -10.0);
                 toast(eng::format("兜里已经塞满 %d 瓶了，先喝一瓶。", GameState::COLA_MAX), hud_palette::PAPER_DIM);
                 return;
             }
-            sfx("pickup", -4.0, 1.15);
+            AudioDirector::sfx("pickup", -4.0, 1.15);
             toast(eng::format("捡起来一罐可乐。身上 %d/%d 瓶。", gs->colas, GameState::COLA_MAX), hud_palette::GOLD);
             if (eng::Node3D* c = weak_can.get()) c->queue_free();
             if (eng::Node3D* p = weak_probe.get()) p->queue_free();
         },
-        2.3, 0.0, 1.5, true);
+        {.dist = 2.3, .height = 0.0, .prio = 1.5, .pickup = true});
     return probe;
 }
 
@@ -397,7 +395,7 @@ void WorldBase::try_toggle_mode() {
     HUD* hud = HUD::get();
     ModeFX* fx = ModeFX::get();
     if (!mode_lock_reason.empty()) {
-        sfx("wrong");
+        AudioDirector::sfx("wrong");
         if (fx) fx->glitch();
         toast(mode_lock_reason, hud_palette::BLOOD);
         if (gs) gs->consume_time(LOCKED_SWITCH_COST);

@@ -65,8 +65,7 @@ public:
     // --- operations for chapters --------------------------------------------------------
     FPSPlayer* spawn_player(glm::vec3 pos, double yaw_value = 0.0);
     void register_interact(eng::Node3D* node, std::string prompt, std::function<void()> callback,
-                           double dist = 3.0, double height = 1.2, double prio = 0.0, bool pickup = false,
-                           bool talk = false);
+                           InteractOptions options = {});
     eng::Node3D* add_cola(glm::vec3 pos, double rot_y = 0.0);
     void lock_mode(const std::string& reason);
     void unlock_mode();
@@ -86,7 +85,7 @@ public:
     bool has_player() const override;
     glm::vec3 player_position() const override;
     double player_yaw() const override;
-    FPSPlayer* world_player() const override { return player; }
+    const HudPlayer* world_player() const override;
 
     // --- handlers -------------------------------------------------------------------------------
     void _on_interact_pressed();

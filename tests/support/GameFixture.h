@@ -15,8 +15,8 @@
 #include "engine/io/UserDir.h"
 #include "engine/os/OS.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 #include "tests/support/TreeFixture.h"
 

@@ -12,8 +12,8 @@
 #include "engine/core/SceneTree.h"
 #include "engine/os/InputMap.h"
 #include "engine/ui/Gui.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/state/GameState.h"
 
 struct HudRig {
     eng::SceneTree tree;

@@ -20,10 +20,12 @@
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/SceneRenderer.h"
 #include "engine/scene3d/WorldEnvironment.h"
+#include "scripts/actors/Spirit3D.h"
 #include "scripts/world/Build.h"
 #include "scripts/world/ModeFX.h"
-#include "scripts/actors/Spirit3D.h"
 #include "scripts/world/Vision.h"
+#include "tools/common/Pixels.h"
+#include "tools/common/ToolWindow.h"
 
 using eng::Color;
 using glm::vec3;
@@ -106,19 +108,6 @@ Scene build(eng::SceneTree& tree) {
     return s;
 }
 
-float luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
-
-Color average(const eng::Image& img, int x0, int y0, int w, int h) {
-    double r = 0, g = 0, b = 0;
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            const Color c = img.get_pixel(x, y);
-            r += c.r, g += c.g, b += c.b, ++n;
-        }
-    return n ? Color(float(r / n), float(g / n), float(b / n)) : Color(0, 0, 0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,14 +118,7 @@ int main(int argc, char** argv) {
         else out_dir = argv[i];
     }
     eng::Window window;
-    eng::Window::Config cfg;
-    cfg.title = "build shots";
-    cfg.resizable = false;
-    cfg.vsync = false;
-    if (!window.open(cfg)) {
-        eng::log_error("[build_shots] no window");
-        return 2;
-    }
+    if (!tools::open_window(window, "build_shots")) return 2;
     const glm::ivec2 size = window.drawable_size();
     eng::SceneTree tree;
     ModeFX* fx = tree.root()->make_child<ModeFX>();
@@ -168,20 +150,12 @@ int main(int argc, char** argv) {
     const eng::Image& a = shots[0];
     const eng::Image& b = shots[1];
     const int W = a.width(), H = a.height();
-    struct Check {
-        const char* what;
-        bool ok;
-    } checks[] = {
-        {"3D view is not black", luma(average(a, 0, 0, W, H)) > 0.04f},
-        {"3D view is not washed out", luma(average(a, 0, 0, W, H)) < 0.7f},
-        {"the two views differ", std::abs(luma(average(a, 0, 0, W, H)) - luma(average(b, 0, 0, W, H))) > 0.02f},
-        {"the builder shares its materials", Build::material_cache_size() < 40},
-    };
-    int failed = 0;
-    for (const Check& c : checks) {
-        std::printf("%s %s\n", c.ok ? "ok  " : "FAIL", c.what);
-        failed += c.ok ? 0 : 1;
-    }
-    std::printf("%d passed, %d failed\n", int(std::size(checks)) - failed, failed);
-    return failed ? 1 : 0;
+    const float la = shots::luma(shots::average(a, 0, 0, W, H));
+    const float lb = shots::luma(shots::average(b, 0, 0, W, H));
+    shots::Checks c;
+    c.at_least(la, 0.04, "3D view is not black");
+    c.below(la, 0.7, "3D view is not washed out");
+    c.at_least(std::abs(la - lb), 0.02, "the two views differ");
+    c.below(Build::material_cache_size(), 40, "the builder shares its materials");
+    return c.failures() ? 1 : 0;
 }

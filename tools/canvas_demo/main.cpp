@@ -11,17 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/UserDir.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/io/Image.h"
+#include "engine/io/UserDir.h"
 #include "engine/os/Window.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Font.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Shader.h"
-#include "engine/core/Text.h"
 #include "engine/render/Texture.h"
+#include "tools/common/ToolWindow.h"
 
 using namespace eng;
 
@@ -95,15 +96,7 @@ int main(int argc, char** argv) {
     }
 
     Window window;
-    Window::Config cfg;
-    cfg.title = "canvas demo";
-    cfg.resizable = false;
-    cfg.vsync = false;
-    if (!window.open(cfg)) {
-        log_error("[canvas_demo] no window");
-        return 2;
-    }
-    log_info("[canvas_demo] %s", GLDevice::renderer_info());
+    if (!tools::open_window(window, "canvas_demo")) return 2;
 
     auto pixel = Font::create_default(eng::source_path("assets/fonts/fusion-pixel-12px-proportional-zh_hans.ttf"));
     Font smooth;

@@ -23,6 +23,8 @@
 #include "engine/render/GLDevice.h"
 #include "scripts/story/StoryCG.h"
 #include "scripts/story/StoryCGData.h"
+#include "tools/common/Pixels.h"
+#include "tools/common/ToolWindow.h"
 
 using namespace eng;
 
@@ -58,8 +60,6 @@ void stage(StoryCG& cg, const Shot& s) {
     for (double t = 0; t < s.at; t += dt) cg.process(dt);
 }
 
-float luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
-
 int check(const Image& img, const Shot& s, const StoryCG& cg) {
     int bad = 0;
     auto fail = [&](const char* what) {
@@ -74,7 +74,7 @@ int check(const Image& img, const Shot& s, const StoryCG& cg) {
         if (off.r > 0.5f) fail("a later progress mark is lit");
     }
     // The bottom band is dark where no text is.
-    if (luma(img.get_pixel(1270, 700)) > 0.2f) fail("the bottom band is not dark");
+    if (shots::luma(img.get_pixel(1270, 700)) > 0.2f) fail("the bottom band is not dark");
     // The picture between the bands is painted: many shades, not a flat fill.
     std::vector<uint32_t> seen;
     for (int y = 150; y < 500; y += 7)
@@ -131,15 +131,7 @@ int main(int argc, char** argv) {
     files::make_dirs(out_dir);
 
     Window window;
-    Window::Config cfg;
-    cfg.title = "cg shots";
-    cfg.resizable = false;
-    cfg.vsync = false;
-    if (!window.open(cfg)) {
-        log_error("[cg_shots] no window");
-        return 2;
-    }
-    log_info("[cg_shots] %s", GLDevice::renderer_info());
+    if (!tools::open_window(window, "cg_shots")) return 2;
 
     Canvas canvas;
     int failures = 0;

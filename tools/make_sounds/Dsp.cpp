@@ -60,15 +60,15 @@ private:
 
 }  // namespace
 
-Buf reverb(const Buf& in, double rate, double size, double damp) {
+Buf reverb(const Buf& in, double rate, double size, double damp, int spread) {
     // Freeverb's tunings are in samples at 44.1 kHz.
     static const int COMBS[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
     static const int ALLPASSES[4] = {556, 441, 341, 225};
     const double k = rate / 44100.0;
     std::vector<Comb> combs;
     std::vector<Allpass> aps;
-    for (int c : COMBS) combs.emplace_back(static_cast<size_t>(c * k));
-    for (int a : ALLPASSES) aps.emplace_back(static_cast<size_t>(a * k));
+    for (int c : COMBS) combs.emplace_back(static_cast<size_t>((c + spread) * k));
+    for (int a : ALLPASSES) aps.emplace_back(static_cast<size_t>((a + spread) * k));
     const double feedback = 0.7 + 0.28 * size;
     const double d = 0.4 * damp;
     Buf out(in.size(), 0.0);
@@ -80,6 +80,64 @@ Buf reverb(const Buf& in, double rate, double size, double damp) {
         out[i] = y;
     }
     return out;
+}
+
+Stereo reverb(const Stereo& in, double rate, double size, double damp) {
+    Buf sum(in.size());
+    for (size_t i = 0; i < in.size(); ++i) sum[i] = 0.5 * (in.l[i] + in.r[i]);
+    Stereo out;
+    // Freeverb's own stereo spread.
+    out.l = reverb(sum, rate, size, damp, 0);
+    out.r = reverb(sum, rate, size, damp, 23);
+    return out;
+}
+
+void periodic_reverb(Buf& x, double rate, double size, double damp, double wet) {
+    const size_t n = x.size();
+    Buf two(2 * n);
+    for (size_t i = 0; i < 2 * n; ++i) two[i] = x[i % n];
+    const Buf r = reverb(two, rate, size, damp);
+    for (size_t i = 0; i < n; ++i) x[i] += wet * r[n + i];
+}
+
+void periodic_reverb(Stereo& x, double rate, double size, double damp, double wet) {
+    const size_t n = x.size();
+    Stereo two(2 * n);
+    for (size_t i = 0; i < 2 * n; ++i) {
+        two.l[i] = x.l[i % n];
+        two.r[i] = x.r[i % n];
+    }
+    const Stereo r = reverb(two, rate, size, damp);
+    for (size_t i = 0; i < n; ++i) {
+        x.l[i] += wet * r.l[n + i];
+        x.r[i] += wet * r.r[n + i];
+    }
+}
+
+void add_reverb(Buf& x, double rate, double size, double damp, double wet) {
+    const Buf r = reverb(x, rate, size, damp);
+    for (size_t i = 0; i < x.size(); ++i) x[i] += wet * r[i];
+}
+
+double Glottis::step(double hz, double rate, double jitter, double shimmer, double open_q) {
+    if (_phase >= 1.0) {
+        // A new cycle: its length and strength wobble a little, as a real
+        // larynx never repeats itself exactly.
+        _phase -= 1.0;
+        _period_hz = hz * (1.0 + jitter * _nz.white());
+        _amp = 1.0 + shimmer * _nz.white();
+        _oq = open_q;
+    }
+    // Rosenberg pulse: the flow rises over the first 2/3 of the open phase
+    // and falls over the last 1/3; the sound is its slope, with the sharp
+    // negative step at closure that gives a voice its buzz.
+    const double tp = _oq * 0.66, tn = _oq * 0.34;
+    double d;
+    if (_phase < tp) d = 0.5 * PI / tp * std::sin(PI * _phase / tp);
+    else if (_phase < tp + tn) d = -0.5 * PI / tn * std::sin(0.5 * PI * (_phase - tp) / tn);
+    else d = 0.0;
+    _phase += _period_hz / rate;
+    return _amp * d * 0.15;
 }
 
 Buf crossfade_loop(const Buf& x, size_t loop_len, size_t fade) {
@@ -96,6 +154,20 @@ Buf crossfade_loop(const Buf& x, size_t loop_len, size_t fade) {
 Buf fold_loop(const Buf& x, size_t loop_len) {
     Buf out(loop_len, 0.0);
     for (size_t i = 0; i < x.size(); ++i) out[i % loop_len] += x[i];
+    return out;
+}
+
+Stereo crossfade_loop(const Stereo& x, size_t loop_len, size_t fade) {
+    Stereo out;
+    out.l = crossfade_loop(x.l, loop_len, fade);
+    out.r = crossfade_loop(x.r, loop_len, fade);
+    return out;
+}
+
+Stereo fold_loop(const Stereo& x, size_t loop_len) {
+    Stereo out;
+    out.l = fold_loop(x.l, loop_len);
+    out.r = fold_loop(x.r, loop_len);
     return out;
 }
 

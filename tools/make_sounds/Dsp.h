@@ -13,6 +13,9 @@ constexpr double TAU = 2.0 * PI;
 
 using Buf = std::vector<double>;
 
+inline size_t samples(double seconds, double rate) { return static_cast<size_t>(seconds * rate); }
+inline double midi_hz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+
 // PCG32: deterministic so every regeneration writes the same files.
 class Noise {
 public:
@@ -92,14 +95,125 @@ private:
     double _x1 = 0, _x2 = 0, _y1 = 0, _y2 = 0;
 };
 
+// Two channels of equal length. Music, rain and footsteps are stereo; a
+// mono sound is a Stereo whose right channel stays empty (see Track).
+struct Stereo {
+    Buf l, r;
+    Stereo() = default;
+    explicit Stereo(size_t n) : l(n, 0.0), r(n, 0.0) {}
+    size_t size() const { return l.size(); }
+    // Adds y at sample i, placed by an equal-power pan (-1 left .. +1 right).
+    void add(size_t i, double y, double pan) {
+        if (i >= l.size()) return;
+        const double a = (std::fmin(1.0, std::fmax(-1.0, pan)) + 1.0) * 0.25 * PI;
+        l[i] += y * std::cos(a);
+        r[i] += y * std::sin(a);
+    }
+    // Mixes a mono buffer in from sample `at`, placed by `pan`.
+    void mix(const Buf& x, size_t at, double gain, double pan) {
+        for (size_t j = 0; j < x.size(); ++j) add(at + j, gain * x[j], pan);
+    }
+};
+
+// What a sound definition renders: one channel, or two.
+struct Track {
+    std::vector<Buf> ch;
+    Track() = default;
+    Track(Buf mono) { ch.push_back(std::move(mono)); }        // NOLINT: a mono sound reads as itself
+    Track(Stereo s) {                                         // NOLINT
+        ch.push_back(std::move(s.l));
+        ch.push_back(std::move(s.r));
+    }
+    size_t frames() const { return ch.empty() ? 0 : ch[0].size(); }
+};
+
+// A formant: a two-pole resonance of the vocal tract (Klatt's resonator).
+// Cascaded, several of them shape a vowel with its natural spectral slope.
+class Resonator {
+public:
+    void set(double hz, double bw, double rate) {
+        const double T = 1.0 / rate;
+        _c = -std::exp(-TAU * bw * T);
+        _b = 2.0 * std::exp(-PI * bw * T) * std::cos(TAU * hz * T);
+        _a = 1.0 - _b - _c;
+    }
+    double step(double x) {
+        const double y = _a * x + _b * _y1 + _c * _y2;
+        _y2 = _y1;
+        _y1 = y;
+        return y;
+    }
+
+private:
+    double _a = 1, _b = 0, _c = 0, _y1 = 0, _y2 = 0;
+};
+
+// The glottal source of a voice: the derivative of a Rosenberg flow pulse,
+// one per vocal-fold cycle, with the cycle-to-cycle wobble of a real larynx
+// (jitter in the period, shimmer in the strength). `open()` says whether the
+// folds are apart now, which is when breath noise gets through.
+class Glottis {
+public:
+    explicit Glottis(uint64_t seed) : _nz(seed) {}
+    // hz: the wanted pitch; jitter, shimmer: relative spread per cycle;
+    // open_q: the share of the cycle the folds are apart (0.4 pressed .. 0.7 breathy).
+    double step(double hz, double rate, double jitter, double shimmer, double open_q);
+    bool open() const { return _phase < _oq; }
+
+private:
+    Noise _nz;
+    double _phase = 1.0, _period_hz = 100.0, _amp = 1.0, _oq = 0.6;
+};
+
+// Band-limited sawtooth (polyBLEP): bright like a bowed or buzzing source
+// without the aliasing a naive ramp makes at these rates.
+class Saw {
+public:
+    double step(double hz, double rate) {
+        const double dt = hz / rate;
+        double y = 2.0 * _phase - 1.0;
+        y -= blep(_phase, dt);
+        _phase += dt;
+        if (_phase >= 1.0) _phase -= 1.0;
+        return y;
+    }
+    void set_phase(double p) { _phase = p - std::floor(p); }
+
+private:
+    static double blep(double t, double dt) {
+        if (t < dt) {
+            t /= dt;
+            return t + t - t * t - 1.0;
+        }
+        if (t > 1.0 - dt) {
+            t = (t - 1.0) / dt;
+            return t * t + t + t + 1.0;
+        }
+        return 0.0;
+    }
+    double _phase = 0.0;
+};
+
 // Adds a damped sine (a struck mode) at `at` seconds.
 void add_mode(Buf& out, double rate, double at, double hz, double amp, double decay_s, double phase = 0.0);
 // Adds a burst of filtered noise shaped by attack/decay (seconds).
 void add_burst(Buf& out, double rate, double at, double amp, double attack, double decay, Biquad filter, Noise& n);
 
 // Freeverb-style mono reverb (8 combs, 4 allpasses). `size` 0..1 room size,
-// `damp` 0..1 high damping. Returns only the wet signal.
-Buf reverb(const Buf& in, double rate, double size, double damp);
+// `damp` 0..1 high damping. Returns only the wet signal. `spread` lengthens
+// every delay by that many samples (at 44.1 kHz): two reverbs a few dozen
+// samples apart are the two sides of one stereo room.
+Buf reverb(const Buf& in, double rate, double size, double damp, int spread = 0);
+// Both channels into one room, answered on two sides. Returns only the wet signal.
+Stereo reverb(const Stereo& in, double rate, double size, double damp);
+
+// Adds `wet` of a reverb to material that repeats every x.size() samples: the
+// reverb runs over two periods and the second is kept, so its tail from the
+// end of the loop is already sounding at the start.
+void periodic_reverb(Buf& x, double rate, double size, double damp, double wet);
+void periodic_reverb(Stereo& x, double rate, double size, double damp, double wet);
+// Same for one-shots: the dry sound plus `wet` of its reverb.
+void add_reverb(Buf& x, double rate, double size, double damp, double wet);
 
 // Loops: `x` holds the loop plus `fade` extra samples rendered past its end.
 // The extra part is crossfaded (equal power) into the start, so the last
@@ -108,6 +222,8 @@ Buf crossfade_loop(const Buf& x, size_t loop_len, size_t fade);
 // For periodic material: whatever rings on past the loop end (note tails,
 // reverb) is added back onto the start, as if the loop had always been playing.
 Buf fold_loop(const Buf& x, size_t loop_len);
+Stereo crossfade_loop(const Stereo& x, size_t loop_len, size_t fade);
+Stereo fold_loop(const Stereo& x, size_t loop_len);
 
 double peak(const Buf& x);
 void scale(Buf& x, double k);

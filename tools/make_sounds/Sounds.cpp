@@ -1,5 +1,7 @@
 #include "tools/make_sounds/Sounds.h"
 
+#include "tools/make_sounds/Music.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,54 +9,6 @@ using namespace dsp;
 
 namespace {
 
-size_t samples(double seconds, double rate) { return static_cast<size_t>(seconds * rate); }
-double midi_hz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
-
-// Band-limited sawtooth (polyBLEP): bright like a bowed or buzzing source
-// without the aliasing a naive ramp makes at these rates.
-class Saw {
-public:
-    double step(double hz, double rate) {
-        const double dt = hz / rate;
-        double y = 2.0 * _phase - 1.0;
-        y -= blep(_phase, dt);
-        _phase += dt;
-        if (_phase >= 1.0) _phase -= 1.0;
-        return y;
-    }
-    void set_phase(double p) { _phase = p - std::floor(p); }
-
-private:
-    static double blep(double t, double dt) {
-        if (t < dt) {
-            t /= dt;
-            return t + t - t * t - 1.0;
-        }
-        if (t > 1.0 - dt) {
-            t = (t - 1.0) / dt;
-            return t * t + t + t + 1.0;
-        }
-        return 0.0;
-    }
-    double _phase = 0.0;
-};
-
-// Adds `wet` of a reverb to material that repeats every x.size() samples: the
-// reverb runs over two periods and the second is kept, so its tail from the
-// end of the loop is already sounding at the start.
-void periodic_reverb(Buf& x, double rate, double size, double damp, double wet) {
-    const size_t n = x.size();
-    Buf two(2 * n);
-    for (size_t i = 0; i < 2 * n; ++i) two[i] = x[i % n];
-    const Buf r = reverb(two, rate, size, damp);
-    for (size_t i = 0; i < n; ++i) x[i] += wet * r[n + i];
-}
-
-// Same for one-shots: the dry sound plus `wet` of its reverb.
-void add_reverb(Buf& x, double rate, double size, double damp, double wet) {
-    const Buf r = reverb(x, rate, size, damp);
-    for (size_t i = 0; i < x.size(); ++i) x[i] += wet * r[i];
-}
 
 // A hard, struck metal part: a few inharmonic modes and a click of noise.
 void metal_clack(Buf& out, double rate, double at, double amp, double bright, Noise& nz) {
@@ -125,7 +79,7 @@ Buf voice(double rate, double seconds, F0 f0, Env env, Form formants_at, double 
 
 // ---------------------------------------------------------------------------
 
-Buf render_shot(double rate) {
+Track render_shot(double rate) {
     Noise nz(0x5107);
     Buf out(samples(1.3, rate), 0.0);
     // The crack: a sub-millisecond N-shaped pressure wave and a burst of hiss.
@@ -180,7 +134,7 @@ Buf render_shot(double rate) {
     return out;
 }
 
-Buf render_reload(double rate) {
+Track render_reload(double rate) {
     Noise nz(0x7e10);
     Buf out(samples(2.2, rate), 0.0);
     metal_clack(out, rate, 0.10, 0.35, 1.4, nz);   // magazine release
@@ -198,7 +152,7 @@ Buf render_reload(double rate) {
     return out;
 }
 
-Buf render_doorknock(double rate) {
+Track render_doorknock(double rate) {
     Noise nz(0xd00c);
     Buf out(samples(1.6, rate), 0.0);
     // A wooden door panel: a handful of low modes that die quickly.
@@ -222,7 +176,7 @@ Buf render_doorknock(double rate) {
     return out;
 }
 
-Buf render_lightoff(double rate) {
+Track render_lightoff(double rate) {
     Noise nz(0x11f0);
     Buf out(samples(0.6, rate), 0.0);
     const double cut = 0.12;
@@ -250,7 +204,7 @@ Buf render_lightoff(double rate) {
     return out;
 }
 
-Buf render_hurt(double rate) {
+Track render_hurt(double rate) {
     Noise nz(0x4a47);
     const double len = 0.7;
     auto f0 = [&](double t) {
@@ -277,73 +231,159 @@ Buf render_hurt(double rate) {
     return out;
 }
 
-Buf render_scream(double rate) {
+// A shriek torn out of a throat: a glottal source with the wobble of a real
+// larynx, breath hissing through it, a cascade of vocal-tract formants, and a
+// second, much larger throat an octave and more below for what is not human.
+// It starts with the gasp drawn in before it, cracks once at the top, and
+// ends in a ragged breath out.
+Track render_scream(double rate) {
     Noise nz(0x5c7e);
-    const double len = 2.4;
-    auto pitch = [&](double t) {
-        double f;
-        if (t < 0.35) f = 220.0 + 400.0 * std::pow(t / 0.35, 0.7);
-        else if (t < 1.8) f = 620.0 - 40.0 * (t - 0.35) / 1.45;
-        else f = 580.0 - 280.0 * (t - 1.8) / 0.6;
-        return f * (1.0 + 0.035 * std::sin(TAU * 7.3 * t) + 0.02 * std::sin(TAU * 11.1 * t + 1.0));
-    };
-    auto env = [](double t) {
-        if (t < 0.12) return t / 0.12;
-        if (t > 1.75) return std::max(0.0, 1.0 - (t - 1.75) / 0.6);
-        return 0.85 + 0.15 * std::sin(TAU * 4.0 * t);
-    };
-    auto formants = [](double t) {
-        const double k = std::min(1.0, t / 1.2);  // a wide "aah" closing toward "eee"
-        return std::vector<Formant>{{850 - 250 * k, 150, 0.8}, {1300 + 1000 * k, 170, 1.0},
-                                    {3000, 230, 0.8}, {3900, 300, 0.45}};
-    };
-    Buf out(samples(len, rate), 0.0);
-    const double detune[4] = {1.0, 1.013, 0.986, 1.506};
-    const double gains[4] = {1.0, 0.7, 0.7, 0.35};
-    for (int v = 0; v < 4; ++v) {
-        auto f = [&, v](double t) { return pitch(t) * detune[v]; };
-        Buf b = voice(rate, len, f, env, formants, 0.15, nz, 6000);
-        for (size_t i = 0; i < out.size(); ++i) out[i] += gains[v] * b[i];
+    const double len = 2.9, t_on = 0.34, t_off = 2.15;
+    const size_t n = samples(len, rate);
+    Buf out(n, 0.0);
+    Glottis throat(0x91a7), deep(0x91a8), fry(0x91a9);
+    Resonator tract[5], big[5];
+    Biquad breath_hp(Biquad::HP, 900, 0.7, rate), gasp_bp(Biquad::BP, 1900, 0.9, rate);
+    // The edge of a scream lies above its formants: lift the top.
+    Biquad edge(Biquad::PEAK, 5000, 0.7, rate, 10.0);
+    double phase = 0.0, wander = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = i / rate, u = t - t_on;
+        // Pitch: flung up from 280 Hz to the top in a fifth of a second, then
+        // sagging as the air runs out; a crack upward near the middle, and a
+        // slow wander no synthesiser would make.
+        wander += (nz.white() * 0.02 - wander) * (6.0 / rate) * 10.0;
+        double f0 = 0.0;
+        if (u >= 0.0) {
+            f0 = u < 0.2 ? 280.0 + 470.0 * std::pow(u / 0.2, 0.6) : 750.0 - 110.0 * std::min(1.0, (u - 0.2) / 1.6);
+            const double crack = std::exp(-std::pow((u - 0.95) / 0.06, 2.0));
+            f0 *= (1.0 + 0.22 * crack) * (1.0 + 0.025 * std::sin(TAU * 5.3 * t) + 0.012 * std::sin(TAU * 8.9 * t + 1.0) + wander);
+        }
+        const double late = std::clamp((t - 1.6) / (t_off - 1.6), 0.0, 1.0);  // tiring
+        double voice_env = 0.0;
+        if (u >= 0.0) {
+            voice_env = std::min(1.0, u / 0.05) * (0.88 + 0.12 * std::sin(TAU * 4.1 * t));
+            if (t > t_off - 0.3) voice_env *= std::max(0.0, 1.0 - (t - (t_off - 0.3)) / 0.45);
+        }
+        // Pressed and hard at first, breathier and rougher as it tires.
+        double voiced = 0.0, open_now = 0.0;
+        if (voice_env > 0.0) {
+            voiced = throat.step(f0, rate, 0.025 + 0.04 * late, 0.1 + 0.2 * late, 0.45 + 0.2 * late);
+            open_now = throat.open() ? 1.0 : 0.0;
+            // Period doubling in stretches: the folds flapping unevenly, the
+            // subharmonic rasp of a scream.
+            phase += f0 / rate;
+            const double rough = 0.35 + 0.6 * std::exp(-std::pow((u - 0.7) / 0.25, 2.0)) + 0.6 * late;
+            voiced *= 1.0 + std::min(1.0, rough) * 0.7 * std::cos(PI * phase);
+        }
+        // Breath: noise through the open glottis, loudest while the folds
+        // are apart, and all that is left of the voice at the end.
+        const double hiss = breath_hp.step(nz.white());
+        double breath_env = voice_env * (0.05 + 0.1 * open_now + 0.08 * late);
+        if (t > t_off - 0.15) breath_env += 0.16 * std::exp(-(t - (t_off - 0.15)) / 0.28) * std::min(1.0, (t - (t_off - 0.15)) / 0.05);
+        double src = voiced * voice_env + hiss * breath_env;
+        // Vocal fry under the exhale: slow, uneven pulses of the folds.
+        if (t > t_off - 0.1 && t < len - 0.1) src += 0.35 * std::exp(-(t - t_off) / 0.3) * fry.step(48.0, rate, 0.25, 0.4, 0.3);
+        // The gasp drawn in before it: rushing air, narrow and high.
+        double gasp = 0.0;
+        if (t < t_on) {
+            const double g = t / t_on;
+            gasp = 0.5 * std::pow(std::sin(PI * std::pow(g, 1.6)), 0.7) * gasp_bp.step(nz.white());
+        }
+        if (i % 32 == 0) {
+            // The mouth wide on "aah", spreading toward "aeh" as it goes on;
+            // the first formant high, pulled up by the pitch.
+            const double k = std::clamp(u / 1.4, 0.0, 1.0);
+            const double F[5] = {std::max(900.0 + 150.0 * k, 1.15 * std::max(f0, 1.0)), 1450.0 + 300.0 * k, 2850.0, 3700.0, 4800.0};
+            const double BW[5] = {130.0, 140.0, 200.0, 260.0, 320.0};
+            for (int k5 = 0; k5 < 5; ++k5) {
+                tract[k5].set(F[k5], BW[k5], rate);
+                big[k5].set(F[k5] * 0.62, BW[k5] * 0.8, rate);
+            }
+        }
+        double y = src + gasp;
+        for (Resonator& r : tract) y = r.step(y);
+        // The other throat: the same scream an octave and a fourth lower, rough.
+        double z = 0.0;
+        if (voice_env > 0.0) {
+            z = deep.step(f0 / 2.67, rate, 0.05, 0.3, 0.5) * voice_env * (0.7 + 0.3 * std::sin(TAU * 31.0 * t));
+            for (Resonator& r : big) z = r.step(z);
+        }
+        out[i] = edge.step(y) + 0.45 * z;
     }
-    // Roughness: ring modulation at a growl rate, and a low growl underneath.
-    Saw low;
-    OnePole low_lp = OnePole::lowpass_hz(400, rate);
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = i / rate;
-        const double ring = 0.6 + 0.4 * std::sin(TAU * 43.0 * t);
-        const double growl = low_lp.lp(low.step(55.0 + 8.0 * std::sin(TAU * 3.0 * t), rate)) *
-                             (0.6 + 0.4 * std::sin(TAU * 23.0 * t)) * env(t);
-        out[i] = out[i] * 3.0 * ring + 0.35 * growl;
-    }
-    for (double& v : out) v = soft_clip(2.2 * v);
-    add_reverb(out, rate, 0.72, 0.45, 0.4);
+    normalize_peak_db(out, -3.0);
+    for (double& v : out) v = soft_clip(1.4 * v);
+    add_reverb(out, rate, 0.62, 0.5, 0.3);
     return out;
 }
 
-// One footfall on a hard floor: heel strike, then the toe scuffing off.
-void footfall(Buf& out, double rate, double at, double amp, double var, Noise& nz) {
-    add_mode(out, rate, at, 90 * var, 0.3 * amp, 0.018);
-    add_mode(out, rate, at, 175 * var, 0.2 * amp, 0.015);
-    add_burst(out, rate, at, 1.0 * amp, 0.0006, 0.014, Biquad(Biquad::BP, 1100 * var, 0.8, rate), nz);
-    add_burst(out, rate, at + 0.001, 0.25 * amp, 0.0002, 0.004, Biquad(Biquad::HP, 3500, 0.7, rate), nz);
-    add_burst(out, rate, at + 0.055, 0.35 * amp, 0.004, 0.022, Biquad(Biquad::BP, 2800 * var, 0.7, rate), nz);
+// --- footsteps -----------------------------------------------------------------
+
+// What the foot comes down on: the corridors' tiles, tiles with sand blown
+// in from outside, or a puddle the storm has left.
+enum class Floor { Tile, Grit, Wet };
+
+// One footfall: heel strike, the roll, then the toe scuffing off. `var`
+// shifts every pitch (a different tile, a different angle of the foot).
+void footfall(Stereo& out, double rate, double at, double amp, double var, double pan, double roll_s, Floor floor,
+              Noise& nz) {
+    Buf b(samples(0.3, rate), 0.0);
+    const double heel = floor == Floor::Wet ? 0.55 : 1.0;
+    add_mode(b, rate, 0.0, 90 * var, 0.3 * amp * heel, 0.018);
+    add_mode(b, rate, 0.0, 175 * var, 0.2 * amp * heel, 0.015);
+    add_burst(b, rate, 0.0, 1.0 * amp * heel, 0.0006, 0.014, Biquad(Biquad::BP, 1100 * var, 0.8, rate), nz);
+    add_burst(b, rate, 0.001, 0.25 * amp * heel, 0.0002, 0.004, Biquad(Biquad::HP, 3500, 0.7, rate), nz);
+    add_burst(b, rate, roll_s, 0.35 * amp, 0.004, 0.022, Biquad(Biquad::BP, 2800 * var, 0.7, rate), nz);
+    if (floor == Floor::Grit) {
+        // Sand under the sole: a crunch of tiny grains as the weight rolls over.
+        const int grains = static_cast<int>(nz.range(22, 40));
+        for (int g = 0; g < grains; ++g) {
+            const double gt = nz.range(0.002, roll_s + 0.03);
+            add_burst(b, rate, gt, amp * nz.range(0.05, 0.22), 0.0001, nz.range(0.0004, 0.0012),
+                      Biquad(Biquad::BP, nz.range(3000, 9000), 1.5, rate), nz);
+        }
+        add_burst(b, rate, roll_s, 0.25 * amp, 0.01, 0.03, Biquad(Biquad::BP, 1800 * var, 0.9, rate), nz);
+    } else if (floor == Floor::Wet) {
+        // A slap into shallow water, droplets thrown up, and the sole
+        // sucking free.
+        add_burst(b, rate, 0.0, 0.8 * amp, 0.002, 0.03, Biquad(Biquad::BP, nz.range(900, 1400), 1.2, rate), nz);
+        for (int d = 0; d < 5; ++d)
+            add_mode(b, rate, nz.range(0.01, 0.09), nz.range(1500, 4200), amp * nz.range(0.03, 0.08), nz.range(0.004, 0.01),
+                     nz.range(0, TAU));
+        Biquad suck;
+        const size_t a = samples(roll_s + 0.01, rate), len = samples(0.05, rate);
+        for (size_t j = 0; j < len && a + j < b.size(); ++j) {
+            const double u = static_cast<double>(j) / len;
+            if (j % 16 == 0) suck.set(Biquad::BP, 300 + 500 * u, 3.0, rate);
+            b[a + j] += 0.35 * amp * std::sin(PI * u) * suck.step(nz.white());
+        }
+    }
+    out.mix(b, samples(at, rate), 1.0, pan);
 }
 
-Buf render_footsteps(double rate) {
+// Hurried steps down a corridor, sixteen to a loop and no two alike: each
+// lands a little early or late, on its own pitch and weight, the left foot
+// a touch to the left; the floor goes from tile to sand to water and back.
+Track render_footsteps(double rate) {
     Noise nz(0xf007);
-    const double loop_s = 3.0;
+    const double loop_s = 8.0, step_s = 0.5;
     const size_t n = samples(loop_s, rate);
-    Buf x(n + samples(0.5, rate), 0.0);
-    for (int k = 0; k < 6; ++k) {
-        const double at = 0.04 + 0.5 * k + nz.range(-0.012, 0.012);
-        const double amp = (k % 2 ? 0.86 : 1.0) * nz.range(0.9, 1.1);
-        footfall(x, rate, at, amp, nz.range(0.94, 1.06), nz);
+    Stereo x(n + samples(0.6, rate));
+    static const Floor FLOORS[16] = {Floor::Tile, Floor::Tile, Floor::Grit, Floor::Tile, Floor::Wet, Floor::Tile,
+                                     Floor::Grit, Floor::Grit, Floor::Tile, Floor::Tile, Floor::Wet, Floor::Wet,
+                                     Floor::Tile, Floor::Grit, Floor::Tile, Floor::Tile};
+    for (int k = 0; k < 16; ++k) {
+        const bool left = k % 2 == 0;
+        // A slightly uneven gait: the left step a little longer than the right.
+        const double at = 0.04 + step_s * k + (left ? 0.0 : 0.012) + nz.range(-0.02, 0.02);
+        const double amp = (left ? 1.0 : 0.86) * nz.range(0.82, 1.12);
+        footfall(x, rate, at, amp, nz.range(0.9, 1.1), (left ? -0.25 : 0.25) + nz.range(-0.05, 0.05),
+                 nz.range(0.045, 0.072), FLOORS[k], nz);
     }
-    Buf out = fold_loop(x, n);
+    Stereo out = fold_loop(x, n);
     periodic_reverb(out, rate, 0.45, 0.55, 0.2);
     return out;
 }
-
 // One breath in or out: air through an open mouth, shaped like a vowel.
 void breath_part(Buf& out, double rate, double at, double dur, double amp, double bright, Noise& nz, bool in) {
     const Formant fs[3] = {{600 * bright, 320, 1.0}, {1650 * bright, 420, 0.6}, {2600 * bright, 520, 0.35}};
@@ -362,7 +402,7 @@ void breath_part(Buf& out, double rate, double at, double dur, double amp, doubl
     }
 }
 
-Buf render_breath(double rate) {
+Track render_breath(double rate) {
     Noise nz(0xb7ea);
     const double loop_s = 2.4;
     const size_t n = samples(loop_s, rate);
@@ -377,267 +417,163 @@ Buf render_breath(double rate) {
     return out;
 }
 
-Buf render_rain(double rate) {
+// Places a short event: `make` renders it into a scratch buffer of `secs`,
+// which goes in at `at`, placed by `pan`.
+template <class Make>
+void place(Stereo& out, double rate, double at, double secs, double pan, double gain, Make make) {
+    Buf b(samples(secs, rate), 0.0);
+    make(b);
+    out.mix(b, samples(at, rate), gain, pan);
+}
+
+// A typhoon night's rain outside the window, 36 s to a loop: it eases and
+// gathers, two squalls throw sheets of it across the glass from left to
+// right, drops hit the sill on the left and a railing on the right, the eaves
+// drip into a puddle, and a drainpipe gurgles when the squalls have passed.
+Track render_rain(double rate) {
     Noise nz(0x4a17);
-    const double loop_s = 10.0, fade_s = 1.0;
+    const double loop_s = 36.0, fade_s = 2.0;
     const size_t n = samples(loop_s, rate), total = samples(loop_s + fade_s, rate);
-    Buf x(total, 0.0);
-    // The steady hiss of rain at a distance, and its low body.
+    Stereo x(total);
+    // Distance from t to c going round the loop.
+    auto around = [loop_s](double t, double c) {
+        const double d = std::fmod(t - c + 1.5 * loop_s, loop_s) - 0.5 * loop_s;
+        return d;
+    };
+    const double SQUALLS[2] = {10.5, 26.5};
+    auto squall = [&](double t) {
+        double k = 0.0;
+        for (double c : SQUALLS) k += std::exp(-std::pow(around(t, c) / 1.7, 2.0));
+        return k;
+    };
+    // How hard it rains: whole cycles over the loop, so the crossfade at the
+    // end meets the start at the same strength.
+    auto heavy = [&](double t) {
+        const double u = TAU * t / loop_s;
+        return 0.78 + 0.12 * std::sin(u + 0.4) + 0.07 * std::sin(3 * u + 2.1) + 0.04 * std::sin(7 * u + 0.3) +
+               0.4 * squall(t);
+    };
+    // The steady hiss, its own noise on each side and some shared, and its low body.
     {
-        Pink pink;
-        Biquad hp(Biquad::HP, 400, 0.7, rate), lp(Biquad::LP, 9000, 0.7, rate);
-        Biquad body(Biquad::LP, 260, 0.7, rate);
+        Pink pl, pr, pc;
+        Biquad hp[3] = {{Biquad::HP, 400, 0.7, rate}, {Biquad::HP, 400, 0.7, rate}, {Biquad::HP, 400, 0.7, rate}};
+        Biquad lp[3] = {{Biquad::LP, 9000, 0.7, rate}, {Biquad::LP, 9500, 0.7, rate}, {Biquad::LP, 8500, 0.7, rate}};
+        Biquad body_l(Biquad::LP, 260, 0.7, rate), body_r(Biquad::LP, 240, 0.7, rate);
+        Biquad sheet_hp(Biquad::HP, 2500, 0.7, rate), sheet_lp(Biquad::LP, 12000, 0.7, rate);
+        Biquad rumble(Biquad::LP, 80, 0.7, rate);
+        for (size_t i = 0; i < total; ++i) {
+            const double t = i / rate, h = heavy(t);
+            const double c = lp[2].step(hp[2].step(pc.step(nz.white())));
+            const double l = lp[0].step(hp[0].step(pl.step(nz.white())));
+            const double r = lp[1].step(hp[1].step(pr.step(nz.white())));
+            const double gain = 0.26 * h;
+            x.l[i] += gain * (0.75 * l + 0.45 * c) + 0.28 * h * body_l.step(nz.white());
+            x.r[i] += gain * (0.75 * r + 0.45 * c) + 0.28 * h * body_r.step(nz.white());
+            // A squall: a brighter sheet of rain sweeping across the glass.
+            double sweep_pan = 0.0, s = 0.0;
+            for (double sc : SQUALLS) {
+                const double d = around(t, sc);
+                const double w = std::exp(-std::pow(d / 1.7, 2.0));
+                if (w > s) {
+                    s = w;
+                    sweep_pan = std::clamp(d / 2.5, -1.0, 1.0);
+                }
+            }
+            const double sheet = 0.22 * s * sheet_lp.step(sheet_hp.step(nz.white()));
+            const double a = (sweep_pan + 1.0) * 0.25 * PI;
+            x.l[i] += sheet * std::cos(a);
+            x.r[i] += sheet * std::sin(a);
+            // The storm far off, felt more than heard.
+            const double far = 0.35 * (0.6 + 0.4 * std::sin(TAU * 2.0 * t / loop_s + 1.0)) * rumble.step(nz.white());
+            x.l[i] += far;
+            x.r[i] += far;
+        }
+    }
+    // Countless small drops: tiny ticks of high noise anywhere across the
+    // window, more of them when it rains harder.
+    const double peak_heavy = 1.45;
+    for (double t = nz.gap(1.0 / 600); t < loop_s + fade_s; t += nz.gap(1.0 / 600)) {
+        if (nz.uniform() * peak_heavy > heavy(t)) continue;
+        const double amp = std::min(0.5, nz.gap(0.06));
+        const double hz = nz.range(2000, 7500), q = nz.range(2.0, 5.0), dec = nz.range(0.0015, 0.005);
+        place(x, rate, t, 0.04, nz.range(-0.9, 0.9), 1.0,
+              [&](Buf& b) { add_burst(b, rate, 0.0, amp, 0.0003, dec, Biquad(Biquad::BP, hz, q, rate), nz); });
+    }
+    // Heavier drops on the sill (left) and on a metal railing (right, ringing).
+    for (double t = nz.gap(1.0 / 16); t < loop_s + fade_s; t += nz.gap(1.0 / 16)) {
+        if (nz.uniform() * peak_heavy > heavy(t)) continue;
+        const double amp = nz.range(0.04, 0.13), hz = nz.range(900, 2200), dec = nz.range(0.008, 0.02);
+        const double ph = nz.range(0, TAU);
+        place(x, rate, t, 0.2, nz.range(-0.75, -0.35), 1.0, [&](Buf& b) {
+            add_mode(b, rate, 0.0, hz, amp, dec, ph);
+            add_burst(b, rate, 0.0, amp * 0.8, 0.0004, 0.006, Biquad(Biquad::LP, 3500, 0.7, rate), nz);
+        });
+    }
+    for (double t = nz.gap(1.0 / 7); t < loop_s + fade_s; t += nz.gap(1.0 / 7)) {
+        if (nz.uniform() * peak_heavy > heavy(t)) continue;
+        const double amp = nz.range(0.02, 0.06), hz = nz.range(2400, 3600);
+        const double m2 = nz.range(2.6, 2.9), ph = nz.range(0, TAU);
+        place(x, rate, t, 0.4, nz.range(0.45, 0.8), 1.0, [&](Buf& b) {
+            add_mode(b, rate, 0.0, hz, amp, 0.05, ph);
+            add_mode(b, rate, 0.0, hz * m2, amp * 0.5, 0.03, ph);
+            add_burst(b, rate, 0.0, amp, 0.0002, 0.002, Biquad(Biquad::HP, 3000, 0.7, rate), nz);
+        });
+    }
+    // The eaves dripping into a puddle: a falling "plip", at its own pace,
+    // hurried after each squall and slow between.
+    for (double t = 0.3; t < loop_s + fade_s;) {
+        const double rush = 0.0 + squall(t - 2.0);
+        const double amp = nz.range(0.05, 0.1), f_lo = nz.range(700, 1100);
+        place(x, rate, t, 0.12, 0.3 + nz.range(-0.05, 0.05), 1.0, [&](Buf& b) {
+            // The bubble's pitch rises as it closes: the sound of a drop into water.
+            double ph = 0.0;
+            for (size_t j = 0; j < b.size(); ++j) {
+                const double u = j / rate;
+                ph += TAU * f_lo * (1.0 + 2.0 * u / 0.03) / rate;
+                b[j] += amp * std::min(1.0, u / 0.001) * std::exp(-u / 0.018) * std::sin(ph);
+            }
+            add_burst(b, rate, 0.0, amp * 0.5, 0.0003, 0.003, Biquad(Biquad::HP, 2500, 0.7, rate), nz);
+        });
+        t += nz.range(0.45, 0.9) / (1.0 + 1.5 * rush);
+    }
+    // A drainpipe gurgling on the left once a squall's water has reached it.
+    {
+        Biquad gbp;
+        double bubble = 0.0, next = 0.0;
         for (size_t i = 0; i < total; ++i) {
             const double t = i / rate;
-            const double swell = 0.88 + 0.08 * std::sin(TAU * 0.13 * t) + 0.04 * std::sin(TAU * 0.37 * t + 2.0);
-            x[i] += swell * (0.30 * lp.step(hp.step(pink.step(nz.white()))) + 0.3 * body.step(nz.white()));
+            const double flow = 0.25 + squall(t - 3.0);
+            if (t >= next) {
+                next = t + nz.range(0.02, 0.09);
+                bubble = nz.range(0.3, 1.0) * flow;
+                gbp.set(Biquad::BP, nz.range(220, 520), 4.0, rate);
+            }
+            bubble *= std::exp(-1.0 / (0.02 * rate));
+            x.add(i, 0.22 * bubble * gbp.step(nz.white()), -0.75);
         }
     }
-    // Countless small drops: tiny ticks of high noise.
-    for (double t = nz.gap(1.0 / 420); t < loop_s + fade_s; t += nz.gap(1.0 / 420)) {
-        const double amp = std::min(0.5, nz.gap(0.06));
-        Biquad bp(Biquad::BP, nz.range(2000, 7500), nz.range(2.0, 5.0), rate);
-        add_burst(x, rate, t, amp, 0.0003, nz.range(0.0015, 0.005), bp, nz);
+    Biquad top_l(Biquad::LP, 14000, 0.7, rate), top_r(Biquad::LP, 14000, 0.7, rate);
+    for (size_t i = 0; i < total; ++i) {
+        x.l[i] = top_l.step(x.l[i]);
+        x.r[i] = top_r.step(x.r[i]);
     }
-    // Heavier drops on sills and leaves, with a short ring.
-    for (double t = nz.gap(1.0 / 28); t < loop_s + fade_s; t += nz.gap(1.0 / 28)) {
-        const double amp = nz.range(0.04, 0.14);
-        add_mode(x, rate, t, nz.range(900, 2600), amp, nz.range(0.008, 0.025), nz.range(0, TAU));
-        add_burst(x, rate, t, amp * 0.8, 0.0004, 0.006, Biquad(Biquad::LP, 3500, 0.7, rate), nz);
-    }
-    Biquad top(Biquad::LP, 11000, 0.7, rate);
-    for (double& v : x) v = top.step(v);
     return crossfade_loop(x, n, samples(fade_s, rate));
 }
-
-// --- music ------------------------------------------------------------------
-
-// A music-box tine: a few partials that die at different speeds, with a
-// little wow, as from an old box wound too many times.
-void music_box(Buf& out, double rate, double at, double note, double amp) {
-    const double hz = midi_hz(note);
-    static const double P[4][3] = {{1.0, 1.0, 1.3}, {2.0, 0.35, 0.6}, {3.01, 0.12, 0.3}, {4.07, 0.08, 0.15}};
-    const size_t a = samples(at, rate), len = samples(4.0, rate);
-    for (size_t j = 0; j < len; ++j) {
-        const size_t i = a + j;
-        if (i >= out.size()) break;
-        const double t = j / rate;
-        const double wow = 1.0 + 0.003 * std::sin(TAU * 0.5 * (at + t));
-        const double attack = std::min(1.0, t / 0.002);
-        double y = 0.0;
-        for (const auto& p : P) y += p[1] * std::exp(-t / p[2]) * std::sin(TAU * hz * p[0] * wow * t);
-        out[i] += amp * attack * y;
-    }
-}
-
-// A soft string-like pad note: three detuned saws under a low-pass.
-void pad_note(Buf& out, double rate, double at, double dur, double note, double amp, double attack, double release,
-              double cutoff, double tremolo_hz = 0.0) {
-    const double hz = midi_hz(note);
-    const double det[3] = {1.0, 1.004, 0.996};
-    Saw saws[3];
-    for (int k = 0; k < 3; ++k) saws[k].set_phase(0.31 * k);
-    Biquad lp(Biquad::LP, cutoff, 0.6, rate);
-    const size_t a = samples(at, rate), len = samples(dur + release, rate);
-    for (size_t j = 0; j < len; ++j) {
-        const size_t i = a + j;
-        if (i >= out.size()) break;
-        const double t = j / rate;
-        double env = std::min(1.0, t / attack);
-        if (t > dur) env *= std::max(0.0, 1.0 - (t - dur) / release);
-        if (tremolo_hz > 0.0) env *= 0.7 + 0.3 * std::sin(TAU * tremolo_hz * t);
-        double y = 0.0;
-        for (int k = 0; k < 3; ++k) y += saws[k].step(hz * det[k], rate);
-        out[i] += amp * env * lp.step(y / 3.0);
-    }
-}
-
-void bass_note(Buf& out, double rate, double at, double dur, double note, double amp) {
-    const double hz = midi_hz(note);
-    const size_t a = samples(at, rate), len = samples(dur + 0.6, rate);
-    for (size_t j = 0; j < len; ++j) {
-        const size_t i = a + j;
-        if (i >= out.size()) break;
-        const double t = j / rate;
-        double env = std::min(1.0, t / 0.04) * (0.6 + 0.4 * std::exp(-t / 1.5));
-        if (t > dur) env *= std::max(0.0, 1.0 - (t - dur) / 0.6);
-        out[i] += amp * env * (std::sin(TAU * hz * t) + 0.3 * std::sin(TAU * 2 * hz * t));
-    }
-}
-
-// A felt piano note in a quiet room: slightly stretched partials.
-void piano_note(Buf& out, double rate, double at, double note, double amp) {
-    const double hz = midi_hz(note);
-    const size_t a = samples(at, rate), len = samples(3.5, rate);
-    for (size_t j = 0; j < len; ++j) {
-        const size_t i = a + j;
-        if (i >= out.size()) break;
-        const double t = j / rate;
-        double y = 0.0;
-        for (int k = 1; k <= 6; ++k) {
-            const double f = hz * k * (1.0 + 0.0004 * k * k);
-            y += std::exp(-t * (0.9 + 0.8 * k)) * std::sin(TAU * f * t) / (k * k * 0.6 + 0.4);
-        }
-        out[i] += amp * std::min(1.0, t / 0.004) * y;
-    }
-}
-
-Buf render_lobby(double rate) {
-    const double beat = 60.0 / 72.0;
-    const size_t n = samples(32 * beat, rate);
-    Buf x(n + samples(5.0, rate), 0.0);
-    // Am F Dm E | Am F G E, one bar each.
-    const int roots[8] = {45, 41, 38, 40, 45, 41, 43, 40};
-    const int chords[8][3] = {{57, 60, 64}, {53, 57, 60}, {50, 53, 57}, {52, 56, 59},
-                              {57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {52, 56, 59}};
-    for (int b = 0; b < 8; ++b) {
-        const double at = b * 4 * beat;
-        bass_note(x, rate, at, 4 * beat - 0.2, roots[b], 0.20);
-        for (int k = 0; k < 3; ++k) pad_note(x, rate, at, 4 * beat - 0.3, chords[b][k], 0.055, 0.7, 1.2, 1400);
-    }
-    const double melody[][2] = {
-        {0, 76},  {1, 81},  {2, 84},  {3, 83},  {4, 81},  {5, 77},  {6, 76},  {7.5, 72},
-        {8, 74},  {9, 77},  {10, 81}, {11, 79}, {12, 76}, {13.5, 80}, {14, 83}, {15, 80},
-        {16, 76}, {17, 81}, {18, 84}, {19, 88}, {20, 86}, {21, 84}, {22, 81}, {23.5, 77},
-        {24, 79}, {25, 83}, {26, 86}, {27, 84}, {28, 83}, {29, 80}, {30, 76},
-    };
-    for (const auto& m : melody) music_box(x, rate, m[0] * beat, m[1], 0.17);
-    Buf out = fold_loop(x, n);
-    periodic_reverb(out, rate, 0.85, 0.4, 0.6);
-    return out;
-}
-
-// Noise layers for the music loops (a draught under the door, distant wind)
-// do not repeat, so they loop by crossfading their own end into their start.
-Buf draught(double rate, size_t n, double centre, double amp, uint64_t seed) {
-    Noise nz(seed);
-    const size_t fade = samples(2.0, rate);
-    Buf x(n + fade, 0.0);
-    Biquad bp;
-    for (size_t i = 0; i < x.size(); ++i) {
-        const double t = i / rate;
-        if (i % 256 == 0) bp.set(Biquad::BP, centre * (1.0 + 0.35 * std::sin(TAU * 0.07 * t)), 1.5, rate);
-        x[i] = amp * (0.6 + 0.4 * std::sin(TAU * 0.05 * t + 1.0)) * bp.step(nz.white());
-    }
-    return crossfade_loop(x, n, fade);
-}
-
-Buf render_dorm(double rate) {
-    Noise nz(0xd042);
-    const double beat = 1.0;  // 60 a minute, the clock on the wall
-    const double loop_s = 24 * beat;
-    const size_t n = samples(loop_s, rate);
-    Buf x(n + samples(5.0, rate), 0.0);
-    // A low drone on D that beats slowly against itself. Its tones are tuned
-    // to whole cycles per loop so the wave joins where the loop does.
-    auto whole = [loop_s](double hz) { return std::round(hz * loop_s) / loop_s; };
-    const double d1 = whole(73.42), d2 = whole(73.67), a2 = whole(110.0);
-    for (size_t i = 0; i < n; ++i) {
-        const double t = i / rate;
-        const double swell = 0.75 + 0.25 * std::sin(TAU * t / loop_s);
-        x[i] += 0.15 * swell * (std::sin(TAU * d1 * t) + 0.7 * std::sin(TAU * d2 * t) + 0.25 * std::sin(TAU * a2 * t));
-    }
-    // High strings a semitone apart, trembling, swelling in and out twice.
-    for (int k = 0; k < 2; ++k) {
-        pad_note(x, rate, 1.0 + 12.0 * k, 6.5, 74, 0.035, 2.5, 3.0, 3200, 6.5);
-        pad_note(x, rate, 1.4 + 12.0 * k, 6.0, 75, 0.03, 2.8, 3.0, 3200, 7.1);
-    }
-    // Sparse felt-piano notes that never settle into a key.
-    const double notes[][2] = {{2, 62}, {5, 65}, {7, 68}, {10.5, 61}, {14, 62}, {17, 65}, {19, 70}, {21.5, 69}};
-    for (const auto& p : notes) piano_note(x, rate, p[0] * beat, p[1], 0.16);
-    // The clock.
-    for (int b = 0; b < 24; ++b) {
-        const double at = b * beat;
-        add_burst(x, rate, at, b % 2 ? 0.035 : 0.045, 0.0001, 0.003, Biquad(Biquad::HP, 3500, 0.7, rate), nz);
-        add_mode(x, rate, at, 2100, 0.012, 0.01);
-    }
-    Buf out = fold_loop(x, n);
-    periodic_reverb(out, rate, 0.7, 0.5, 0.45);
-    const Buf air = draught(rate, n, 420, 0.05, 0xa1a);
-    for (size_t i = 0; i < n; ++i) out[i] += air[i];
-    return out;
-}
-
-// A big low drum: the skin's pitch falls as it settles.
-void taiko(Buf& out, double rate, double at, double amp, Noise& nz) {
-    const size_t a = samples(at, rate), len = samples(1.2, rate);
-    double ph = 0.0;
-    for (size_t j = 0; j < len; ++j) {
-        const size_t i = a + j;
-        if (i >= out.size()) break;
-        const double t = j / rate;
-        ph += TAU * (46.0 + 48.0 * std::exp(-t / 0.05)) / rate;
-        out[i] += amp * std::min(1.0, t / 0.002) * std::exp(-t / 0.3) * std::sin(ph);
-    }
-    add_burst(out, rate, at, amp * 0.5, 0.0005, 0.04, Biquad(Biquad::LP, 1500, 0.7, rate), nz);
-}
-
-Buf render_bloodmoon(double rate) {
-    Noise nz(0xb100d);
-    const double beat = 60.0 / 96.0;
-    const size_t n = samples(32 * beat, rate);
-    Buf x(n + samples(5.0, rate), 0.0);
-    // A driving bass of eighth notes on D, its filter snapping shut on each.
-    const int riff[8] = {38, 38, 38, 39, 38, 38, 36, 38};
-    for (int e = 0; e < 64; ++e) {
-        const double at = e * beat / 2;
-        const double hz = midi_hz(riff[e % 8] - (e >= 32 && e % 8 == 7 ? 2 : 0));
-        Saw s, sub;
-        Biquad lp;
-        const size_t a = samples(at, rate), len = samples(beat / 2, rate);
-        const double accent = e % 4 == 0 ? 1.0 : 0.75;
-        for (size_t j = 0; j < len; ++j) {
-            const double t = j / rate;
-            if (j % 32 == 0) lp.set(Biquad::LP, 180 + 1400 * std::exp(-t / 0.05), 0.9, rate);
-            const double env = std::min(1.0, t / 0.004) * std::exp(-t / 0.25) * std::min(1.0, (beat / 2 - t) / 0.01);
-            if (a + j >= x.size()) break;
-            x[a + j] += 0.3 * accent * env * lp.step(s.step(hz, rate) + 0.4 * sub.step(hz * 0.5, rate));
-        }
-    }
-    // Drums on one and three, and a roll into every fourth bar.
-    for (int b = 0; b < 8; ++b) {
-        const double at = b * 4 * beat;
-        taiko(x, rate, at, 0.75, nz);
-        taiko(x, rate, at + 2 * beat, 0.6, nz);
-        if (b % 4 == 3) {
-            taiko(x, rate, at + 3 * beat, 0.5, nz);
-            taiko(x, rate, at + 3.5 * beat, 0.6, nz);
-        }
-    }
-    // A struck piece of scrap metal every two bars.
-    static const double METAL[4][3] = {{523, 0.5, 0.9}, {1371, 0.4, 0.6}, {2392, 0.3, 0.4}, {3911, 0.2, 0.25}};
-    for (int b = 1; b < 8; b += 2)
-        for (const auto& m : METAL) add_mode(x, rate, (b * 4 + 3) * beat, m[0], 0.12 * m[1], m[2], nz.range(0, TAU));
-    // A dissonant string cluster that swells over four bars and eases back.
-    const double half = 16 * beat;
-    for (int k = 0; k < 2; ++k) {
-        const double at = k * half;
-        pad_note(x, rate, at, half - 1.0, 62, 0.08, half * 0.6, 2.0, 2600, 5.0);
-        pad_note(x, rate, at, half - 1.0, 63, 0.07, half * 0.65, 2.0, 2600, 5.6);
-        pad_note(x, rate, at, half - 1.0, 69, 0.065, half * 0.7, 2.0, 2900, 6.1);
-    }
-    Buf out = fold_loop(x, n);
-    periodic_reverb(out, rate, 0.75, 0.45, 0.35);
-    const Buf wind = draught(rate, n, 300, 0.06, 0xb10);
-    for (size_t i = 0; i < n; ++i) out[i] += wind[i];
-    return out;
-}
-
 }  // namespace
 
 const std::vector<SoundDef>& sound_defs() {
     static const std::vector<SoundDef> defs = {
         {"player_hurt.mp3", 44100, false, -2.0, render_hurt, "a pained grunt over a body blow"},
-        {"rain_loop.mp3", 22050, true, -3.0, render_rain, "steady rain: hiss, small and heavy drops"},
-        {"lobby_bgm.mp3", 22050, true, -3.0, render_lobby, "title theme: music box over a slow pad, A minor"},
-        {"monster_scream.mp3", 44100, false, -2.0, render_scream, "a rough inhuman shriek with a growl"},
+        {"rain_loop.mp3", 44100, true, -3.0, render_rain, "typhoon rain: squalls, sill, railing, eaves, drainpipe", 30.0, 5},
+        {"lobby_bgm.mp3", 44100, true, -3.0, render_lobby, "title theme: music box, pad, piano answer, A minor", 60.0, 5},
+        {"monster_scream.mp3", 44100, false, -2.0, render_scream, "gasp, cracking shriek over a deeper throat, breath out"},
         {"m4a1_shot.mp3", 44100, false, -1.8, render_shot, "rifle shot: sharp crack, blast, echoing tail"},
         {"m4a1_reload.mp3", 44100, false, -2.0, render_reload, "magazine out and in, charging handle, bolt"},
         {"sfx_doorknock.mp3", 44100, false, -2.0, render_doorknock, "three knocks on a wooden door"},
         {"sfx_lightoff.mp3", 44100, false, -2.0, render_lightoff, "tube light hum cut by a wall switch"},
-        {"bgm_dorm_loop.mp3", 22050, true, -3.0, render_dorm, "night dormitory: drone, clock, stray piano"},
-        {"bgm_bloodmoon_loop.mp3", 22050, true, -3.0, render_bloodmoon, "blood moon: driving bass, drums, strings"},
-        {"footstep_hurry.mp3", 44100, true, -2.0, render_footsteps, "quick steps on a hard floor, six a loop"},
+        {"bgm_dorm_loop.mp3", 44100, true, -3.0, render_dorm, "night dormitory: drone, clock, piano, a lullaby next door", 60.0, 5},
+        {"bgm_bloodmoon_loop.mp3", 44100, true, -3.0, render_bloodmoon, "blood moon: riff, drums, stabs, a break", 60.0, 5},
+        {"footstep_hurry.mp3", 44100, true, -2.0, render_footsteps, "hurried steps on tile, sand and water, 16 a loop"},
         {"breath.mp3", 44100, true, -2.0, render_breath, "heavy breathing, two breaths a loop"},
     };
     return defs;

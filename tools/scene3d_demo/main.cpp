@@ -16,8 +16,8 @@
 #include "engine/render/GLDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer3D.h"
-#include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/CPUParticles3D.h"
+#include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/Label3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
@@ -27,6 +27,8 @@
 #include "engine/scene3d/ScreenEffect.h"
 #include "engine/scene3d/SpotLight3D.h"
 #include "engine/scene3d/WorldEnvironment.h"
+#include "tools/common/Pixels.h"
+#include "tools/common/ToolWindow.h"
 
 using namespace eng;
 
@@ -216,22 +218,6 @@ void set_2d(Demo& d, bool on) {
     d.env->fog_density = on ? 0.012f : 0.035f;
 }
 
-struct Check {
-    const char* what;
-    bool ok;
-};
-
-Color average(const Image& img, int x0, int y0, int w, int h) {
-    double r = 0, g = 0, b = 0;
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            const Color c = img.get_pixel(x, y);
-            r += c.r, g += c.g, b += c.b, ++n;
-        }
-    return n ? Color(float(r / n), float(g / n), float(b / n), 1) : Color();
-}
-float luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
 }  // namespace
 
@@ -245,15 +231,7 @@ int main(int argc, char** argv) {
         else out_dir = argv[i];
     }
     Window window;
-    Window::Config cfg;
-    cfg.title = "scene3d demo";
-    cfg.resizable = false;
-    cfg.vsync = false;
-    if (!window.open(cfg)) {
-        log_error("[scene3d_demo] no window");
-        return 2;
-    }
-    log_info("[scene3d_demo] %s", GLDevice::renderer_info());
+    if (!tools::open_window(window, "scene3d_demo")) return 2;
     const glm::ivec2 size = window.drawable_size();
 
     if (fps_frames > 0) {
@@ -305,24 +283,19 @@ int main(int argc, char** argv) {
     const Image& a = shots[0];
     const Image& b = shots[1];
     const int W = a.width(), H = a.height();
-    const Color whole3 = average(a, 0, 0, W, H);
-    const Color near_floor = average(a, W / 2 - 40, H - 60, 80, 40);
-    const Color far_end = average(a, W / 2 - 10, H / 2 - 40, 20, 20);
-    const Color sign = average(a, 0, 0, W, H / 2);
-    const Color whole2 = average(b, 0, 0, W, H);
-    const Check checks[] = {
-        {"3D view is not black", luma(whole3) > 0.04f},
-        {"3D view is not washed out", luma(whole3) < 0.6f},
-        {"lamp-lit floor near the camera is brighter than the fogged far end", luma(near_floor) > luma(far_end)},
-        {"the picture has light and dark", luma(sign) > 0.02f},
-        {"2D view reads as paper: brighter than the 3D view", luma(whole2) > luma(whole3) + 0.1f},
-        {"2D view has a warm paper tone", whole2.r >= whole2.b},
-    };
-    int failed = 0;
-    for (const Check& c : checks) {
-        std::printf("%s %s\n", c.ok ? "ok  " : "FAIL", c.what);
-        failed += c.ok ? 0 : 1;
-    }
-    std::printf("%d passed, %d failed\n", int(std::size(checks)) - failed, failed);
-    return failed ? 1 : 0;
+    const Color whole3 = shots::average(a, 0, 0, W, H);
+    const Color near_floor = shots::average(a, W / 2 - 40, H - 60, 80, 40);
+    const Color far_end = shots::average(a, W / 2 - 10, H / 2 - 40, 20, 20);
+    const Color sign = shots::average(a, 0, 0, W, H / 2);
+    const Color whole2 = shots::average(b, 0, 0, W, H);
+    shots::Checks c;
+    c.at_least(shots::luma(whole3), 0.04, "3D view is not black");
+    c.below(shots::luma(whole3), 0.6, "3D view is not washed out");
+    c.that(shots::luma(near_floor) > shots::luma(far_end), "lamp-lit floor near the camera is brighter than the fogged far end",
+           shots::luma(near_floor) - shots::luma(far_end));
+    c.at_least(shots::luma(sign), 0.02, "the picture has light and dark");
+    c.that(shots::luma(whole2) > shots::luma(whole3) + 0.1f, "2D view reads as paper: brighter than the 3D view",
+           shots::luma(whole2) - shots::luma(whole3));
+    c.that(whole2.r >= whole2.b, "2D view has a warm paper tone", whole2.r - whole2.b);
+    return c.failures() ? 1 : 0;
 }

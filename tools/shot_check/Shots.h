@@ -1,6 +1,6 @@
 #pragma once
 // The screenshot checks, one for each developer shot, by the shot's name.
-#include "tools/shot_check/Pixels.h"
+#include "tools/common/Pixels.h"
 
 namespace shots {
 

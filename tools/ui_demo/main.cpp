@@ -35,6 +35,7 @@
 #include "engine/ui/TextureRect.h"
 #include "engine/ui/Theme.h"
 #include "scripts/ui/UIStyle.h"
+#include "tools/common/ToolWindow.h"
 
 using namespace eng;
 
@@ -249,14 +250,7 @@ int main(int argc, char** argv) {
         else out = argv[i];
     }
     Window window;
-    Window::Config cfg;
-    cfg.title = "ui demo";
-    cfg.resizable = false;
-    cfg.vsync = false;
-    if (!window.open(cfg)) {
-        log_error("[ui_demo] no window");
-        return 2;
-    }
+    if (!tools::open_window(window, "ui_demo")) return 2;
     int code = 0;
     {
         SceneTree tree;

@@ -21,11 +21,12 @@
 #include "scripts/hud/widgets/BossBar.h"
 #include "scripts/hud/widgets/Crosshair.h"
 #include "scripts/hud/widgets/DoorplateWidget.h"
+#include "scripts/hud/widgets/VitalsWidget.h"
 #include "scripts/state/GameState.h"
 #include "scripts/ui/PixelIcon.h"
 #include "scripts/ui/PixelPortrait.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/hud/widgets/VitalsWidget.h"
+#include "tools/common/ToolWindow.h"
 
 using namespace eng;
 
@@ -336,16 +337,7 @@ int main(int argc, char** argv) {
     }
 
     Window window;
-    Window::Config cfg;
-    cfg.title = "widget sheet";
-    cfg.width = SHEET_W;
-    cfg.height = SHEET_H;
-    cfg.resizable = false;
-    cfg.vsync = false;
-    if (!window.open(cfg)) {
-        log_error("[widget_sheet] no window");
-        return 2;
-    }
+    if (!tools::open_window(window, "widget_sheet", SHEET_W, SHEET_H)) return 2;
     LiveSet live;
     live.build();
     Canvas c;

@@ -9,8 +9,8 @@
 #include "engine/ui/StyleBoxFlat.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/state/GameState.h"
-#include "scripts/world/ModeFX.h"
 #include "scripts/ui/UIStyle.h"
+#include "scripts/world/ModeFX.h"
 
 using eng::Color;
 
@@ -24,10 +24,6 @@ const Color CARD_INK(0.1f, 0.09f, 0.08f, 1.0f);
 std::string text_or(const eng::Dict& d, const char* key, const char* fallback) {
     const std::string v = d.get_text(key);
     return v.empty() ? std::string(fallback) : v;
-}
-
-void sfx(const char* name, double db = 0.0) {
-    if (AudioDirector* a = AudioDirector::get()) a->play_sfx(name, db);
 }
 
 // Paper-card text carries no drop shadow.
@@ -161,7 +157,7 @@ void RuleCardView::flip() {
     // would only offer the mirror, and its 8 s, for nothing.
     if (_animating || !allow_flip || rule.empty()) return;
     _animating = true;
-    sfx("flip");
+    AudioDirector::sfx("flip");
     eng::Weak<RuleCardView> self(this);
     std::shared_ptr<eng::Tween> t = create_tween();
     _turn = t;
@@ -189,5 +185,5 @@ void RuleCardView::unmirror() {
     is_unmirrored = true;
     render();
     if (ModeFX* fx = ModeFX::get()) fx->glitch();
-    sfx("pickup", -4.0);
+    AudioDirector::sfx("pickup", -4.0);
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "TestLevel.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "TestLevel.h"
 
 using namespace eng;
 using namespace test_level;
@@ -359,4 +359,96 @@ TEST(PhysicsWorldAreas, DetectionOffAndOtherAreas) {
     EXPECT_FALSE(ev[0].entered);
     w.update_areas();
     EXPECT_TRUE(w.take_area_events().empty());
+}
+
+// A body inside two areas, and an area holding a body, each removed or
+// switched off: every area keeps exactly what is still in it, and a removed
+// area leaves no stale entry behind in what it held.
+TEST(PhysicsWorldAreas, RemovalKeepsEveryAreaRight) {
+    PhysicsWorld w;
+    BodyDesc ad;
+    ad.shape = CollisionShape::box({2, 2, 2});
+    ad.layer = 0;
+    ad.mask = collision_layer::PLAYER;
+    BodyId left = w.add_area(ad);
+    ad.position = {1, 0, 0};
+    BodyId right = w.add_area(ad);
+    ad.position = {20, 0, 0};
+    BodyId far_away = w.add_area(ad);
+    BodyDesc bd;
+    bd.shape = CollisionShape::box({0.4f, 0.4f, 0.4f});
+    bd.layer = collision_layer::PLAYER;
+    bd.position = {0.5f, 0, 0};  // in both near areas
+    BodyId both = w.add_kinematic(bd);
+    bd.position = {20, 0, 0};
+    BodyId lone = w.add_kinematic(bd);
+    w.update_areas();
+    ASSERT_EQ(w.take_area_events().size(), 3u);
+
+    // Leaving both at once: one departure from each, in the areas' order.
+    w.set_user(both, nullptr, 9);
+    w.remove(both);
+    std::vector<AreaEvent> ev = w.take_area_events();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].area, left);
+    EXPECT_EQ(ev[1].area, right);
+    for (const AreaEvent& e : ev) {
+        EXPECT_FALSE(e.entered);
+        EXPECT_EQ(e.other.user_id, 9u);
+    }
+    EXPECT_TRUE(w.area_overlaps(left).empty());
+    EXPECT_TRUE(w.area_overlaps(right).empty());
+    EXPECT_EQ(w.area_overlaps(far_away), std::vector<BodyId>{lone});
+
+    // The area goes first: the body it held is removed later without a word,
+    // and a new area in the freed slot starts empty.
+    w.remove(far_away);
+    EXPECT_TRUE(w.take_area_events().empty());
+    BodyId reused = w.add_area(ad);
+    EXPECT_EQ(reused.index, far_away.index);
+    EXPECT_TRUE(w.area_overlaps(reused).empty());
+    w.remove(lone);
+    EXPECT_TRUE(w.take_area_events().empty());
+    w.update_areas();
+    EXPECT_TRUE(w.take_area_events().empty());
+    EXPECT_EQ(w.count_of(BodyKind::Area), 3);
+
+    // Switched off it leaves; switched on it comes back at the next update.
+    bd.position = {0, 0, 0};
+    BodyId back = w.add_kinematic(bd);
+    w.update_areas();
+    w.take_area_events();
+    w.set_enabled(back, false);
+    EXPECT_EQ(w.take_area_events().size(), 2u);
+    w.set_enabled(back, true);
+    w.update_areas();
+    ev = w.take_area_events();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_TRUE(ev[0].entered && ev[1].entered);
+}
+
+// A level-sized load of grid-laid boxes, half of it torn down again: every
+// query still finds exactly what is there.
+TEST(PhysicsWorldBodies, BulkLoadAndTeardownKeepQueriesRight) {
+    PhysicsWorld w;
+    const int side = 40;
+    std::vector<BodyId> ids;
+    for (int i = 0; i < side * side; ++i) {
+        BodyDesc d;
+        d.shape = CollisionShape::box({1.8f, 1, 1.8f});
+        d.position = {float(i % side) * 2.0f, 0.5f, float(i / side) * 2.0f};
+        d.user_id = uint64_t(i);
+        ids.push_back(w.add_static(d));
+    }
+    for (int i = 0; i < side * side; i += 2) w.remove(ids[size_t(i)]);
+    EXPECT_EQ(w.body_count(), side * side / 2);
+    for (int i = 0; i < side * side; i += 37) {
+        const glm::vec3 top(float(i % side) * 2.0f, 3.0f, float(i / side) * 2.0f);
+        const RayHit hit = w.ray(top, top - glm::vec3(0, 5, 0));
+        EXPECT_EQ(hit.hit, i % 2 == 1) << i;
+        if (hit.hit) {
+            EXPECT_EQ(hit.who.user_id, uint64_t(i));
+        }
+        EXPECT_EQ(w.intersect_point(top - glm::vec3(0, 2.5f, 0)), i % 2 == 1) << i;
+    }
 }

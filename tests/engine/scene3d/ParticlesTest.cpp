@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneTree.h"
-#include "engine/render/RenderList.h"
-#include "engine/scene3d/Camera3D.h"
-#include "engine/scene3d/CPUParticles3D.h"
-#include "engine/scene3d/PrimitiveMesh.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderList.h"
+#include "engine/scene3d/CPUParticles3D.h"
+#include "engine/scene3d/Camera3D.h"
+#include "engine/scene3d/PrimitiveMesh.h"
 #include "engine/scene3d/SceneGather.h"
 
 using namespace eng;

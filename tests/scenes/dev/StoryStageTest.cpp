@@ -9,12 +9,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/RichTextLabel.h"
-#include "scripts/flow/SceneRegistry.h"
+#include "scenes/GameScenes.h"
 #include "scenes/dev/StoryStage.h"
 #include "scenes/screens/Title.h"
-#include "scripts/state/GameState.h"
+#include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudChoice.h"
+#include "scripts/hud/HudModal.h"
+#include "scripts/hud/HudRulebook.h"
 #include "scripts/hud/widgets/RuleCardView.h"
+#include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 #include "tests/support/HudRig.h"
 
@@ -110,7 +114,7 @@ TEST(StoryStage, FreedMidLineLeavesNothingBehind) {
 
 TEST(StoryStage, F7OnTheTitleAsksForTheStage) {
     StageRig rig;
-    SceneRegistry::add_game_scenes();
+    register_game_scenes();
     EXPECT_TRUE(SceneRegistry::has(StoryStage::PATH));
     std::string asked;
     rig.gs->scene_requested.connect(

@@ -3,8 +3,9 @@
 // signs of each view.
 #include <cmath>
 
-#include "scripts/flow/SceneRegistry.h"
+#include "scenes/GameScenes.h"
 #include "scenes/dev/TestLevel.h"
+#include "scripts/flow/SceneRegistry.h"
 #include "scripts/world/Vision.h"
 #include "tests/support/WorldRig.h"
 
@@ -32,7 +33,7 @@ protected:
 };
 
 TEST_F(TestLevelWalk, TheLevelIsRegisteredAndStartsWithoutPenalty) {
-    SceneRegistry::add_game_scenes();
+    register_game_scenes();
     EXPECT_TRUE(SceneRegistry::has(TestLevel::PATH));
     EXPECT_FALSE(gs->penalty_enabled);
     EXPECT_EQ(gs->current_scene_path, TestLevel::PATH);

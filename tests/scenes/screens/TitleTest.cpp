@@ -1,8 +1,8 @@
 // The title screen's first shape: its title state, the start entry and the
 // new story it begins.
 #include "engine/core/Log.h"
-#include "scripts/flow/SceneRegistry.h"
 #include "scenes/screens/Title.h"
+#include "scripts/flow/SceneRegistry.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "scripts/world/Build.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/world/Build.h"
 #include "tests/support/WorldRig.h"
 
 namespace {

@@ -539,16 +539,38 @@ TEST(AudioDirector, SoundFilesAreLookedForWhereTheOtherGameFilesAre) {
 
 TEST(AudioDirector, ShippedFilesDecodeAndLoopSeamlessly) {
     Rig r;
-    for (const char* n : {"rain", "bgm", "bgm_dorm", "bgm_bloodmoon", "foot", "breath"}) {
-        const auto s = r.ad->stream(n);
+    // The loops are long enough not to be heard repeating, and the music and
+    // the rain are in stereo at the full rate.
+    struct Loop {
+        const char* name;
+        double min_secs;
+        int channels, rate;
+    };
+    const Loop loops[] = {{"bgm", 60.0, 2, 44100},  {"bgm_dorm", 60.0, 2, 44100}, {"bgm_bloodmoon", 60.0, 2, 44100},
+                          {"rain", 30.0, 2, 44100}, {"foot", 6.0, 2, 44100},      {"breath", 2.0, 1, 44100}};
+    for (const Loop& l : loops) {
+        const auto s = r.ad->stream(l.name);
+        ASSERT_NE(s, nullptr) << l.name;
+        EXPECT_GE(s->length(), l.min_secs) << l.name;
+        EXPECT_EQ(s->channels(), l.channels) << l.name;
+        EXPECT_EQ(s->rate(), l.rate) << l.name;
+        EXPECT_EQ(s->loop_end(), s->frames()) << l.name;
+        // On each side, the step from the last sample into the first is no
+        // bigger than the steps inside the sound: no click where the loop joins.
         const auto& d = s->samples();
-        ASSERT_GT(d.size(), 1000u) << n;
-        // The step from the last sample into the first is no bigger than the
-        // steps inside the sound: no click where the loop joins.
-        int biggest = 0;
-        for (size_t i = 1; i < d.size(); ++i) biggest = std::max(biggest, std::abs(d[i] - d[i - 1]));
-        EXPECT_LE(std::abs(d.front() - d.back()), biggest / 2) << n;
-        EXPECT_EQ(s->loop_end(), s->frames()) << n;
+        const size_t ch = static_cast<size_t>(s->channels()), n = static_cast<size_t>(s->frames());
+        ASSERT_GT(n, 1000u) << l.name;
+        for (size_t c = 0; c < ch; ++c) {
+            int biggest = 0;
+            for (size_t i = 1; i < n; ++i) biggest = std::max(biggest, std::abs(d[i * ch + c] - d[(i - 1) * ch + c]));
+            EXPECT_LE(std::abs(d[c] - d[(n - 1) * ch + c]), biggest / 2) << l.name << " channel " << c;
+        }
+        if (ch == 2) {
+            // Two sides that differ: not one channel stored twice.
+            size_t differ = 0;
+            for (size_t i = 0; i < n; ++i) differ += d[i * 2] != d[i * 2 + 1];
+            EXPECT_GT(differ, n / 2) << l.name;
+        }
     }
     for (const char* n : {"hurt", "rain", "bgm", "scream", "shot", "reload", "doorknock", "lightoff", "bgm_dorm",
                           "bgm_bloodmoon", "foot", "breath"}) {

@@ -13,8 +13,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/StyleBoxFlat.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudChoice.h"
+#include "scripts/state/GameState.h"
 #include "scripts/ui/UIStyle.h"
 #include "tests/support/HudRig.h"
 

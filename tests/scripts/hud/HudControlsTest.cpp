@@ -12,12 +12,16 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "scripts/hud/widgets/ActionButton.h"
 #include "scripts/actors/FPSPlayer.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudActions.h"
+#include "scripts/hud/HudEffects.h"
+#include "scripts/hud/HudStatus.h"
+#include "scripts/hud/HudToasts.h"
 #include "scripts/hud/HudWorld.h"
+#include "scripts/hud/widgets/ActionButton.h"
 #include "scripts/hud/widgets/PixelJoystick.h"
+#include "scripts/state/GameState.h"
 #include "scripts/ui/UIStyle.h"
 #include "tests/support/HudRig.h"
 
@@ -49,7 +53,7 @@ public:
     GunPlayer gun_player;
     bool offers_try_toggle_mode() const override { return true; }
     void try_toggle_mode() override {}
-    FPSPlayer* world_player() const override { return const_cast<GunPlayer*>(&gun_player); }
+    const HudPlayer* world_player() const override { return &gun_player; }
 };
 
 std::set<std::string> visible_buttons(const HUD& hud) {

@@ -10,13 +10,14 @@
 
 #include "engine/io/ConfigFile.h"
 #include "engine/ui/Label.h"
-#include "scripts/hud/widgets/ActionButton.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudLayout.h"
+#include "scripts/hud/HudToasts.h"
 #include "scripts/hud/HudView.h"
 #include "scripts/hud/HudWorld.h"
+#include "scripts/hud/widgets/ActionButton.h"
 #include "scripts/hud/widgets/PixelJoystick.h"
+#include "scripts/state/GameState.h"
 #include "tests/support/HudRig.h"
 
 using eng::InputEvent;

@@ -12,10 +12,13 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/TextureRect.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
-#include "scripts/state/Quality.h"
+#include "scripts/hud/HudFilm.h"
+#include "scripts/hud/HudPause.h"
+#include "scripts/hud/HudWave.h"
 #include "scripts/online/TapTap.h"
+#include "scripts/state/GameState.h"
+#include "scripts/state/Quality.h"
 #include "tests/support/HudRig.h"
 
 using eng::Key;

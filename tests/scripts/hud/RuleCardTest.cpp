@@ -9,10 +9,12 @@
 #include "engine/os/OS.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "scripts/state/GameState.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudModal.h"
+#include "scripts/hud/HudRulebook.h"
 #include "scripts/hud/HudView.h"
 #include "scripts/hud/widgets/RuleCardView.h"
+#include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 #include "tests/support/HudRig.h"
 

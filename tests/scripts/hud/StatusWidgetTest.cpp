@@ -8,8 +8,8 @@
 #include "scripts/hud/widgets/BossBar.h"
 #include "scripts/hud/widgets/Crosshair.h"
 #include "scripts/hud/widgets/DoorplateWidget.h"
-#include "scripts/ui/UIStyle.h"
 #include "scripts/hud/widgets/VitalsWidget.h"
+#include "scripts/ui/UIStyle.h"
 
 using eng::Color;
 

@@ -15,10 +15,10 @@
 #include "scripts/hud/widgets/BossBar.h"
 #include "scripts/hud/widgets/Crosshair.h"
 #include "scripts/hud/widgets/DoorplateWidget.h"
+#include "scripts/hud/widgets/VitalsWidget.h"
 #include "scripts/state/GameState.h"
 #include "scripts/ui/PixelIcon.h"
 #include "scripts/ui/PixelPortrait.h"
-#include "scripts/hud/widgets/VitalsWidget.h"
 
 using eng::Color;
 

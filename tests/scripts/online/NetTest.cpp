@@ -9,9 +9,9 @@
 #include "engine/core/SceneTree.h"
 #include "engine/core/Text.h"
 #include "engine/io/Json.h"
-#include "scripts/state/GameState.h"
 #include "scripts/online/Net.h"
 #include "scripts/online/SimStoreBridge.h"
+#include "scripts/state/GameState.h"
 
 namespace {
 

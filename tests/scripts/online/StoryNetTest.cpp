@@ -11,9 +11,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
-#include "scripts/state/GameState.h"
 #include "scripts/online/Net.h"
 #include "scripts/online/StoryNet.h"
+#include "scripts/state/GameState.h"
 
 namespace {
 

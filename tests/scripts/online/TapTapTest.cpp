@@ -15,9 +15,9 @@
 #include "engine/io/Files.h"
 #include "engine/io/UserDir.h"
 #include "engine/os/OS.h"
-#include "scripts/state/GameState.h"
 #include "scripts/online/SimStoreBridge.h"
 #include "scripts/online/TapTap.h"
+#include "scripts/state/GameState.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
 #include "scripts/hud/HUD.h"
-#include "scripts/ui/PictureSlot.h"
 #include "scripts/story/StoryCG.h"
 #include "scripts/story/StoryCGBackdrop.h"
 #include "scripts/story/StoryCGCast.h"
 #include "scripts/story/StoryDirector.h"
+#include "scripts/ui/PictureSlot.h"
 #include "tests/support/HudRig.h"
 
 #define STB_IMAGE_WRITE_STATIC

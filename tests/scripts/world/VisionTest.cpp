@@ -12,8 +12,8 @@
 #include "engine/scene3d/Label3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/Node3D.h"
-#include "scripts/world/Build.h"
 #include "scripts/actors/Spirit3D.h"
+#include "scripts/world/Build.h"
 #include "scripts/world/Vision.h"
 
 using eng::Color;

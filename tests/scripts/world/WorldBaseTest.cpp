@@ -4,8 +4,8 @@
 
 #include "engine/render/Environment.h"
 #include "engine/scene3d/DirectionalLight3D.h"
-#include "scripts/world/Build.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/world/Build.h"
 #include "scripts/world/Vision.h"
 #include "tests/support/WorldRig.h"
 
@@ -98,7 +98,7 @@ TEST_F(WorldBaseTest, TargetChoiceFollowsTheAimConeReachAndHeightWindow) {
         SCOPED_TRACE(c.what);
         gs->is_2d = c.is_2d;
         level->interactables.clear();
-        level->register_interact(anchor(*level, cam + c.offset), "目标", [] {}, c.dist, 0.0);
+        level->register_interact(anchor(*level, cam + c.offset), "目标", [] {}, {.dist = c.dist, .height = 0.0});
         level->_choose_target();
         EXPECT_EQ(level->current_interact.has_value(), c.chosen);
         EXPECT_EQ(hud->prompt_text, c.chosen ? "目标" : "");
@@ -111,16 +111,16 @@ TEST_F(WorldBaseTest, EqualScoresKeepTheFirstAndPriorityCountsOnlyIn3D) {
     const glm::vec3 cam = level->player->camera->global_position();
     eng::Node3D* a = anchor(*level, cam + glm::vec3(0, 0, -2));
     eng::Node3D* b = anchor(*level, cam + glm::vec3(0, 0, -2));
-    level->register_interact(a, "先来", [] {}, 3.0, 0.0);
-    level->register_interact(b, "后到", [] {}, 3.0, 0.0);
+    level->register_interact(a, "先来", [] {}, {.dist = 3.0, .height = 0.0});
+    level->register_interact(b, "后到", [] {}, {.dist = 3.0, .height = 0.0});
     level->_choose_target();
     ASSERT_TRUE(level->current_interact);
     EXPECT_EQ(level->current_interact->prompt, "先来");
 
     // A farther entry with priority beats a nearer one in 3D; in 2D the nearest wins.
     level->interactables.clear();
-    level->register_interact(anchor(*level, cam + glm::vec3(0, 0, -1)), "近", [] {}, 4.0, 0.0);
-    level->register_interact(anchor(*level, cam + glm::vec3(0, 0, -2.5f)), "重要", [] {}, 4.0, 0.0, 1.5);
+    level->register_interact(anchor(*level, cam + glm::vec3(0, 0, -1)), "近", [] {}, {.dist = 4.0, .height = 0.0});
+    level->register_interact(anchor(*level, cam + glm::vec3(0, 0, -2.5f)), "重要", [] {}, {.dist = 4.0, .height = 0.0, .prio = 1.5});
     level->_choose_target();
     EXPECT_EQ(level->current_interact->prompt, "重要");
     gs->is_2d = true;
@@ -133,7 +133,7 @@ TEST_F(WorldBaseTest, TalkTargetsRelabelTheInteractButtonAndFreedNodesDropOut) {
     RigLevel* level = add_level();
     const glm::vec3 cam = level->player->camera->global_position();
     eng::Node3D* mate = anchor(*level, cam + glm::vec3(0, 0, -2));
-    level->register_interact(mate, "说话", [] {}, 3.0, 0.0, 0.0, false, true);
+    level->register_interact(mate, "说话", [] {}, {.dist = 3.0, .height = 0.0, .talk = true});
     level->_choose_target();
     EXPECT_TRUE(hud->prompt_talk);
     EXPECT_EQ(hud->interact_label, "对话");
@@ -157,7 +157,7 @@ TEST_F(WorldBaseTest, InteractRunsTheCallbackOnlyWhenFreeAndTheNodeLives) {
     const glm::vec3 cam = level->player->camera->global_position();
     int calls = 0;
     eng::Node3D* a = anchor(*level, cam + glm::vec3(0, 0, -2));
-    level->register_interact(a, "门", [&] { ++calls; }, 3.0, 0.0);
+    level->register_interact(a, "门", [&] { ++calls; }, {.dist = 3.0, .height = 0.0});
     frames(1);
     ASSERT_TRUE(level->current_interact);
     hud->dialogue_active = true;
@@ -180,10 +180,10 @@ TEST_F(WorldBaseTest, PickupListAndChoice) {
     RigLevel* level = add_level(floor_under);
     frames(1);
     int took = 0;
-    level->register_interact(anchor(*level, {1, 0, 0}), "书", [&] { ++took; }, 2.0, 0.5, 0.0, true);
-    level->register_interact(anchor(*level, {0, 0, -1}), "门", [] {}, 3.0, 1.2);                    // not a pickup
-    level->register_interact(anchor(*level, {0, 2.4f, 0}), "吊灯上的钥匙", [] {}, 9.0, 0.0, 0.0, true);  // too high
-    level->register_interact(anchor(*level, {0, 0, 5}), "远处", [&] { ++took; }, 2.0, 0.0, 0.0, true);   // out of reach
+    level->register_interact(anchor(*level, {1, 0, 0}), "书", [&] { ++took; }, {.dist = 2.0, .height = 0.5, .pickup = true});
+    level->register_interact(anchor(*level, {0, 0, -1}), "门", [] {}, {.dist = 3.0, .height = 1.2});                    // not a pickup
+    level->register_interact(anchor(*level, {0, 2.4f, 0}), "吊灯上的钥匙", [] {}, {.dist = 9.0, .height = 0.0, .pickup = true});  // too high
+    level->register_interact(anchor(*level, {0, 0, 5}), "远处", [&] { ++took; }, {.dist = 2.0, .height = 0.0, .pickup = true});   // out of reach
     const std::vector<PickupOption> opts = level->pickup_options();
     ASSERT_EQ(opts.size(), 1u);
     EXPECT_EQ(opts[0].i, 0);
@@ -215,9 +215,9 @@ TEST_F(WorldBaseTest, ARowChosenAfterAnEarlierPickupWasTakenStillMeansItsOwnEntr
     frames(1);
     std::vector<std::string> taken;
     eng::Node3D* first = anchor(*level, {0.5f, 0, 0});
-    level->register_interact(first, "钥匙", [&] { taken.push_back("钥匙"); }, 2.0, 0.0, 0.0, true);
-    level->register_interact(anchor(*level, {-0.5f, 0, 0}), "书", [&] { taken.push_back("书"); }, 2.0, 0.0, 0.0, true);
-    level->register_interact(anchor(*level, {0, 0, 0.5f}), "可乐", [&] { taken.push_back("可乐"); }, 2.0, 0.0, 0.0, true);
+    level->register_interact(first, "钥匙", [&] { taken.push_back("钥匙"); }, {.dist = 2.0, .height = 0.0, .pickup = true});
+    level->register_interact(anchor(*level, {-0.5f, 0, 0}), "书", [&] { taken.push_back("书"); }, {.dist = 2.0, .height = 0.0, .pickup = true});
+    level->register_interact(anchor(*level, {0, 0, 0.5f}), "可乐", [&] { taken.push_back("可乐"); }, {.dist = 2.0, .height = 0.0, .pickup = true});
     const std::vector<PickupOption> rows = level->pickup_options();
     ASSERT_EQ(rows.size(), 3u);
 

@@ -1,7 +1,8 @@
 #pragma once
-// What every screenshot check measures: shares of pixels in a box that pass
-// a test, mean brightness, colour variety, and a tally of checks that prints
-// each one as it goes so a failed run says what it saw.
+// What every screenshot check of the developer tools measures: shares of
+// pixels in a box that pass a test, mean brightness and luma, colour
+// variety, and a tally of checks that prints each one as it goes so a failed
+// run says what it saw.
 #include "engine/core/Color.h"
 #include "engine/io/Image.h"
 
@@ -11,6 +12,8 @@ using eng::Color;
 using eng::Image;
 
 inline float brightness(Color c) { return (c.r + c.g + c.b) / 3.0f; }
+// Perceived lightness (Rec. 601 weights).
+inline float luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 // The pale text colour of the style kit.
 inline bool paper(Color c) { return c.r > 0.75f && c.g > 0.7f && c.b > 0.6f; }
 
@@ -35,6 +38,8 @@ double around(const Image& img, int x, int y, int half, F test) {
 }
 
 double mean_brightness(const Image& img, int x0, int y0, int w, int h);
+// The mean colour of a box (opaque); the part off the picture does not count.
+Color average(const Image& img, int x0, int y0, int w, int h);
 
 // Distinct colours (16 levels a channel) on a grid of `step` pixels: a blank
 // or flat frame has few.

@@ -1,4 +1,4 @@
-#include "tools/shot_check/Pixels.h"
+#include "tools/common/Pixels.h"
 
 #include <cstdio>
 
@@ -14,6 +14,18 @@ double mean_brightness(const Image& img, int x0, int y0, int w, int h) {
             ++n;
         }
     return n ? sum / n : 0.0;
+}
+
+Color average(const Image& img, int x0, int y0, int w, int h) {
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) continue;
+            const Color c = img.get_pixel(x, y);
+            r += c.r, g += c.g, b += c.b, ++n;
+        }
+    return n ? Color(float(r / n), float(g / n), float(b / n), 1.0f) : Color(0, 0, 0, 1);
 }
 
 int variety(const Image& img, int step) {

@@ -1,0 +1,17 @@
+#include "scenes/GameScenes.h"
+
+#include <memory>
+
+#include "scenes/dev/StoryStage.h"
+#include "scenes/dev/TestLevel.h"
+#include "scenes/screens/Title.h"
+#include "scripts/flow/SceneRegistry.h"
+
+void register_game_scenes() {
+    // `files` are read ahead on the loader thread while the loading screen shows.
+    SceneRegistry::add(Title::PATH, [] { return std::make_unique<Title>(); }, {"assets/ui/title_bloodmoon.png"});
+    // Developer stage of the dialogue, choices, rule cards and pause menu.
+    SceneRegistry::add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
+    // Developer fixture, opened with --scene=scenes/TestLevel.
+    SceneRegistry::add(TestLevel::PATH, [] { return std::make_unique<TestLevel>(); });
+}

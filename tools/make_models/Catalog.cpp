@@ -1,0 +1,37 @@
+#include "tools/make_models/Catalog.h"
+
+namespace mm {
+
+const std::vector<Entry>& catalog() {
+    static const std::vector<Entry> entries = [] {
+        std::vector<Entry> e;
+        e.push_back({"env/library/scene.gltf", build_library, "gltf2", library_textures, true,
+                     {{{-2.0f, 5.6f, 8.0f}, {-2.0f, 5.0f, -10.0f}, 70.0f},
+                      {{-2.0f, 5.6f, 7.0f}, {-2.0f, 5.0f, 12.0f}, 70.0f},
+                      {{-33.0f, 5.4f, -23.0f}, {-20.0f, 4.6f, -5.0f}, 70.0f},
+                      {{-18.0f, 5.5f, -3.0f}, {-18.0f, 4.5f, -14.0f}, 70.0f},
+                      {{-30.0f, 42.0f, 40.0f}, {-18.0f, 0.0f, -8.0f}, 50.0f},
+                      {{20.0f, 8.0f, -2.0f}, {10.0f, 4.0f, -10.0f}, 60.0f}}});
+        auto person = [&](const char* path, std::function<Model()> fn, const char* format = "gltf2") {
+            Entry en;
+            en.path = path;
+            en.build = fn;
+            en.format = format;
+            e.push_back(en);
+        };
+        person("people/student_new/scene.gltf", build_student_new);
+        person("people/rodezaza2/scene.gltf", build_rodezaza2);
+        person("people/sitting_boy/scene.gltf", build_sitting_boy);
+        person("people/girl_a/scene.gltf", build_girl_a);
+        person("people/girl_b/scene.gltf", build_girl_b);
+        person("people/student_a.fbx", build_student_a, "fbxa");
+        person("people/zombie/scene.gltf", build_zombie);
+        person("people/tvman/scene.gltf", build_tvman);
+        person("boss_v2/scene.gltf", build_boss);
+        person("monster_v2/scene.gltf", build_monster);
+        return e;
+    }();
+    return entries;
+}
+
+}  // namespace mm
