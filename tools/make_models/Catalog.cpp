@@ -29,6 +29,14 @@ const std::vector<Entry>& catalog() {
         person("people/tvman/scene.gltf", build_tvman);
         person("boss_v2/scene.gltf", build_boss);
         person("monster_v2/scene.gltf", build_monster);
+        person("props/pepsi/scene.gltf", build_cola);
+        person("props/asus_tuf/scene.gltf", build_laptop);
+        person("props/cards/scene.gltf", build_cards);
+        person("props/roomcard/scene.gltf", build_roomcard);
+        person("props/iphone_air/scene.gltf", build_phone);
+        person("props/paper_book/scene.gltf", build_paper_book);
+        person("props/butterfly_knife/scene.gltf", build_knife);
+        person("props/psx_arms/scene.gltf", build_arms);
         return e;
     }();
     return entries;

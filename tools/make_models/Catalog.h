@@ -45,6 +45,14 @@ Model build_zombie();
 Model build_tvman();
 Model build_boss();
 Model build_monster();
+Model build_cola();
+Model build_laptop();
+Model build_cards();
+Model build_roomcard();
+Model build_phone();
+Model build_paper_book();
+Model build_knife();
+Model build_arms();
 Textures library_textures(const Model&);
 
 }  // namespace mm

@@ -343,6 +343,25 @@ WerewolfLine WerewolfCharacters::_defence_reaction() {
     return line;
 }
 
+WerewolfLine WerewolfCharacters::_chat_reply(const std::string& typed) {
+    WerewolfLine line;
+    const std::vector<std::string> cands = s.alive_npcs();
+    if (cands.empty()) return line;
+    for (const std::string& id : cands) {
+        if (!eng::text::contains(typed, s.name_of(id))) continue;
+        line.who = id;
+        line.text = "「" + eng::text::left(typed, 12) + "」" + voice_of(id).defend;
+        _bump(id, 0.8);
+        return line;
+    }
+    line.who = _uniform(cands);
+    if (eng::text::contains(typed, "预言家") || eng::text::contains(typed, "验")) line.text = WerewolfLines::REPLY_SEER;
+    else if (eng::text::contains(typed, "狼")) line.text = WerewolfLines::REPLY_WOLF;
+    else if (eng::text::contains(typed, "刀") || eng::text::contains(typed, "死")) line.text = WerewolfLines::REPLY_KNIFE;
+    else line.text = WerewolfLines::REPLY_ANY;
+    return line;
+}
+
 // --- votes and the end of a seat ------------------------------------------------------------
 
 std::string WerewolfCharacters::_npc_vote(const std::string& voter, const std::vector<std::string>& cands) {

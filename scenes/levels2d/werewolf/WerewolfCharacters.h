@@ -54,6 +54,11 @@ public:
     WerewolfLine _counter_claim();
     // A character's reaction to the player's defence.
     WerewolfLine _defence_reaction();
+    // The answer to a line the player typed: the first living character named
+    // in it quotes it and defends itself (and is suspected a little more),
+    // else a character picked at random answers by the line's words. Empty
+    // when no character lives.
+    WerewolfLine _chat_reply(const std::string& typed);
 
     // --- votes and the end of a seat ---------------------------------------------------
     std::string _npc_vote(const std::string& voter, const std::vector<std::string>& cands);

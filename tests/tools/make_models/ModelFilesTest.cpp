@@ -119,3 +119,26 @@ TEST(ModelFiles, TheLibraryHasItsGlassDoor) {
                             [](const std::string& n) { return n.find("glassdoor") != std::string::npos; }));
     EXPECT_GT(l->hi, 10.0f);
 }
+
+TEST(ModelFiles, TheArmsAndTheKnifeCarryTheNamesTheViewModelsRead) {
+    auto arms = load("props/psx_arms/scene.gltf");
+    ASSERT_NE(arms->scene, nullptr);
+    for (const char* b : {"hand.R_05", "upper_arm.R_03", "forearm.R_04"}) EXPECT_TRUE(arms->bones.count(b)) << b;
+    for (const char* c : {"ArmsRig|guard_idle", "ArmsRig|guard_draw", "ArmsRig|jab_R", "ArmsRig|jab_L", "ArmsRig|grab_R",
+                          "ArmsRig|grab_L", "ArmsRig|push_R", "ArmsRig|push_L"})
+        EXPECT_TRUE(arms->clips.count(c)) << c;
+    auto knife = load("props/butterfly_knife/scene.gltf");
+    ASSERT_NE(knife->scene, nullptr);
+    bool balisong = false;
+    for (unsigned i = 0; i < knife->scene->mNumMeshes; ++i)
+        balisong = balisong || std::string(knife->scene->mMeshes[i]->mName.C_Str()).find("balisong") != std::string::npos;
+    EXPECT_TRUE(balisong);
+    // One clip, long enough for the draw (1..9 s) and the blow (24.5..29 s).
+    ASSERT_EQ(knife->scene->mNumAnimations, 1u);
+    const aiAnimation* a = knife->scene->mAnimations[0];
+    EXPECT_STREQ(a->mName.C_Str(), "Scene");
+    EXPECT_GE(a->mDuration / a->mTicksPerSecond, 29.0);
+    for (const char* p : {"props/pepsi/scene.gltf", "props/asus_tuf/scene.gltf", "props/cards/scene.gltf",
+                          "props/roomcard/scene.gltf", "props/iphone_air/scene.gltf", "props/paper_book/scene.gltf"})
+        EXPECT_NE(load(p)->scene, nullptr) << p;
+}
