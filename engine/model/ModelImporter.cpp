@@ -561,44 +561,31 @@ void Builder::build_clips(Node3D* root) {
                 if (made == _made.end() || !made->second) continue;
                 path = path_of(root, made->second);
             }
-            if (ch.mNumPositionKeys > 0) {
+            // One track per kind of key the channel has.
+            auto track = [&](Animation::TrackType type, unsigned count, auto&& key_at) {
+                if (count == 0) return;
                 Animation::Track t;
                 t.path = path;
-                t.type = Animation::TrackType::Position;
-                for (unsigned k = 0; k < ch.mNumPositionKeys; ++k) {
-                    const aiVectorKey& key = ch.mPositionKeys[k];
-                    t.times.push_back(float(key.mTime / tps));
-                    t.vectors.emplace_back(key.mValue.x, key.mValue.y, key.mValue.z);
-                }
+                t.type = type;
+                for (unsigned k = 0; k < count; ++k) key_at(t, k);
                 end = std::max(end, t.times.back());
                 clip->tracks.push_back(std::move(t));
-            }
-            if (ch.mNumRotationKeys > 0) {
-                Animation::Track t;
-                t.path = path;
-                t.type = Animation::TrackType::Rotation;
-                for (unsigned k = 0; k < ch.mNumRotationKeys; ++k) {
-                    const aiQuatKey& key = ch.mRotationKeys[k];
-                    t.times.push_back(float(key.mTime / tps));
-                    glm::quat q(key.mValue.w, key.mValue.x, key.mValue.y, key.mValue.z);
-                    const float len = glm::length(q);
-                    t.rotations.push_back(len > 1e-6f ? q / len : glm::quat(1, 0, 0, 0));
-                }
-                end = std::max(end, t.times.back());
-                clip->tracks.push_back(std::move(t));
-            }
-            if (ch.mNumScalingKeys > 0) {
-                Animation::Track t;
-                t.path = path;
-                t.type = Animation::TrackType::Scale;
-                for (unsigned k = 0; k < ch.mNumScalingKeys; ++k) {
-                    const aiVectorKey& key = ch.mScalingKeys[k];
-                    t.times.push_back(float(key.mTime / tps));
-                    t.vectors.emplace_back(key.mValue.x, key.mValue.y, key.mValue.z);
-                }
-                end = std::max(end, t.times.back());
-                clip->tracks.push_back(std::move(t));
-            }
+            };
+            auto vector_key = [&](const aiVectorKey* keys) {
+                return [keys, tps](Animation::Track& t, unsigned k) {
+                    t.times.push_back(float(keys[k].mTime / tps));
+                    t.vectors.emplace_back(keys[k].mValue.x, keys[k].mValue.y, keys[k].mValue.z);
+                };
+            };
+            track(Animation::TrackType::Position, ch.mNumPositionKeys, vector_key(ch.mPositionKeys));
+            track(Animation::TrackType::Rotation, ch.mNumRotationKeys, [&](Animation::Track& t, unsigned k) {
+                const aiQuatKey& key = ch.mRotationKeys[k];
+                t.times.push_back(float(key.mTime / tps));
+                glm::quat q(key.mValue.w, key.mValue.x, key.mValue.y, key.mValue.z);
+                const float len = glm::length(q);
+                t.rotations.push_back(len > 1e-6f ? q / len : glm::quat(1, 0, 0, 0));
+            });
+            track(Animation::TrackType::Scale, ch.mNumScalingKeys, vector_key(ch.mScalingKeys));
         }
         // Keys out of order (a broken file) would break the lookup: sort them.
         for (Animation::Track& t : clip->tracks) {

@@ -2,6 +2,20 @@
 
 namespace eng::shaders3d {
 
+// Skinning, shared by the lit pass and the shadow pass: joint j of the
+// instance whose rows start at `base` is three rows of an affine matrix.
+#define SKIN_GLSL \
+    "mat4 joint_matrix(uint base, uint j) {\n" \
+    "    int r = int(base + j * 3u);\n" \
+    "    return transpose(mat4(texelFetch(u_bones, r), texelFetch(u_bones, r + 1), texelFetch(u_bones, r + 2),\n" \
+    "                          vec4(0.0, 0.0, 0.0, 1.0)));\n" \
+    "}\n" \
+    "\n" \
+    "mat4 skin_matrix(uint base) {\n" \
+    "    return a_weights.x * joint_matrix(base, a_joints.x) + a_weights.y * joint_matrix(base, a_joints.y) +\n" \
+    "           a_weights.z * joint_matrix(base, a_joints.z) + a_weights.w * joint_matrix(base, a_joints.w);\n" \
+    "}\n"
+
 const char* const MESH_VS = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -33,18 +47,7 @@ out vec4 v_shadow;
 flat out uvec4 v_masks;
 
 
-// Joint j of the instance whose rows start at base: three rows of an affine matrix.
-mat4 joint_matrix(uint base, uint j) {
-    int r = int(base + j * 3u);
-    return transpose(mat4(texelFetch(u_bones, r), texelFetch(u_bones, r + 1), texelFetch(u_bones, r + 2),
-                          vec4(0.0, 0.0, 0.0, 1.0)));
-}
-
-mat4 skin_matrix(uint base) {
-    return a_weights.x * joint_matrix(base, a_joints.x) + a_weights.y * joint_matrix(base, a_joints.y) +
-           a_weights.z * joint_matrix(base, a_joints.z) + a_weights.w * joint_matrix(base, a_joints.w);
-}
-
+)" SKIN_GLSL R"(
 void main() {
     mat4 model = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 local = vec4(a_pos, 1.0);
@@ -204,18 +207,7 @@ uniform mat4 u_view_proj;
 uniform int u_skinned;
 uniform samplerBuffer u_bones;
 
-// Joint j of the instance whose rows start at base: three rows of an affine matrix.
-mat4 joint_matrix(uint base, uint j) {
-    int r = int(base + j * 3u);
-    return transpose(mat4(texelFetch(u_bones, r), texelFetch(u_bones, r + 1), texelFetch(u_bones, r + 2),
-                          vec4(0.0, 0.0, 0.0, 1.0)));
-}
-
-mat4 skin_matrix(uint base) {
-    return a_weights.x * joint_matrix(base, a_joints.x) + a_weights.y * joint_matrix(base, a_joints.y) +
-           a_weights.z * joint_matrix(base, a_joints.z) + a_weights.w * joint_matrix(base, a_joints.w);
-}
-
+)" SKIN_GLSL R"(
 void main() {
     vec4 local = vec4(a_pos, 1.0);
     if (u_skinned != 0) local = skin_matrix(i_masks.w) * local;
