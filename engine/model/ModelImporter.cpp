@@ -90,6 +90,8 @@ private:
                     const glm::mat4* transform);
     void build_clips(Node3D* root);
     std::string path_of(const Node* from, const Node* to) const;
+    // Every node under its cleaned name (the first of a name wins, as Assimp's own lookup does).
+    const std::map<std::string, const aiNode*>& nodes_by_name();
     std::string unique_child_name(Node* parent, const std::string& name) const;
 
     const aiScene& _sc;
@@ -107,6 +109,7 @@ private:
     std::vector<SkinnedMeshInstance3D*> _skinned;
     Node3D* _root = nullptr;
     int _dropped = 0;
+    std::map<std::string, const aiNode*> _by_name;
 };
 
 // Every transform, vertex, bind matrix and key of the file is a finite number of sane size.
@@ -338,15 +341,7 @@ bool Builder::find_skeleton() {
     for (const MeshPart& p : _parts)
         if (p.ok) names.insert(p.bones.begin(), p.bones.end());
     if (names.empty()) return true;
-    // Every node under its cleaned name (the first of a name wins, as Assimp's own lookup does).
-    std::map<std::string, const aiNode*> by_name;
-    std::vector<const aiNode*> stack{_sc.mRootNode};
-    while (!stack.empty()) {
-        const aiNode* n = stack.back();
-        stack.pop_back();
-        by_name.emplace(clean_name(n->mName, "Node"), n);
-        for (unsigned i = n->mNumChildren; i-- > 0;) stack.push_back(n->mChildren[i]);
-    }
+    const std::map<std::string, const aiNode*>& by_name = nodes_by_name();
     std::vector<const aiNode*> joints;
     for (const std::string& name : names) {
         auto it = by_name.find(name);
@@ -377,6 +372,19 @@ bool Builder::find_skeleton() {
         for (const aiNode* n = j; n && n != _holder; n = n->mParent) _bone_nodes.insert(n);
     _has_skeleton = true;
     return true;
+}
+
+const std::map<std::string, const aiNode*>& Builder::nodes_by_name() {
+    if (!_by_name.empty()) return _by_name;
+    std::map<std::string, const aiNode*> _by_name;
+    std::vector<const aiNode*> stack{_sc.mRootNode};
+    while (!stack.empty()) {
+        const aiNode* n = stack.back();
+        stack.pop_back();
+        _by_name.emplace(clean_name(n->mName, "Node"), n);
+        for (unsigned i = n->mNumChildren; i-- > 0;) stack.push_back(n->mChildren[i]);
+    }
+    return _by_name;
 }
 
 std::string Builder::unique_child_name(Node* parent, const std::string& name) const {
@@ -529,15 +537,7 @@ std::string Builder::path_of(const Node* from, const Node* to) const {
 void Builder::build_clips(Node3D* root) {
     if (_sc.mNumAnimations == 0) return;
     auto lib = std::make_shared<AnimationLibrary>();
-    // A node named in a clip: the first node of the file with that cleaned name.
-    std::map<std::string, const aiNode*> by_name;
-    std::vector<const aiNode*> stack{_sc.mRootNode};
-    while (!stack.empty()) {
-        const aiNode* n = stack.back();
-        stack.pop_back();
-        by_name.emplace(clean_name(n->mName, "Node"), n);
-        for (unsigned i = n->mNumChildren; i-- > 0;) stack.push_back(n->mChildren[i]);
-    }
+    const std::map<std::string, const aiNode*>& by_name = nodes_by_name();
     const std::string skel_path = _skeleton ? path_of(root, _skeleton) : std::string();
     for (unsigned a = 0; a < _sc.mNumAnimations; ++a) {
         const aiAnimation& an = *_sc.mAnimations[a];
