@@ -4,12 +4,15 @@
 
 #include "scenes/dev/StoryStage.h"
 #include "scenes/dev/TestLevel.h"
+#include "scenes/levels2d/Penalty.h"
 #include "scenes/screens/Title.h"
 #include "scripts/flow/SceneRegistry.h"
 
 void register_game_scenes() {
     // `files` are read ahead on the loader thread while the loading screen shows.
     SceneRegistry::add(Title::PATH, [] { return std::make_unique<Title>(); }, {"assets/ui/title_bloodmoon.png"});
+    // The punishment run after a spent doorplate or a capture.
+    SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
     // Developer stage of the dialogue, choices, rule cards and pause menu.
     SceneRegistry::add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
     // Developer fixture, opened with --scene=scenes/TestLevel.

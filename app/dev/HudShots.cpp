@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/dev/ControlShots.h"
+#include "app/dev/LevelShots.h"
 #include "app/dev/StoryShots.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
@@ -37,7 +38,7 @@ public:
 
 bool HudShots::known(const std::string& name) {
     return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene" ||
-           ControlShots::known(name) || StoryShots::known(name);
+           ControlShots::known(name) || StoryShots::known(name) || LevelShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
@@ -48,6 +49,10 @@ void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, i
     }
     if (StoryShots::known(name)) {
         StoryShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
+    if (LevelShots::known(name)) {
+        LevelShots::stage(name, tree, frame, capture_frame);
         return;
     }
     HUD* hud = HUD::get();

@@ -376,7 +376,6 @@ bool Builder::find_skeleton() {
 
 const std::map<std::string, const aiNode*>& Builder::nodes_by_name() {
     if (!_by_name.empty()) return _by_name;
-    std::map<std::string, const aiNode*> _by_name;
     std::vector<const aiNode*> stack{_sc.mRootNode};
     while (!stack.empty()) {
         const aiNode* n = stack.back();

@@ -162,6 +162,15 @@ std::shared_ptr<Font> Font::create_default(const std::string& pixel_font_path) {
     return font;
 }
 
+std::shared_ptr<Font> Font::create_reading() {
+    auto font = std::make_shared<Font>();
+    font->add_family("Noto Sans CJK SC", false);
+    font->add_family("Unifont", true);
+    if (font->face_count() == 0) font->add_family("sans-serif:lang=zh-cn", false);
+    if (font->face_count() == 0) log_error("[Font] no usable font face found; text will show as boxes");
+    return font;
+}
+
 bool Font::add_face(void* ft_face, const std::string& path, const std::string& family, bool pixel, int grid) {
     auto f = std::make_unique<Face>();
     f->face = static_cast<FT_Face>(ft_face);

@@ -40,6 +40,10 @@ public:
     // offers for Chinese. Never null; with no face at all it still measures
     // and draws boxes.
     static std::shared_ptr<Font> create_default(const std::string& pixel_font_path = "");
+    // The chain for reading text: Noto Sans CJK SC first, so every size is
+    // drawn smooth; Unifont only for the characters Noto lacks; then
+    // whatever fontconfig offers for Chinese. Never null.
+    static std::shared_ptr<Font> create_reading();
 
     // Appends a face from a file (index: face in a collection). False and a
     // log line when FreeType cannot open it.

@@ -17,6 +17,7 @@
 #include "scripts/hud/HudView.h"
 #include "scripts/state/GameState.h"
 #include "scripts/world/ModeFX.h"
+#include "scripts/ui/UIStyle.h"
 
 using eng::Canvas;
 using eng::Color;
@@ -129,14 +130,16 @@ void Title::draw_screen(Canvas& c, glm::vec2 screen) {
     c.draw_rect({0, 0, screen.x, screen.y}, Color(0, 0, 0, 0.46f));
 
     const float cx = screen.x * 0.5f;
-    float y = screen.y * 0.5f - 230.0f;
+    float y = screen.y * 0.5f - 252.0f;
     y += HudView::text_centered(c, f, cx, y, "临 海 大 学 · 台 风 之 夜", 20, CYAN_DIM) + 8;
-    // The logo: a 140 px holder with the dark-red ghost behind the outlined main label.
-    const int logo = 104;
-    const float logo_top = y + (140.0f - f.line_height(logo)) * 0.5f;
-    HudView::text_centered(c, f, cx + _ghost_off.x - 6, logo_top + _ghost_off.y, "砂潮边境", logo,
+    // The logo, a display line in the pixel face: a 140 px holder with the
+    // dark-red ghost behind the outlined main label.
+    eng::Font& display = *UIStyle::display_font();
+    const int logo = UIStyle::display_size(112);
+    const float logo_top = y + (140.0f - display.line_height(logo)) * 0.5f;
+    HudView::text_centered(c, display, cx + _ghost_off.x - 6, logo_top + _ghost_off.y, "砂潮边境", logo,
                            Color(0.55f, 0.08f, 0.10f, _ghost_alpha));
-    HudView::text_centered(c, f, cx + _main_off.x - 6, logo_top + _main_off.y, "砂潮边境", logo, PAPER, 12);
+    HudView::text_centered(c, display, cx + _main_off.x - 6, logo_top + _main_off.y, "砂潮边境", logo, PAPER, 12);
     y += 140.0f + 6;
     y += HudView::text_centered(c, f, cx, y, "T H E   S A N D T I D E   M A R C H", 20, PAPER_DARK) + 10;
     y += HudView::text_centered(c, f, cx, y, "规则只写正面。活着的人，要会读背面。", 24, PAPER_DIM) + 46;

@@ -40,7 +40,7 @@ void HudPause::build(eng::Control* slot) {
     column->set_custom_minimum_size({380.0f, 0.0f});
     column->mouse_filter = eng::MouseFilter::Ignore;
 
-    eng::Label* head = column->add_child(UIStyle::label(HEADLINE, 40, UIStyle::PAPER, 2));
+    eng::Label* head = column->add_child(UIStyle::display_label(HEADLINE, 48, UIStyle::PAPER, 2));
     head->horizontal_alignment = eng::HAlign::Center;
     eng::Label* motto = column->add_child(UIStyle::label(MOTTO, 20, UIStyle::PAPER_DARK));
     motto->horizontal_alignment = eng::HAlign::Center;

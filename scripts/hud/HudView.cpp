@@ -142,7 +142,6 @@ void HudView::build() {
 
     build_frame_controls();
 
-    add_drawn(_root, "toasts")->paint = [this](Canvas& c, glm::vec2 s) { draw_toasts(c, s); };
     add_drawn(_root, "flash")->paint = [this](Canvas& c, glm::vec2 s) {
         if (_hud.flash_cover.opacity > 0.0) c.draw_rect({0, 0, s.x, s.y}, faded(_hud.flash_cover.color, _hud.flash_cover.opacity));
     };
@@ -158,6 +157,10 @@ void HudView::build() {
     _slots.emplace_back("modal_center", _modal_center);
     add_slot(_root, "pause_panel");
     add_slot(_root, "layout_editor");
+    // Over every panel, so what a panel's own buttons report ("键位已保存",
+    // the leaderboard's answer) is seen; under the black cover and the
+    // loading screen, which hide the whole game.
+    add_drawn(_root, "toasts")->paint = [this](Canvas& c, glm::vec2 s) { draw_toasts(c, s); };
     _fade = add_drawn(_root, "fade_rect");
     _fade->paint = [this](Canvas& c, glm::vec2 s) {
         if (_hud.fade_rect.opacity > 0.0) c.draw_rect({0, 0, s.x, s.y}, Color(0, 0, 0, float(_hud.fade_rect.opacity)));
@@ -386,9 +389,11 @@ void HudView::draw_chapter_card(Canvas& c, glm::vec2 screen) {
     const HudChapterCard& card = _hud.chapter_card;
     if (!card.showing) return;
     Font& f = *font();
+    Font& display = *UIStyle::display_font();
+    const int title_size = UIStyle::display_size(64);
     const float k = float(card.opacity);
-    const float top = screen.y * 0.5f - f.line_height(60);
-    const float h = text_centered(c, f, screen.x * 0.5f, top, card.title, 60, PAPER.with_alpha(k), 3);
+    const float top = screen.y * 0.5f - display.line_height(title_size);
+    const float h = text_centered(c, display, screen.x * 0.5f, top, card.title, title_size, PAPER.with_alpha(k), 3);
     text_centered(c, f, screen.x * 0.5f, top + h + 12, card.subtitle, 28, PAPER_DIM.with_alpha(k));
 }
 
@@ -402,7 +407,7 @@ void HudView::draw_loading(Canvas& c, glm::vec2 screen) {
     c.draw_rect({0, 0, screen.x, screen.y}, Color(0.02f, 0.02f, 0.03f, 0.86f));
     const float cx = screen.x * 0.5f;
     float y = screen.y * 0.5f - 170.0f;
-    y += text_centered(c, f, cx, y, "砂潮边境", 72, PAPER, 3) + 4;
+    y += text_centered(c, *UIStyle::display_font(), cx, y, "砂潮边境", UIStyle::display_size(64), PAPER, 3) + 4;
     y += text_centered(c, f, cx, y, "T H E   S A N D T I D E   M A R C H", 16, PAPER_DARK) + 30;
     y += text_centered(c, f, cx, y, l.caption, 30, GOLD, 2) + 22;
     const float bw = std::min(520.0f, screen.x - 80.0f);
@@ -447,7 +452,7 @@ Control* HudView::build_game_over(const std::string& reason) {
         if (wrap) l->set_autowrap_mode(eng::AutowrapMode::Word);
         return column->add_child(std::move(l));
     };
-    centred(UIStyle::label(HudGameOver::HEADLINE, 36, UIStyle::BLOOD), false);
+    centred(UIStyle::display_label(HudGameOver::HEADLINE, 32, UIStyle::BLOOD), false);
     centred(UIStyle::label(reason, 22, UIStyle::PAPER), true);
     column->add_child(UIStyle::vspace(8));
     for (const char* text : {HudGameOver::RESTART_TEXT, HudGameOver::TITLE_TEXT}) {

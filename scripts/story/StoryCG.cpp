@@ -16,6 +16,7 @@
 #include "scripts/story/StoryCGBackdrop.h"
 #include "scripts/story/StoryCGCast.h"
 #include "scripts/ui/PictureSlot.h"
+#include "scripts/ui/UIStyle.h"
 
 using eng::Canvas;
 using eng::Color;
@@ -205,8 +206,11 @@ void StoryCG::_draw_text_panel(Canvas& c) const {
     std::shared_ptr<eng::Font> font = HudView::font();
     if (!f || !font) return;
     c.draw_rect({64, 56, 1152, 56}, Color(0, 0, 0, 0.5f));
-    c.draw_text(*font, {90, 98}, f->title, 46, SHADOW);
-    c.draw_text(*font, {88, 96}, f->title, 46, TITLE);
+    // The frame's title is a display line: the pixel face on its grid.
+    eng::Font& display = *UIStyle::display_font();
+    const int title_size = UIStyle::display_size(48);
+    c.draw_text(display, {90, 100}, f->title, title_size, SHADOW);
+    c.draw_text(display, {88, 98}, f->title, title_size, TITLE);
     c.draw_text(*font, {92, 130}, f->sub, 20, SHADOW);
     c.draw_text(*font, {90, 128}, f->sub, 20, SUBTITLE);
     for (int i = 0; i < shown && i < int(lines.size()); ++i) {

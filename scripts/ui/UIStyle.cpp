@@ -27,8 +27,24 @@ std::shared_ptr<eng::Font> UIStyle::load_font(const std::string& path) {
 }
 
 std::shared_ptr<eng::Font> UIStyle::font() {
+    static const std::shared_ptr<eng::Font> shared = eng::Font::create_reading();
+    return shared;
+}
+
+std::shared_ptr<eng::Font> UIStyle::display_font() {
     static const std::shared_ptr<eng::Font> shared = load_font(eng::res_path(FONT_PATH));
     return shared;
+}
+
+int UIStyle::display_size(int px) {
+    const int snapped = int(std::lround(double(px) / DISPLAY_GRID)) * DISPLAY_GRID;
+    return std::max(DISPLAY_MIN, snapped);
+}
+
+std::unique_ptr<eng::Label> UIStyle::display_label(const std::string& text, int size, Color color, int outline) {
+    std::unique_ptr<eng::Label> l = label(text, display_size(size), color, outline);
+    l->add_theme_font_override("font", display_font());
+    return l;
 }
 
 std::shared_ptr<eng::StyleBoxFlat> UIStyle::box(Color bg, Color border, int border_w, int margin) {

@@ -42,14 +42,36 @@ public:
     static constexpr eng::Color SHADOW{0.0f, 0.0f, 0.0f, 0.65f};
 
     // The pixel font, under the game's resource folder. It is not shipped
-    // with the game's sources; without it the system fonts stand in.
+    // with the game's sources; without it the system's Unifont stands in.
     static constexpr const char* FONT_PATH = "assets/fonts/fusion-pixel-12px-proportional-zh_hans.ttf";
 
-    // The shared font: the pixel font when its file is there (crisp: no
-    // anti-aliasing), else the system chain (Unifont, then Noto Sans CJK).
+    // --- the type rule ------------------------------------------------------------------
+    // Two faces, each with one job, so a screen reads as designed:
+    //  * reading text (dialogue, prompts, buttons, toasts, captions, cards,
+    //    hints, numbers in small gauges, signs in the world) is always the
+    //    smooth face, font(), at whatever size its place needs;
+    //  * display lines (the game's name, chapter and panel headlines) are
+    //    the pixel face, display_font(), and only at whole multiples of its
+    //    16-pixel grid from 32 up (display_size), where every cell is the
+    //    same width.
+    // A display line stands over reading text, never inside it; nothing
+    // picks a face by its size.
+    static constexpr int DISPLAY_GRID = 16;
+    static constexpr int DISPLAY_MIN = 32;
+
+    // The reading face: Noto Sans CJK SC (anti-aliased at every size),
+    // Unifont only for characters it lacks. The theme's default font.
     static std::shared_ptr<eng::Font> font();
-    // What font() builds, for a given file path.
+    // The display face: the pixel font when its file is there, else the
+    // system's Unifont (crisp: no anti-aliasing), then the smooth face.
+    static std::shared_ptr<eng::Font> display_font();
+    // What display_font() builds, for a given pixel-font file path.
     static std::shared_ptr<eng::Font> load_font(const std::string& path);
+    // A display size on the pixel grid: the nearest multiple of 16, at least 32.
+    static int display_size(int px);
+    // A headline in the display face at a display size.
+    static std::unique_ptr<eng::Label> display_label(const std::string& text, int size, eng::Color color = PAPER,
+                                                     int outline = 0);
     // The shared theme: the font at size 26, labels, rich text, buttons,
     // panels, progress bars and scroll areas in the game's look.
     static std::shared_ptr<eng::Theme> theme();

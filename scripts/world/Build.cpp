@@ -295,8 +295,8 @@ eng::OmniLight3D* Build::light(eng::Node* parent, glm::vec3 pos, eng::Color colo
 
 eng::Label3D* Build::label3d(eng::Node* parent, const std::string& text, glm::vec3 pos, int font_size,
                             eng::Color color, double rot_y, bool billboard, bool no_depth) {
+    // Signs in the world are reading text: the smooth face at every size.
     auto l = std::make_unique<eng::Label3D>("Label", text);
-    // The interface's shared font: the pixel font when its file is there.
     l->font = UIStyle::font();
     l->font_size = font_size;
     l->pixel_size = LABEL_PIXEL_SIZE;

@@ -20,4 +20,22 @@ bool open_window(eng::Window& window, const char* name, int width, int height) {
     return true;
 }
 
+eng::Image draw_and_capture(eng::Window& window, eng::Canvas& canvas, eng::Color bg,
+                            const std::function<void(eng::Canvas&)>& draw) {
+    eng::Image shot;
+    for (int frame = 0; frame < 2; ++frame) {
+        std::vector<eng::InputEvent> input;
+        window.pump(input);
+        const glm::ivec2 size = window.drawable_size();
+        eng::GLDevice::viewport(0, 0, size.x, size.y);
+        eng::GLDevice::clear(bg);
+        canvas.begin_frame(size);
+        draw(canvas);
+        canvas.end_frame();
+        if (frame == 1) shot = eng::GLDevice::capture_frame(size.x, size.y);
+        window.swap();
+    }
+    return shot;
+}
+
 }  // namespace tools

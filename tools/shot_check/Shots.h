@@ -27,5 +27,7 @@ void check_choice(const Image& img, Checks& c);
 void check_rulecard(const Image& img, Checks& c);
 void check_rulebook(const Image& img, Checks& c);
 void check_pause(const Image& img, Checks& c);
+// The levels.
+void check_penalty(const Image& img, Checks& c);
 
 }  // namespace shots

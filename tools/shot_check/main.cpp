@@ -27,6 +27,7 @@ const shots::Shot SHOTS[] = {
     {"rulecard", shots::check_rulecard},
     {"rulebook", shots::check_rulebook},
     {"pause", shots::check_pause},
+    {"penalty", shots::check_penalty},
 };
 
 int usage() {

@@ -341,32 +341,21 @@ int main(int argc, char** argv) {
     LiveSet live;
     live.build();
     Canvas c;
-    for (int frame = 0; frame < 2; ++frame) {
-        std::vector<InputEvent> input;
-        window.pump(input);
-        const glm::ivec2 size = window.drawable_size();
-        GLDevice::viewport(0, 0, size.x, size.y);
-        GLDevice::clear(BG);
-        c.begin_frame(size);
-        draw_icons(c);
-        draw_portraits(c);
-        draw_widgets(c);
-        label(c, LIVE_PLATE_AT + glm::vec2(0, -12), "live · bound to GameState", 16, UIStyle::PAPER_DIM);
-        live.gui.draw_layers(c);
-        c.end_frame();
-        if (frame == 1) {
-            Image shot = GLDevice::capture_frame(size.x, size.y);
-            if (!shot.save_png(out)) return 3;
-            log_info("[widget_sheet] %d draw calls; saved %s", c.stats().draw_calls, out);
-            for (const Zoom& z : zooms)
-                shot.cropped(z.x, z.y, z.w, z.h).resized(z.w * z.k, z.h * z.k, Image::Filter::Nearest).save_png(z.file);
-            if (check) {
-                const int failed = run_checks(shot);
-                if (failed) return 1;
-                log_info("[widget_sheet] all pixel checks passed");
-            }
-        }
-        window.swap();
+    const Image shot = tools::draw_and_capture(window, c, BG, [&live](Canvas& canvas) {
+        draw_icons(canvas);
+        draw_portraits(canvas);
+        draw_widgets(canvas);
+        label(canvas, LIVE_PLATE_AT + glm::vec2(0, -12), "live · bound to GameState", 16, UIStyle::PAPER_DIM);
+        live.gui.draw_layers(canvas);
+    });
+    if (!shot.save_png(out)) return 3;
+    log_info("[widget_sheet] %d draw calls; saved %s", c.stats().draw_calls, out);
+    for (const Zoom& z : zooms)
+        shot.cropped(z.x, z.y, z.w, z.h).resized(z.w * z.k, z.h * z.k, Image::Filter::Nearest).save_png(z.file);
+    if (check) {
+        const int failed = run_checks(shot);
+        if (failed) return 1;
+        log_info("[widget_sheet] all pixel checks passed");
     }
     window.close();
     return 0;

@@ -268,6 +268,21 @@ TEST(HudToasts, FourNewestStandAndEachLivesItsTime) {
     EXPECT_EQ(rig.hud->toasts.list().back().text, "[color=red]潘子[/color]");
 }
 
+TEST(HudToasts, StandOverEveryPanelAndUnderTheCovers) {
+    // A toast raised from the pause menu, a modal panel or the layout editor
+    // is drawn after them (over them), and under the black cover and the
+    // loading screen, which hide the whole game.
+    HudRig rig;
+    eng::Node* toasts = rig.hud->view()->slot("pause_panel")->parent()->find_child("toasts", false);
+    ASSERT_NE(toasts, nullptr);
+    eng::Node* root = toasts->parent();
+    const int at = toasts->index_in_parent();
+    for (const char* under : {"gameplay", "modal_layer", "pause_panel", "layout_editor"})
+        EXPECT_LT(root->find_child(under, false)->index_in_parent(), at) << under;
+    for (const char* over : {"fade_rect", "loading"})
+        EXPECT_GT(root->find_child(over, false)->index_in_parent(), at) << over;
+}
+
 // --- chapter card -----------------------------------------------------------------------------
 
 TEST(HudChapterCard, HoldsTheStoryAndClosesItsOwnPanel) {

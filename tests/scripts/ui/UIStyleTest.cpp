@@ -35,6 +35,33 @@ TEST(UIStyle, FontAndThemeAreBuiltOnceAndShared) {
     EXPECT_TRUE(UIStyle::font()->has_glyph(U'砂'));
 }
 
+TEST(UIStyle, ReadingFaceIsSmoothAndDisplayFaceIsPixel) {
+    // Reading text is smooth at every size, the size no longer picks the face.
+    const auto read = UIStyle::font();
+    ASSERT_GT(read->face_count(), 0);
+    EXPECT_FALSE(read->is_pixel());
+    for (int size : {14, 16, 22, 26, 32, 48, 64}) {
+        const int i = read->face_for(U'门', size);
+        ASSERT_GE(i, 0) << size;
+        EXPECT_EQ(read->face_name(i).find("Unifont"), std::string::npos) << size;
+    }
+    const auto show = UIStyle::display_font();
+    EXPECT_NE(show, read);
+    EXPECT_TRUE(show->is_pixel());
+    EXPECT_EQ(show->face_for(U'砂', 64), 0);
+    // Display sizes sit on the 16-pixel grid, from 32 up.
+    const int cases[][2] = {{8, 32}, {31, 32}, {36, 32}, {40, 48}, {46, 48}, {60, 64}, {64, 64}, {72, 80}, {104, 112}};
+    for (const auto& c : cases) EXPECT_EQ(UIStyle::display_size(c[0]), c[1]) << c[0];
+    auto l = UIStyle::display_label("暂 停", 40, UIStyle::GOLD);
+    EXPECT_EQ(l->get_theme_font(), show);
+    EXPECT_EQ(l->get_theme_font_size(), 48);
+    // A plain label takes the theme's reading face.
+    eng::Control root;
+    root.set_theme(UIStyle::theme());
+    auto* plain = root.add_child(UIStyle::label("字", 48));
+    EXPECT_EQ(plain->get_theme_font(), read);
+}
+
 TEST(UIStyle, WithoutThePixelFontTheSystemFontsServe) {
     const auto f = UIStyle::load_font("/nonexistent/fusion-pixel.ttf");
     ASSERT_NE(f, nullptr);
