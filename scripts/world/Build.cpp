@@ -121,13 +121,6 @@ bool any_skinned(const eng::Node* node) {
     return false;
 }
 
-// The loaded model as a 3D node, or null (missing file, or a root that is not 3D).
-std::unique_ptr<eng::Node3D> load_3d(const std::string& path) {
-    eng::NodePtr n = Build::load_model(path);
-    if (!n || !dynamic_cast<eng::Node3D*>(n.get())) return nullptr;
-    return std::unique_ptr<eng::Node3D>(static_cast<eng::Node3D*>(n.release()));
-}
-
 }  // namespace
 
 // --- materials and textures ------------------------------------------------------------
@@ -335,10 +328,23 @@ bool Build::_vertical_extent(const eng::Node* model, float& lo, float& hi) {
     return false;
 }
 
+bool Build::_box_extent(const eng::Node* model, float& lo, float& hi, const glm::mat4& start) {
+    lo = std::numeric_limits<float>::max();
+    hi = -std::numeric_limits<float>::max();
+    measure(model, start, true, lo, hi);
+    return hi >= lo;
+}
+
+std::unique_ptr<eng::Node3D> Build::_load_3d(const std::string& path) {
+    eng::NodePtr n = load_model(path);
+    if (!n || !dynamic_cast<eng::Node3D*>(n.get())) return nullptr;
+    return std::unique_ptr<eng::Node3D>(static_cast<eng::Node3D*>(n.release()));
+}
+
 eng::Node3D* Build::prop(eng::Node* parent, const std::string& path, glm::vec3 pos, float height, double rot_y) {
     eng::Node3D* holder = attach(parent, std::make_unique<eng::Node3D>("Prop"), pos, rot_y);
     if (!holder) return nullptr;
-    std::unique_ptr<eng::Node3D> model = load_3d(path);
+    std::unique_ptr<eng::Node3D> model = _load_3d(path);
     if (!model) return holder;
     eng::Node3D* body = holder->add_child(std::move(model));
     tame_emission(body, false);
@@ -372,7 +378,7 @@ eng::Node3D* Build::place_prop(eng::Node* parent, const std::string& path, glm::
                                glm::vec3 rot_deg, double yaw) {
     eng::Node3D* holder = attach(parent, std::make_unique<eng::Node3D>("Prop"), pos, yaw);
     if (!holder) return nullptr;
-    std::unique_ptr<eng::Node3D> model = load_3d(path);
+    std::unique_ptr<eng::Node3D> model = _load_3d(path);
     if (!model) return holder;
     model->set_rotation_degrees(rot_deg);  // Y · X · Z: roll first, then pitch, then yaw
     model->set_scale(scale);

@@ -78,3 +78,28 @@ std::string read_file(const std::string& path) {
 }
 
 }  // namespace fixtures
+
+#include "scripts/world/Build.h"
+
+namespace fixtures {
+
+ModelFiles::ModelFiles() {
+    Build::set_model_loader([this](const std::string& path) -> eng::NodePtr {
+        auto it = _files.find(path);
+        return it == _files.end() ? nullptr : cache.instance(it->second);
+    });
+}
+
+ModelFiles::~ModelFiles() { Build::set_model_loader(nullptr); }
+
+void ModelFiles::add(const std::string& game_path, const eng::GltfScene& scene) {
+    // Each file a folder of its own, so a test may give a path a new model.
+    const std::string name = "models" + std::to_string(++_serial) + "/scene.gltf";
+    _files[game_path] = write_model(scene, name);
+}
+
+void ModelFiles::add_figure(const std::string& game_path, const RiggedFigure::Options& options) {
+    add(game_path, RiggedFigure::make(options));
+}
+
+}  // namespace fixtures

@@ -22,3 +22,32 @@ std::string write_file(const std::string& file_name, const std::string& bytes);
 std::string read_file(const std::string& path);
 
 }  // namespace fixtures
+
+#include <map>
+#include <memory>
+
+#include "app/dev/RiggedFigure.h"
+#include "engine/model/ModelCache.h"
+
+namespace fixtures {
+
+// Model files for the scene builder: while it lives, Build loads the game
+// paths it was given from files written into the scratch folder, each read
+// once by a cache of its own; every other path is missing.
+class ModelFiles {
+public:
+    ModelFiles();
+    ~ModelFiles();
+    ModelFiles(const ModelFiles&) = delete;
+    ModelFiles& operator=(const ModelFiles&) = delete;
+
+    void add(const std::string& game_path, const eng::GltfScene& scene);
+    void add_figure(const std::string& game_path, const RiggedFigure::Options& options = RiggedFigure::Options());
+    eng::ModelCache cache;
+
+private:
+    std::map<std::string, std::string> _files;
+    int _serial = 0;
+};
+
+}  // namespace fixtures
