@@ -427,22 +427,28 @@ std::vector<eng::Node3D*> Build::scatter_cards(eng::Node* parent, glm::vec3 cent
     return out;
 }
 
-void Build::tame_emission(eng::Node* node, bool disable) {
+void Build::_for_each_material(eng::Node* node, const std::function<void(eng::Material&)>& fn) {
     if (!node) return;
-    auto tame = [disable](const std::shared_ptr<eng::Material>& m) {
-        if (!m || !m->emission_enabled) return;
-        if (disable)
-            m->emission_enabled = false;
-        else
-            m->emission_energy = std::min(m->emission_energy, PROP_EMISSION_CAP);
+    auto visit = [&](const std::shared_ptr<eng::Material>& m) {
+        if (m) fn(*m);
     };
     for_each_mesh(node, [&](eng::MeshInstance3D& mi) {
-        tame(mi.material_override);
+        visit(mi.material_override);
         if (!mi.mesh) return;
         for (int s = 0; s < mi.mesh->surface_count(); ++s) {
-            tame(mi.mesh->surface_material(s));
-            tame(mi.surface_override_material(s));
+            visit(mi.mesh->surface_material(s));
+            visit(mi.surface_override_material(s));
         }
+    });
+}
+
+void Build::tame_emission(eng::Node* node, bool disable) {
+    _for_each_material(node, [disable](eng::Material& m) {
+        if (!m.emission_enabled) return;
+        if (disable)
+            m.emission_enabled = false;
+        else
+            m.emission_energy = std::min(m.emission_energy, PROP_EMISSION_CAP);
     });
 }
 

@@ -138,6 +138,9 @@ public:
                                                    int seed_v = 7, int count = 5);
     // Caps (or switches off) the emission of a model's own materials.
     static void tame_emission(eng::Node* node, bool disable);
+    // Every material the meshes below `node` draw with (node and surface
+    // overrides and the meshes' own), each call once per place it is used.
+    static void _for_each_material(eng::Node* node, const std::function<void(eng::Material&)>& fn);
     // Measured vertical extent of a model below its root, as used by `prop`.
     // False when there is no mesh to measure.
     static bool _vertical_extent(const eng::Node* model, float& lo, float& hi);

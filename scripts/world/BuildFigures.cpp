@@ -215,20 +215,10 @@ eng::Node3D* Build::seated_person(eng::Node* parent, glm::vec3 pos, const std::s
 }
 
 void Build::tame_human_material(eng::Node* node) {
-    if (!node) return;
-    auto tame = [](const std::shared_ptr<eng::Material>& m) {
-        if (!m) return;
-        m->emission_enabled = false;
-        m->cull_disabled = true;
-        m->vertex_color = false;
-    };
-    for_each_mesh(node, [&](eng::MeshInstance3D& mi) {
-        tame(mi.material_override);
-        if (!mi.mesh) return;
-        for (int s = 0; s < mi.mesh->surface_count(); ++s) {
-            tame(mi.mesh->surface_material(s));
-            tame(mi.surface_override_material(s));
-        }
+    _for_each_material(node, [](eng::Material& m) {
+        m.emission_enabled = false;
+        m.cull_disabled = true;
+        m.vertex_color = false;
     });
 }
 

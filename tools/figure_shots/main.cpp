@@ -17,11 +17,9 @@
 #include "engine/core/SceneTree.h"
 #include "engine/io/Image.h"
 #include "engine/os/Window.h"
-#include "engine/render/GLDevice.h"
 #include "engine/render/Renderer3D.h"
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/DirectionalLight3D.h"
-#include "engine/scene3d/SceneRenderer.h"
 #include "engine/scene3d/OmniLight3D.h"
 #include "engine/scene3d/WorldEnvironment.h"
 #include "scripts/actors/FigureAnimator.h"
@@ -151,18 +149,8 @@ int main(int argc, char** argv) {
                         a->talk = st.talk;
                     }
                 }
-            eng::Image shot;
             // Long enough for the third-frame fit and for the gait to be mid-stride.
-            for (int f = 0; f < 40; ++f) {
-                std::vector<eng::InputEvent> in;
-                window.pump(in);
-                tree.step(1.0 / 60.0);
-                if (f >= 36) {
-                    eng::SceneRenderer::render_frame(tree, size);
-                    if (f == 39) shot = eng::GLDevice::capture_frame(size.x, size.y);
-                    window.swap();
-                }
-            }
+            eng::Image shot = tools::step_and_capture(window, tree, 40, 4);
             const std::string path = out_dir + "/figures_" + row + "_" + st.name + ".png";
             if (!shot.save_png(path)) return 3;
             eng::log_info("[figure_shots] saved %s", path);
