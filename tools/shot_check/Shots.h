@@ -32,5 +32,7 @@ void check_map(const Image& img, Checks& c);
 void check_map_flipped(const Image& img, Checks& c);
 // The levels.
 void check_penalty(const Image& img, Checks& c);
+// The enemies in their fixture levels.
+void check_zombies(const Image& img, Checks& c);
 
 }  // namespace shots

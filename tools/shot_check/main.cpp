@@ -30,6 +30,7 @@ const shots::Shot SHOTS[] = {
     {"map", shots::check_map},
     {"map_flipped", shots::check_map_flipped},
     {"penalty", shots::check_penalty},
+    {"zombies", shots::check_zombies},
 };
 
 int usage() {
