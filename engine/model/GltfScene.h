@@ -25,6 +25,7 @@ struct GltfScene {
         float roughness = 0.8f;
         bool blend = false;
         bool double_sided = false;
+        std::string texture;  // a picture file beside the model, "" for none
     };
     struct Primitive {
         std::vector<glm::vec3> positions;

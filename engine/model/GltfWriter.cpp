@@ -79,7 +79,7 @@ bool GltfWriter::write(const GltfScene& s, const std::string& path) {
     doc["scenes"] = json::array({{{"nodes", roots}}});
     doc["scene"] = 0;
 
-    json materials = json::array();
+    json materials = json::array(), textures = json::array(), images = json::array();
     for (const GltfScene::Material& m : s.materials) {
         json mj = {{"name", m.name},
                    {"pbrMetallicRoughness",
@@ -88,11 +88,20 @@ bool GltfWriter::write(const GltfScene& s, const std::string& path) {
                      {"roughnessFactor", m.roughness}}}};
         if (m.emission.r > 0 || m.emission.g > 0 || m.emission.b > 0)
             mj["emissiveFactor"] = {m.emission.r, m.emission.g, m.emission.b};
+        if (!m.texture.empty()) {
+            images.push_back({{"uri", m.texture}});
+            textures.push_back({{"source", int(images.size()) - 1}});
+            mj["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", int(textures.size()) - 1}};
+        }
         if (m.blend) mj["alphaMode"] = "BLEND";
         if (m.double_sided) mj["doubleSided"] = true;
         materials.push_back(mj);
     }
     if (!materials.empty()) doc["materials"] = materials;
+    if (!textures.empty()) {
+        doc["textures"] = textures;
+        doc["images"] = images;
+    }
 
     json meshes = json::array();
     for (const GltfScene::Mesh& m : s.meshes) {

@@ -211,10 +211,12 @@ std::shared_ptr<Material> Builder::material(unsigned index, bool vertex_colors) 
     if (index < _sc.mNumMaterials) {
         const aiMaterial& m = *_sc.mMaterials[index];
         aiColor4D c(1, 1, 1, 1);
-        if (m.Get(AI_MATKEY_BASE_COLOR, c) == AI_SUCCESS || m.Get(AI_MATKEY_COLOR_DIFFUSE, c) == AI_SUCCESS)
-            out->albedo = to_color(c);
+        const bool base = m.Get(AI_MATKEY_BASE_COLOR, c) == AI_SUCCESS;
+        if (base || m.Get(AI_MATKEY_COLOR_DIFFUSE, c) == AI_SUCCESS) out->albedo = to_color(c);
+        // A base colour carries its own alpha (Assimp repeats it as the
+        // opacity); older formats give the opacity apart.
         float opacity = 1.0f;
-        if (m.Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS && sane(opacity) && opacity < 1.0f)
+        if (!base && m.Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS && sane(opacity) && opacity < 1.0f)
             out->albedo.a *= std::clamp(opacity, 0.0f, 1.0f);
         out->albedo_texture = texture(m);
         aiColor4D e(0, 0, 0, 1);

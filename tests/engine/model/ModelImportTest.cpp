@@ -11,6 +11,8 @@
 #include <assimp/scene.h>
 
 #include "engine/core/Log.h"
+#include "engine/io/Image.h"
+#include "engine/render/Texture.h"
 #include "engine/model/Animation.h"
 #include "engine/model/AnimationPlayer.h"
 #include "engine/model/ModelCache.h"
@@ -84,6 +86,45 @@ TEST(ModelImport, SmallRigBecomesSkeletonSkinnedMeshAndClips) {
     EXPECT_EQ(drift->path, "Armature:Hips");
     EXPECT_EQ(drift->key_count(), 3);
     EXPECT_NEAR(drift->sample_vector(0.75f).z, 1.8f, 1e-4f);
+}
+
+TEST(ModelImport, MaterialsMapToOurs) {
+    eng::GltfScene s = fixtures::small_rig();
+    s.materials[0].texture = "cloth.png";
+    eng::GltfScene::Material glass;
+    glass.color = eng::Color(0.5f, 0.6f, 1.0f, 0.4f);
+    glass.blend = true;
+    glass.emission = eng::Color(1.0f, 0.5f, 0.0f);
+    glass.texture = "missing.png";
+    s.materials.push_back(glass);
+    eng::GltfScene::Primitive pane;
+    pane.positions = {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0)};
+    pane.colors = {eng::Color(1, 0, 0), eng::Color(0, 1, 0), eng::Color(0, 0, 1)};
+    pane.material = 1;
+    s.meshes.push_back({"Pane", {pane}});
+    const int n = s.add_node("Pane", -1);
+    s.nodes[size_t(n)].mesh = 1;
+    const std::string path = fixtures::write_model(s, "materials/scene.gltf");
+    ASSERT_TRUE(eng::Image(4, 2, eng::Color(1, 1, 1)).save_png(::testing::TempDir() + "materials/cloth.png"));
+
+    eng::LogCapture log;
+    eng::NodePtr root = eng::ModelImporter::import_file(path);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(log.count(), 1);  // the missing picture; the model loads without it
+    const auto cloth = find_type<eng::SkinnedMeshInstance3D>(root.get())->mesh->surface_material(0);
+    ASSERT_TRUE(cloth->albedo_texture);
+    EXPECT_EQ(cloth->albedo_texture->width(), 4);
+    EXPECT_FALSE(cloth->vertex_color);
+    auto* pane_node = dynamic_cast<eng::MeshInstance3D*>(root->find_child("Pane", true));
+    ASSERT_TRUE(pane_node);
+    const auto g = pane_node->mesh->surface_material(0);
+    EXPECT_TRUE(g->alpha_blend);
+    EXPECT_NEAR(g->albedo.a, 0.4f, 1e-3f);
+    EXPECT_TRUE(g->emission_enabled);
+    EXPECT_NEAR(g->emission.g, 0.5f, 1e-3f);
+    EXPECT_TRUE(g->vertex_color);
+    EXPECT_FALSE(g->albedo_texture);
+    EXPECT_EQ(pane_node->mesh->surface(0).arrays->colors.size(), 3u);
 }
 
 TEST(ModelImport, GlbReadsTheSameAsGltf) {
