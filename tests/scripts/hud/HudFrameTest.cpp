@@ -615,6 +615,11 @@ TEST(HudFrame, StatusWidgetsStandInTheGameplayLayerAndFollowTheSetters) {
     EXPECT_NEAR(vit.center().x, 640.0f, 1.0f);
     EXPECT_GT(vit.y, 720.0f * 0.6f);
     EXPECT_EQ(v->crosshair()->global_rect().center(), glm::vec2(640.0f, 360.0f));
+    // While a level's own controls take the pointer there is no aiming mark.
+    rig.hud->set_look_layer_active(false);
+    EXPECT_FALSE(v->crosshair()->is_visible_in_tree());
+    rig.hud->set_look_layer_active(true);
+    EXPECT_TRUE(v->crosshair()->is_visible_in_tree());
 
     rig.hud->set_timer_visible(false);
     rig.hud->set_stamina_visible(false);
