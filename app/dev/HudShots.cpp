@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/dev/ControlShots.h"
+#include "app/dev/EnemyShots.h"
 #include "app/dev/LevelShots.h"
 #include "app/dev/StoryShots.h"
 #include "app/dev/WerewolfShots.h"
@@ -44,7 +45,7 @@ public:
 bool HudShots::known(const std::string& name) {
     return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene" ||
            name == "map" || name == "map_flipped" || ControlShots::known(name) || StoryShots::known(name) ||
-           LevelShots::known(name) || WerewolfShots::known(name);
+           LevelShots::known(name) || EnemyShots::known(name) || WerewolfShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
@@ -59,6 +60,10 @@ void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, i
     }
     if (StoryShots::known(name)) {
         StoryShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
+    if (EnemyShots::known(name)) {
+        EnemyShots::stage(name, tree, frame, capture_frame);
         return;
     }
     if (LevelShots::known(name)) {

@@ -34,6 +34,7 @@ const shots::Shot SHOTS[] = {
     {"werewolf_day", shots::check_werewolf_day},
     {"werewolf_chat", shots::check_werewolf_chat},
     {"werewolf_restart", shots::check_werewolf_restart},
+    {"zombies", shots::check_zombies},
 };
 
 int usage() {
