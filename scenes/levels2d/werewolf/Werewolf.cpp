@@ -8,7 +8,6 @@
 #include "scenes/levels2d/werewolf/WerewolfScreen.h"
 #include "scenes/levels2d/werewolf/WerewolfTableView.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/flow/SceneTable.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/widgets/RuleCardView.h"
 #include "scripts/online/Net.h"
@@ -20,21 +19,10 @@ namespace {
 
 const eng::Color NIGHT_INK{0.5f, 0.46f, 0.42f, 1.0f};
 
-// Where a chapter stands on the story road (-1 off it).
-int story_rank(const std::string& chapter) {
-    const std::vector<std::string>& order = SceneTable::chapter_order();
-    for (size_t i = 0; i < order.size(); ++i)
-        if (order[i] == chapter) return static_cast<int>(i);
-    return -1;
-}
-
 // Moves the story position on to (chapter, step), never back, so the table's
 // rule card shows in the rule book and the next chapter starts where it should.
 void reach_story(const std::string& chapter, int step) {
-    StoryDirector* story = StoryDirector::get();
-    if (!story) return;
-    if (StoryDirector::chapter == chapter) story->advance(step);
-    else if (story_rank(chapter) > story_rank(StoryDirector::chapter)) story->set_chapter(chapter, step);
+    if (StoryDirector* story = StoryDirector::get()) story->reach(chapter, step);
 }
 
 }  // namespace
