@@ -6,6 +6,7 @@
 #include "scenes/dev/TestLevel.h"
 #include "scenes/dev/ZombieYard.h"
 #include "scenes/levels2d/Penalty.h"
+#include "scenes/levels2d/werewolf/Werewolf.h"
 #include "scenes/screens/Title.h"
 #include "scripts/flow/SceneRegistry.h"
 
@@ -14,6 +15,8 @@ void register_game_scenes() {
     SceneRegistry::add(Title::PATH, [] { return std::make_unique<Title>(); }, {"assets/ui/title_bloodmoon.png"});
     // The punishment run after a spent doorplate or a capture.
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
+    // The werewolf table between the highway and the decision room.
+    SceneRegistry::add(Werewolf::PATH, [] { return std::make_unique<Werewolf>(); });
     // Developer stage of the dialogue, choices, rule cards and pause menu.
     SceneRegistry::add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
     // Developer fixture, opened with --scene=scenes/TestLevel.

@@ -30,6 +30,10 @@ const shots::Shot SHOTS[] = {
     {"map", shots::check_map},
     {"map_flipped", shots::check_map_flipped},
     {"penalty", shots::check_penalty},
+    {"werewolf_night", shots::check_werewolf_night},
+    {"werewolf_day", shots::check_werewolf_day},
+    {"werewolf_chat", shots::check_werewolf_chat},
+    {"werewolf_restart", shots::check_werewolf_restart},
     {"zombies", shots::check_zombies},
 };
 
