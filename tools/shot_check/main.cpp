@@ -30,6 +30,14 @@ const shots::Shot SHOTS[] = {
     {"map", shots::check_map},
     {"map_flipped", shots::check_map_flipped},
     {"penalty", shots::check_penalty},
+    {"prologue", shots::check_prologue},
+    {"prologue_2d", shots::check_prologue_2d},
+    {"prologue_turned", shots::check_prologue_turned},
+    {"prologue_turned_2d", shots::check_prologue_turned_2d},
+    {"dormhall", shots::check_dormhall},
+    {"dormhall_2d", shots::check_dormhall_2d},
+    {"classroom", shots::check_classroom},
+    {"classroom_2d", shots::check_classroom_2d},
     {"zombies", shots::check_zombies},
 };
 

@@ -52,11 +52,13 @@ eng::Task<int> ask(const char* question, eng::Array opts) {
     co_return co_await hud->choose(question, std::move(opts));
 }
 
-// A 2D-only line that turns to the flat view's camera, so a side wall's
-// writing reads from above.
+// A 2D-only line by the east wall that turns to the flat view's camera, so
+// it reads from above; set larger than the wall was written for, so its
+// strokes stay apart in the flat look, and a little into the room.
 eng::Label3D* wall_writing(eng::Node* parent, const char* s, vec3 pos, int size, Color color) {
     eng::Label3D* l = Vision::only_2d(Build::label3d(parent, s, pos, size, color, -90.0));
-    l->billboard = true;
+    Vision::read_from_above(l);
+    l->font_size = size * 7 / 2;
     return l;
 }
 
@@ -93,7 +95,10 @@ void Classroom::_build_room() {
     _solid({2 * HALF, 0.1f, 2 * HALF}, {0.0f, -0.05f, 0.0f}, FLOOR);
     for (float z = -HALF + 0.8f; z < HALF; z += 0.8f)
         Build::box(this, {2 * HALF, 0.002f, 0.02f}, {0.0f, 0.001f, z}, FLOOR.darkened(0.25f));
-    Build::box(this, {2 * HALF, 0.1f, 2 * HALF}, {0.0f, 3.15f, 0.0f}, Color(0.62f, 0.63f, 0.6f, 1.0f));
+    // The ceiling is not there for the flat view's camera above.
+    Vision::only_3d(Build::box(this, {2 * HALF, 0.1f, 2 * HALF}, {0.0f, 3.15f, 0.0f}, Color(0.62f, 0.63f, 0.6f, 1.0f)));
+    for (float x : {-2.6f, 2.6f})
+        Vision::only_3d(Build::box(this, {0.12f, 0.05f, 1.4f}, {x, 3.07f, -3.4f}, Color(1.0f, 0.98f, 0.9f, 1.0f), true, 1.3));
     _solid({2 * HALF, WALL_H, 0.1f}, {0.0f, WALL_H * 0.5f, -HALF}, WALL);
     _solid({2 * HALF, WALL_H, 0.1f}, {0.0f, WALL_H * 0.5f, HALF}, WALL);
     _solid({0.1f, WALL_H, 2 * HALF}, {HALF, WALL_H * 0.5f, 0.0f}, WALL);
@@ -107,10 +112,7 @@ void Classroom::_build_room() {
     }
     Build::rain(this, {1.5f, 4.0f, 11.0f}, {-HALF - 1.2f, 3.0f, 0.0f}, 200);
     // Two ceiling tubes with their lights.
-    for (float x : {-2.6f, 2.6f}) {
-        Build::box(this, {0.12f, 0.05f, 1.4f}, {x, 3.07f, -3.4f}, Color(1.0f, 0.98f, 0.9f, 1.0f), true, 1.3);
-        Build::light(this, {x, 2.8f, -3.4f}, Color(0.95f, 0.95f, 1.0f, 1.0f), 1.0f, 7.0f);
-    }
+    for (float x : {-2.6f, 2.6f}) Build::light(this, {x, 2.8f, -3.4f}, Color(0.95f, 0.95f, 1.0f, 1.0f), 1.0f, 7.0f);
     Build::light(this, {0.0f, 2.8f, 3.0f}, Color(0.85f, 0.88f, 0.95f, 1.0f), 0.45f, 7.0f);
     // A few sheets on the floor.
     for (vec3 p : {vec3(-2.2f, 0.004f, 1.4f), vec3(0.8f, 0.004f, -2.2f), vec3(3.9f, 0.004f, 3.2f), vec3(-4.4f, 0.004f, -1.2f)})
@@ -127,17 +129,28 @@ void Classroom::_build_board() {
     Build::box(board, {7.6f, 1.9f, 0.05f}, {0.0f, 0.0f, -0.02f}, Color(0.3f, 0.22f, 0.15f, 1.0f));
     Build::box(board, {7.4f, 1.7f, 0.04f}, {0.0f, 0.0f, 0.01f}, BOARD);
     Build::box(board, {7.4f, 0.05f, 0.12f}, {0.0f, -0.88f, 0.08f}, Color(0.3f, 0.22f, 0.15f, 1.0f));
-    // The front: what is said to the outside, in the 3D view.
+    // The front: what is said to the outside, in the 3D view. Chalk is
+    // written large, to be read from the back of the room.
     const float z = 0.045f;
-    Vision::only_3d(Build::label3d(board, "考 核 须 知", {0.0f, 0.55f, z}, 46, CHALK));
-    Vision::only_3d(Build::label3d(board, "一、所有东西都与现实相反。", {0.0f, 0.15f, z}, 30, CHALK));
-    Vision::only_3d(Build::label3d(board, "二、看清了再动手。", {0.0f, -0.15f, z}, 30, CHALK));
-    Vision::only_3d(Build::label3d(board, "三、答案不在这一面。", {0.0f, -0.45f, z}, 30, CHALK));
-    // The back, read only in the 2D view: the three tasks in pale green chalk.
-    Vision::only_2d(Build::label3d(board, "把教室摆回原来的样子。", {0.0f, 0.55f, z + 0.02f}, 34, PALE_GREEN));
-    Vision::only_2d(Build::label3d(board, "① 钟，拨回正着走", {0.0f, 0.15f, z + 0.02f}, 30, PALE_GREEN));
-    Vision::only_2d(Build::label3d(board, "② 讲台，搬回门口", {0.0f, -0.15f, z + 0.02f}, 30, PALE_GREEN));
-    Vision::only_2d(Build::label3d(board, "③ 课桌，面朝黑板", {0.0f, -0.45f, z + 0.02f}, 30, PALE_GREEN));
+    auto chalk = [](eng::Label3D* l) {
+        l->font_size = l->font_size * 9 / 4;
+        return l;
+    };
+    Vision::only_3d(chalk(Build::label3d(board, "考 核 须 知", {0.0f, 0.55f, z}, 46, CHALK)));
+    Vision::only_3d(chalk(Build::label3d(board, "一、所有东西都与现实相反。", {0.0f, 0.15f, z}, 30, CHALK)));
+    Vision::only_3d(chalk(Build::label3d(board, "二、看清了再动手。", {0.0f, -0.15f, z}, 30, CHALK)));
+    Vision::only_3d(chalk(Build::label3d(board, "三、答案不在这一面。", {0.0f, -0.45f, z}, 30, CHALK)));
+    // The back, read only in the 2D view: the three tasks in pale green
+    // chalk. The flat view looks at the board from above at a slant, so the
+    // lines turn to its camera and stand one before the other in front of
+    // the board, each a little lower and nearer, to read as a column.
+    const char* const tasks[] = {"把教室摆回原来的样子。", "① 钟，拨回正着走", "② 讲台，搬回门口", "③ 课桌，面朝黑板"};
+    for (int i = 0; i < 4; ++i) {
+        eng::Label3D* l = Vision::only_2d(
+            Build::label3d(board, tasks[i], {0.0f, 0.8f - 0.5f * float(i), 0.12f + 0.5f * float(i)}, i == 0 ? 120 : 110,
+                           PALE_GREEN));
+        Vision::read_from_above(l);
+    }
 
     auto* anchor = make_child<eng::Node3D>("BoardAnchor");
     anchor->set_position({0.0f, 1.6f, -5.4f});
@@ -214,9 +227,9 @@ void Classroom::_build_ghosts() {
     if (Spirit3D* s = Vision::spirit(this, CLOCK_AT, 1.4f)) s->hover = 0.08f;
     if (Spirit3D* s = Vision::spirit(this, {0.0f, 0.0f, -4.2f}, 1.4f)) s->hover = 0.08f;
     Vision::spirit(this, {0.0f, 0.0f, -3.2f}, 1.8f);
-    wall_writing(this, "这间教室我们走过三遍", {5.8f, 1.4f, 2.6f}, 28, PALE_GREEN);
-    wall_writing(this, "钟是倒着走的，别被骗", {5.8f, 1.1f, 2.6f}, 28, Color(0.95f, 0.78f, 0.45f, 1.0f));
-    wall_writing(this, "老师不是老师", {5.8f, 0.8f, 2.6f}, 28, Color(0.9f, 0.35f, 0.3f, 1.0f));
+    wall_writing(this, "这间教室我们走过三遍", {4.6f, 1.4f, 2.1f}, 28, PALE_GREEN);
+    wall_writing(this, "钟是倒着走的，别被骗", {4.6f, 1.1f, 2.7f}, 28, Color(0.95f, 0.78f, 0.45f, 1.0f));
+    wall_writing(this, "老师不是老师", {4.6f, 0.8f, 3.3f}, 28, Color(0.9f, 0.35f, 0.3f, 1.0f));
 }
 
 // --- start and frame -----------------------------------------------------------------------------

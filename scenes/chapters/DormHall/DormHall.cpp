@@ -53,11 +53,12 @@ void hint(const std::string& s) {
 }
 
 // A wall's writing for the flat view alone, turned to the flat view's
-// camera so it reads from above, and drawn over the wall it stands on.
+// camera so it reads from above and drawn over the wall it stands on. Our
+// labels are set larger than the sizes the walls were drawn for, with a
+// thin outline, so the strokes stay apart in the flat look.
 eng::Label3D* wall_writing(eng::Node* parent, const char* s, vec3 pos, int size, Color color) {
-    eng::Label3D* l = Vision::only_2d(Build::label3d(parent, s, pos, size, color));
-    l->billboard = true;
-    l->no_depth_test = true;
+    eng::Label3D* l = Vision::only_2d(Build::label3d(parent, s, pos, size * 7 / 2, color));
+    Vision::read_from_above(l);
     return l;
 }
 
@@ -115,7 +116,8 @@ void DormHall::_build_hall() {
     for (float z = HALL_Z0 - 0.6f; z > HALL_Z1; z -= 0.6f)
         Build::box(this, {HALL_W, 0.002f, 0.02f}, {0.0f, 0.001f, z}, FLOOR.darkened(0.3f));
     for (float s : {-1.0f, 1.0f}) _solid({0.1f, WALL_H, len}, {s * (HALF_W + 0.05f), WALL_H * 0.5f, mid}, WALL);
-    Build::box(this, {HALL_W, 0.1f, len}, {0.0f, WALL_H + 0.05f, mid}, WALL.darkened(0.35f));
+    // The ceiling is not there for the flat view's camera above.
+    Vision::only_3d(Build::box(this, {HALL_W, 0.1f, len}, {0.0f, WALL_H + 0.05f, mid}, WALL.darkened(0.35f)));
     _solid({HALL_W, WALL_H, 0.1f}, {0.0f, WALL_H * 0.5f, HALL_Z0 + 0.05f}, WALL.darkened(0.1f));
     // Water stains on the floor.
     eng::Rng rng(601);
@@ -131,7 +133,7 @@ void DormHall::_build_hall() {
 void DormHall::_build_lamps_and_vines() {
     for (int i = 0; i < 8; ++i) {
         const float z = 0.9f - 3.4f * float(i);
-        Build::box(this, {0.12f, 0.05f, 1.1f}, {0.0f, WALL_H - 0.03f, z}, LAMP, true, 1.4);
+        Vision::only_3d(Build::box(this, {0.12f, 0.05f, 1.1f}, {0.0f, WALL_H - 0.03f, z}, LAMP, true, 1.4));
         _light_nodes.push_back(Build::light(this, {0.0f, 2.6f, z}, Color(0.6f, 1.0f, 0.7f, 1.0f), 1.15f, 5.2f));
     }
     // Vines from the ceiling, every fourth with a small bulb.
@@ -174,17 +176,18 @@ void DormHall::_build_doors() {
             Vision::mirror_label(this, d.plate_3d, d.plate_2d, {d.side * 1.99f, 1.92f, d.z}, 40, plate, -d.side * 90.0);
         // The back reads from the flat view's camera above.
         if (m.back) {
-            m.back->billboard = true;
-            m.back->no_depth_test = true;
+            Vision::read_from_above(m.back);
+            m.back->font_size = 120;
+            m.back->set_position({d.side * 1.55f, 1.92f, d.z + 0.02f});
         }
     }
 }
 
 void DormHall::_build_writing() {
-    wall_writing(this, "不要回应楼道的呼唤", {-1.6f, 1.6f, -7.0f}, 34, HALL_GREEN);
-    wall_writing(this, "不要随意回头", {-1.6f, 1.25f, -7.05f}, 34, HALL_GREEN);
-    wall_writing(this, "灯灭的时候，站着别动", {1.6f, 1.55f, -19.0f}, 30, Color(0.95f, 0.4f, 0.35f, 1.0f));
-    wall_writing(this, "这里有八个门，你只记得七个", {-1.5f, 1.7f, -16.0f}, 28, Color(0.95f, 0.75f, 0.4f, 1.0f));
+    wall_writing(this, "不要回应楼道的呼唤", {-0.5f, 1.6f, -6.6f}, 34, HALL_GREEN);
+    wall_writing(this, "不要随意回头", {-0.9f, 1.25f, -8.1f}, 34, HALL_GREEN);
+    wall_writing(this, "灯灭的时候，站着别动", {0.4f, 1.55f, -19.0f}, 30, Color(0.95f, 0.4f, 0.35f, 1.0f));
+    wall_writing(this, "这里有八个门，你只记得七个", {-0.2f, 1.7f, -16.0f}, 28, Color(0.95f, 0.75f, 0.4f, 1.0f));
 }
 
 void DormHall::_build_stair_end() {

@@ -375,7 +375,11 @@ void Prologue::_settle_inverted() {
     if (_inverted) return;
     _inverted = true;
     if (!_pivot) {
-        // Staged at once (developer shots): the turn's end without the turn.
+        // Staged at once (developer shots): the turn's end without the turn,
+        // after the power cut as the turn always is.
+        _lights_out = true;
+        if (_tube) _tube->hide();
+        if (_room_light) _room_light->energy = 0.0f;
         _hang_under_pivot();
         if (player) {
             player->respawn({0.0f, 0.05f, 0.0f});
@@ -399,7 +403,7 @@ void Prologue::_settle_inverted() {
     }
     // Outside there is only a dark red moon.
     _moon = make_child<eng::Node3D>("Moon");
-    _moon->set_position({-3.0f, 9.0f, 34.0f});
+    _moon->set_position({1.4f, 2.4f, 24.0f});  // seen through the window, which now faces +z
     Build::sphere(_moon, 2.4f, glm::vec3(0.0f), Color(0.55f, 0.06f, 0.06f, 1.0f), 1.6);
     Build::sphere(_moon, 3.4f, glm::vec3(0.0f), Color(0.6f, 0.05f, 0.05f, 0.15f), 0.8);
     Build::light(this, {0.0f, 2.0f, 3.6f}, Color(0.9f, 0.2f, 0.15f, 1.0f), 0.6f, 7.0f);

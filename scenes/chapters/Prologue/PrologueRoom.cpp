@@ -180,6 +180,7 @@ void Prologue::_build_table_things() {
     // What the table says in the flat view alone.
     eng::Label3D* carved = Vision::hidden_text(this, "第五十四张，在背面", {0.0f, top + 0.01f, 0.28f}, 26);
     carved->set_rotation(vec3(glm::radians(-90.0f), 0.0f, 0.0f));
+    carved->pixel_size = 0.005f;
     // Cup, books, laptop.
     Build::cyl(this, 0.04f, 0.1f, {-0.55f, top + 0.05f, 0.3f}, Color(0.75f, 0.12f, 0.12f, 1.0f), 10);
     Build::box(this, {0.22f, 0.04f, 0.3f}, {0.72f, top + 0.02f, 0.3f}, Color(0.2f, 0.3f, 0.5f, 1.0f), false, 0.0, 12.0);
