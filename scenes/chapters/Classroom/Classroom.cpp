@@ -214,12 +214,9 @@ void Classroom::_build_podium_and_figure() {
     anchor->set_position(PODIUM_AT);
     register_interact(anchor, "讲台（在教室最后面）", [this] { _on_podium(); }, {.dist = 2.6, .height = 1.0});
 
-    // The silent figure by the board, his back to it.
-    PersonOptions look;
-    look.shirt = Color(0.8f, 0.8f, 0.78f, 1.0f);
-    look.tie = Color(0.1f, 0.12f, 0.3f, 1.0f);
-    _teacher = Build::person(this, FIGURE_AT, Color(0.16f, 0.18f, 0.24f, 1.0f), Color(0.78f, 0.7f, 0.62f, 1.0f), 0.0,
-                             false, false, look);
+    // The silent figure by the board, his back to it: facing the room.
+    _teacher = Build::static_person(this, FIGURE_AT, std::string(Build::PEOPLE_DIR) + "student_a.fbx", 1.74f, 0.0,
+                                    /*no_walk=*/true);
     register_interact(_teacher, "讲台旁的人", [this] { _on_figure(); }, {.dist = 2.6, .height = 1.2, .talk = true});
 }
 

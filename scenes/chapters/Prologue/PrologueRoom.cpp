@@ -222,17 +222,12 @@ void Prologue::_build_table_things() {
 }
 
 void Prologue::_build_figures() {
-    PersonOptions panzi;
-    panzi.shirt = Color(0.32f, 0.42f, 0.5f, 1.0f);
-    _panzi = Build::person(this, {-0.65f, 0.0f, -0.05f}, Color(0.32f, 0.42f, 0.5f, 1.0f),
-                           Color(0.86f, 0.72f, 0.6f, 1.0f), 0.0, true, false, panzi);
-    PersonOptions zeng;
-    zeng.shirt = Color(0.55f, 0.5f, 0.42f, 1.0f);
-    _zeng = Build::person(this, {-2.58f, 0.2f, -2.5f}, Color(0.55f, 0.5f, 0.42f, 1.0f), Color(0.84f, 0.7f, 0.58f, 1.0f),
-                          glm::half_pi<double>(), false, true, zeng);
+    const std::string people = Build::PEOPLE_DIR;
+    // Panzi by the table, Zeng Liang sitting on the low bed.
+    _panzi = Build::human(this, {-0.65f, 0.0f, -0.05f}, people + "student_new/scene.gltf", 1.72f, 0.0);
+    _zeng = Build::seated_person(this, {-2.58f, 0.24f, -2.5f}, people + "sitting_boy/scene.gltf", 1.7f, 90.0);
     // Pan Bowen's voice comes from the window; he himself is not seen.
-    _pan_bowen = Build::person(this, {1.9f, 0.0f, -2.7f}, Color(0.2f, 0.2f, 0.24f, 1.0f), Color(0.8f, 0.68f, 0.58f, 1.0f),
-                               0.0, true);
+    _pan_bowen = Build::human(this, {1.9f, 0.0f, -2.7f}, people + "rodezaza2/scene.gltf", 1.74f, 0.0);
     if (_pan_bowen) _pan_bowen->hide();
 }
 

@@ -6,12 +6,11 @@
 #include <functional>
 
 #include "engine/scene3d/Label3D.h"
-#include "scenes/Main.h"
 #include "scenes/chapters/DormHall/DormHall.h"
 #include "scenes/levels2d/Penalty.h"
 #include "scripts/actors/ChaseMonster.h"
 #include "scripts/flow/SceneRegistry.h"
-#include "tests/support/FakeSceneLoader.h"
+#include "tests/support/MainRig.h"
 #include "tests/support/StoryRunner.h"
 #include "tests/support/WorldRig.h"
 
@@ -167,12 +166,7 @@ TEST_F(DormHallTest, TheShadowSpeaksInTheHallsOwnWordsAndCatchesOnlyOutsideABeat
 TEST_F(DormHallTest, ACatchGoesThroughThePunishmentRunBackIntoAResumedHall) {
     SceneRegistry::add(DormHall::PATH, [] { return std::make_unique<DormHall>(); });
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(3); });
-    auto m = std::make_unique<Main>();
-    m->open_title_at_start = false;
-    auto fake = std::make_unique<FakeSceneLoader>();
-    fake->next = SceneLoader::State::Loaded;
-    m->set_loader(std::move(fake));
-    Main* main = tree->root()->add_child(std::move(m));
+    Main* main = add_loaded_main(tree->root());
     hud->dev_auto_dialogue = true;
     gs->hp = 50;
     main->go_to(DormHall::PATH, true, ScenePayload{{"restart", true}});

@@ -4,9 +4,8 @@
 // playing each level.
 #include "engine/os/InputEvent.h"
 #include "scenes/GameScenes.h"
-#include "scenes/Main.h"
 #include "scripts/flow/SceneRegistry.h"
-#include "tests/support/FakeSceneLoader.h"
+#include "tests/support/MainRig.h"
 #include "tests/support/StoryRunner.h"
 #include "tests/support/WorldRig.h"
 
@@ -22,12 +21,7 @@ protected:
 TEST_F(RoadTest, ANewGameFromTheTitleReachesTheLibrarysDoor) {
     SceneRegistry::clear();
     register_game_scenes();
-    auto m = std::make_unique<Main>();
-    m->open_title_at_start = false;
-    auto fake = std::make_unique<FakeSceneLoader>();
-    fake->next = SceneLoader::State::Loaded;
-    m->set_loader(std::move(fake));
-    Main* main = tree->root()->add_child(std::move(m));
+    Main* main = add_loaded_main(tree->root());
     main->go_to("scenes/Title", true);
     frames(3);
     ASSERT_NE(main->current_scene(), nullptr);
