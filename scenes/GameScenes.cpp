@@ -9,6 +9,7 @@
 #include "scenes/dev/TestLevel.h"
 #include "scenes/dev/ZombieYard.h"
 #include "scenes/levels2d/Penalty.h"
+#include "scenes/levels2d/werewolf/Werewolf.h"
 #include "scenes/screens/Title.h"
 #include "scripts/flow/SceneRegistry.h"
 
@@ -21,6 +22,8 @@ void register_game_scenes() {
     SceneRegistry::add(Classroom::PATH, [] { return std::make_unique<Classroom>(); });
     // The punishment run after a spent doorplate or a capture.
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
+    // The werewolf table between the highway and the decision room.
+    SceneRegistry::add(Werewolf::PATH, [] { return std::make_unique<Werewolf>(); });
     // Developer stage of the dialogue, choices, rule cards and pause menu.
     SceneRegistry::add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
     // Developer fixture, opened with --scene=scenes/TestLevel.
