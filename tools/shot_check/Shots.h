@@ -34,5 +34,6 @@ void check_map_flipped(const Image& img, Checks& c);
 void check_penalty(const Image& img, Checks& c);
 // The enemies in their fixture levels.
 void check_zombies(const Image& img, Checks& c);
+void check_monster(const Image& img, Checks& c);
 
 }  // namespace shots

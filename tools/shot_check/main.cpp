@@ -31,6 +31,7 @@ const shots::Shot SHOTS[] = {
     {"map_flipped", shots::check_map_flipped},
     {"penalty", shots::check_penalty},
     {"zombies", shots::check_zombies},
+    {"monster", shots::check_monster},
 };
 
 int usage() {
