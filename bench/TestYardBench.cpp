@@ -8,8 +8,9 @@
 // Run one case per process (--benchmark_filter=TestYardFirstStartFps/1/-1/):
 // a window opened after another one in the same process draws slower there.
 //
-// And the test yard's first frame: the game logic of the frame that enters
-// the scene (headless, no drawing), against a steady frame after it.
+// And the test yard's first frames: the game logic of the frame that enters
+// the scene and of the first frame of its 2D view (headless, no drawing),
+// against the steady frames after them.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -96,34 +97,44 @@ void BM_TestYardFirstStartFps(benchmark::State& state) {
 }
 BENCHMARK(BM_TestYardFirstStartFps)->Args({0, -1})->Args({1, -1})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-// The frame that enters the test yard, in the 3D view (arg 0) or the 2D view
-// the player left it in (arg 1), against the steady frames after it: the
-// game logic alone (headless). entry_ms is building the scene, first_ms the
-// tree's first step with it.
+// The frame that enters the test yard (arg 0) and the first frame of its 2D
+// view (arg 1: the switch from the 3D view, half a second in), against the
+// steady frames after them: the game logic alone (headless). entry_ms is
+// building the scene or switching the view, first_ms the tree's step in the
+// same frame.
 void BM_TestYardFirstFrame(benchmark::State& state) {
     const FirstStartDir dir;
     double entry_ms = 0.0, first_ms = 0.0, steady_ms = 0.0;
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    const double dt = 1.0 / 60.0;
+    const bool to_2d = state.range(0) == 1;
     for (auto _ : state) {
         state.PauseTiming();
         auto tree = std::make_unique<eng::SceneTree>();
         Main* main = Boot::start(*tree, false);
-        if (state.range(0) == 1) GameState::get()->set_mode(true);
-        tree->step(1.0 / 60.0);
+        tree->step(dt);
+        WorldBase* level = nullptr;
+        if (to_2d) {
+            main->go_to(TestLevel::PATH, true);
+            for (int i = 0; i < 30; ++i) tree->step(dt);
+            level = dynamic_cast<WorldBase*>(main->current_scene());
+        }
         state.ResumeTiming();
         const Clock::time_point t0 = Clock::now();
-        main->go_to(TestLevel::PATH, true);
+        if (level) level->try_toggle_mode();
+        else main->go_to(TestLevel::PATH, true);
         const Clock::time_point t1 = Clock::now();
-        tree->step(1.0 / 60.0);
+        tree->step(dt);
         const Clock::time_point t2 = Clock::now();
         state.PauseTiming();
-        for (int i = 0; i < 30; ++i) tree->step(1.0 / 60.0);
+        for (int i = 0; i < 30; ++i) tree->step(dt);
         const Clock::time_point t3 = Clock::now();
-        for (int i = 0; i < 60; ++i) tree->step(1.0 / 60.0);
+        for (int i = 0; i < 60; ++i) tree->step(dt);
         steady_ms += ms(t3, Clock::now()) / 60.0;
         entry_ms += ms(t0, t1);
         first_ms += ms(t1, t2);
+        if (to_2d && !(GameState::get() && GameState::get()->is_2d)) state.SkipWithError("the view did not switch");
         tree.reset();
         state.ResumeTiming();
     }
