@@ -146,6 +146,9 @@ ChapterValues FINALE() {
 
 std::vector<SceneRow> build_rows() {
     std::vector<SceneRow> rows;
+    // Each row is finished before the next is added; the room kept ahead
+    // means no reference handed out below ever moves.
+    rows.reserve(40);
     auto add = [&rows](SceneRow r) -> SceneRow& {
         rows.push_back(r);
         return rows.back();
