@@ -5,7 +5,11 @@
 #include "scenes/dev/StoryStage.h"
 #include "scenes/dev/TestLevel.h"
 #include "scenes/dev/ZombieYard.h"
+#include "scenes/levels2d/DeepSea.h"
+#include "scenes/levels2d/Mailboxes.h"
+#include "scenes/levels2d/MindHub.h"
 #include "scenes/levels2d/Penalty.h"
+#include "scenes/levels2d/Theater.h"
 #include "scenes/screens/Title.h"
 #include "scripts/flow/SceneRegistry.h"
 
@@ -14,6 +18,11 @@ void register_game_scenes() {
     SceneRegistry::add(Title::PATH, [] { return std::make_unique<Title>(); }, {"assets/ui/title_bloodmoon.png"});
     // The punishment run after a spent doorplate or a capture.
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
+    // The mind trials' hub between the library and the highway, and its three trials.
+    SceneRegistry::add(MindHub::PATH, [] { return std::make_unique<MindHub>(); });
+    SceneRegistry::add(DeepSea::PATH, [] { return std::make_unique<DeepSea>(); });
+    SceneRegistry::add(Theater::PATH, [] { return std::make_unique<Theater>(); });
+    SceneRegistry::add(Mailboxes::PATH, [] { return std::make_unique<Mailboxes>(); });
     // Developer stage of the dialogue, choices, rule cards and pause menu.
     SceneRegistry::add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
     // Developer fixture, opened with --scene=scenes/TestLevel.

@@ -1,34 +1,121 @@
 #include "app/dev/LevelShots.h"
 
 #include "engine/core/SceneTree.h"
+#include "scenes/levels2d/DeepSea.h"
+#include "scenes/levels2d/Mailboxes.h"
+#include "scenes/levels2d/MindHub.h"
 #include "scenes/levels2d/Penalty.h"
+#include "scenes/levels2d/Theater.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/state/GameState.h"
 
-bool LevelShots::known(const std::string& name) { return name == "penalty"; }
+namespace {
+
+// The intro's card and lines are passed over, so the shot shows the level.
+void skip_intro(HUD& hud) {
+    if (hud.modal_open) hud.force_close_modal();
+    if (hud.dialogue_active) hud._advance_dialogue();
+}
+
+void stage_penalty(eng::SceneTree& tree, HUD& hud, int frame, int capture_frame) {
+    Penalty* run = tree.root()->find_child_of_type<Penalty>();
+    if (!run) return;
+    // The narrator's opening line is read to its end, then the run is moved on.
+    if (frame == capture_frame - 44 && hud.dialogue_active) hud._advance_dialogue();
+    if (frame == capture_frame - 42 && hud.dialogue_active) hud._advance_dialogue();
+    // Staged once, as soon as the run is on (within the last 36 frames).
+    static bool staged = false;
+    if (!staged && frame >= capture_frame - 36 && run->started) {
+        staged = true;
+        run->progress = 8.6;
+        run->flame_x = 150.0f;
+        run->hits = 2;
+        run->spawn_t = 9.0;
+        run->obstacles = {Penalty::make_obstacle("desk"), Penalty::make_obstacle("locker"),
+                          Penalty::make_obstacle("chair")};
+        run->obstacles[0].x = 560.0f;
+        run->obstacles[1].x = 860.0f;
+        run->obstacles[2].x = 1140.0f;
+    }
+    if (frame == capture_frame - 14) run->jump();
+}
+
+void stage_hub(eng::SceneTree& tree, bool blood, int frame) {
+    GameState* gs = GameState::get();
+    MindHub* hub = tree.root()->find_child_of_type<MindHub>();
+    if (!gs || !hub) return;
+    gs->fragments.set("courage", true);
+    if (blood) {
+        gs->fragments.set("patience", true);
+        gs->fragments.set("time", true);
+    }
+    hub->all_done = blood;
+    if (frame > 0) hub->_glow = 1.2;
+}
+
+void stage_deep_sea(eng::SceneTree& tree, int frame, int capture_frame) {
+    DeepSea* sea = tree.root()->find_child_of_type<DeepSea>();
+    if (!sea || frame < capture_frame - 20) return;
+    sea->started = sea->running = true;
+    sea->_intro_running = false;
+    // Held in place for the last frames: the torch on the beast, mid-stare.
+    sea->player_pos = {470.0f, 430.0f};
+    sea->beast_pos = {930.0f, 360.0f};
+    sea->flash_on = true;
+    sea->flash_dir = glm::vec2(0.99f, -0.15f);
+    sea->facing = true;
+    sea->face_progress = 1.7;
+    sea->oxygen = 26.4;
+    sea->exits[1].taken = true;
+    sea->attack_cd = 3.0;
+    if (HUD* hud = HUD::get()) hud->set_flashlight_state(true);
+}
+
+void stage_theater(eng::SceneTree& tree, int frame, int capture_frame) {
+    Theater* th = tree.root()->find_child_of_type<Theater>();
+    if (!th || frame < capture_frame - 20) return;
+    th->started = th->running = true;
+    th->act = 1;
+    th->progress = 5.4;
+    th->whisper_t = 9.0;
+    if (frame == capture_frame - 20)
+        th->whispers = {{"潘子要死了", 300.0f, 220.0f, 0.9}, {"回头", 820.0f, 300.0f, 0.7}, {"别看了", 560.0f, 390.0f, 0.45}};
+}
+
+void stage_mailboxes(eng::SceneTree& tree, int frame, int capture_frame) {
+    Mailboxes* m = tree.root()->find_child_of_type<Mailboxes>();
+    if (!m || frame < capture_frame - 20) return;
+    m->started = m->running = true;
+    if (frame == capture_frame - 20) {
+        m->npcs[0].done = true;
+        m->npcs[1].done = true;
+        m->selfish_count = 1;
+        m->cracks = {{330.0f, 560.0f}};
+    }
+    m->road_half = m->display_half = 98.0f;
+    m->player = {860.0f, 440.0f};
+    m->_shake = 0.0;
+}
+
+}  // namespace
+
+bool LevelShots::known(const std::string& name) {
+    return name == "penalty" || name == "mind_hub" || name == "mind_hub_blood" || name == "deep_sea" ||
+           name == "theater" || name == "mailboxes";
+}
 
 void LevelShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
     HUD* hud = HUD::get();
     if (!hud) return;
     if (name == "penalty") {
-        Penalty* run = tree.root()->find_child_of_type<Penalty>();
-        if (!run) return;
-        // The narrator's opening line is read to its end, then the run is moved on.
-        if (frame == capture_frame - 44 && hud->dialogue_active) hud->_advance_dialogue();
-        if (frame == capture_frame - 42 && hud->dialogue_active) hud->_advance_dialogue();
-        // Staged once, as soon as the run is on (within the last 36 frames).
-        static bool staged = false;
-        if (!staged && frame >= capture_frame - 36 && run->started) {
-            staged = true;
-            run->progress = 8.6;
-            run->flame_x = 150.0f;
-            run->hits = 2;
-            run->spawn_t = 9.0;
-            run->obstacles = {Penalty::make_obstacle("desk"), Penalty::make_obstacle("locker"),
-                              Penalty::make_obstacle("chair")};
-            run->obstacles[0].x = 560.0f;
-            run->obstacles[1].x = 860.0f;
-            run->obstacles[2].x = 1140.0f;
-        }
-        if (frame == capture_frame - 14) run->jump();
+        stage_penalty(tree, *hud, frame, capture_frame);
+        return;
     }
+    // The flat levels open on their card: it is taken off the screen (the
+    // intro itself waits on behind it) and the level is put into play.
+    if (frame < capture_frame - 24) skip_intro(*hud);
+    if (name == "mind_hub" || name == "mind_hub_blood") stage_hub(tree, name == "mind_hub_blood", frame);
+    if (name == "deep_sea") stage_deep_sea(tree, frame, capture_frame);
+    if (name == "theater") stage_theater(tree, frame, capture_frame);
+    if (name == "mailboxes") stage_mailboxes(tree, frame, capture_frame);
 }

@@ -1,8 +1,13 @@
 #pragma once
 // Developer shots of the levels themselves, opened with --scene and staged
 // into a moment worth looking at before the capture:
-//   penalty   the punishment run mid-way: obstacles coming, the flame close
-//             behind, two hits counted, the runner in the air
+//   penalty         the punishment run mid-way: obstacles coming, the flame
+//                   close behind, two hits counted, the runner in the air
+//   mind_hub        the mind trials' hub, the deep sea passed, two doors open
+//   mind_hub_blood  the hub with the three true fragments: the blood-moon door
+//   deep_sea        the torch on the beast, the stare half done, oxygen low
+//   theater         the second act under way, whispers over the stage
+//   mailboxes       past the first two meetings, the road narrowed once, cracked
 #include <string>
 
 namespace eng {

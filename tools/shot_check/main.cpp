@@ -30,6 +30,11 @@ const shots::Shot SHOTS[] = {
     {"map", shots::check_map},
     {"map_flipped", shots::check_map_flipped},
     {"penalty", shots::check_penalty},
+    {"mind_hub", shots::check_mind_hub},
+    {"mind_hub_blood", shots::check_mind_hub_blood},
+    {"deep_sea", shots::check_deep_sea},
+    {"theater", shots::check_theater},
+    {"mailboxes", shots::check_mailboxes},
     {"zombies", shots::check_zombies},
 };
 
