@@ -1,24 +1,48 @@
 #include "app/dev/LevelShots.h"
 
+#include <string>
+
 #include "engine/core/SceneTree.h"
+#include "engine/core/Text.h"
+#include "engine/os/InputEvent.h"
+#include "scenes/Main.h"
+#include "scenes/chapters/Classroom/Classroom.h"
+#include "scenes/chapters/DormHall/DormHall.h"
+#include "scenes/chapters/Prologue/Prologue.h"
 #include "scenes/levels2d/DeepSea.h"
 #include "scenes/levels2d/Mailboxes.h"
 #include "scenes/levels2d/MindHub.h"
 #include "scenes/levels2d/Penalty.h"
 #include "scenes/levels2d/Theater.h"
+#include "scripts/actors/FPSPlayer.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/state/GameState.h"
 
 namespace {
 
-// The intro's card and lines are passed over, so the shot shows the level.
-void skip_intro(HUD& hud) {
-    if (hud.modal_open) hud.force_close_modal();
+// Hurries an intro along: a chapter card or rule card is closed, a
+// cutscene tapped on, a line finished and passed.
+void fast_forward(HUD& hud, int frame) {
+    if (hud.cg_open()) {
+        if (frame % 3 == 0) hud._cg_input(eng::InputEvent::mouse_button(eng::MouseButton::Left, true, {640.0f, 360.0f}));
+        return;
+    }
+    if (hud.modal_open) {
+        hud.force_close_modal();
+        return;
+    }
     if (hud.dialogue_active) hud._advance_dialogue();
 }
 
-void stage_penalty(eng::SceneTree& tree, HUD& hud, int frame, int capture_frame) {
-    Penalty* run = tree.root()->find_child_of_type<Penalty>();
+void place(Chapter* level, glm::vec3 at, double yaw) {
+    if (!level || !level->player) return;
+    level->player->respawn(at);
+    level->player->yaw = yaw;
+    level->player->pitch = -0.05;
+    level->player->apply_view();
+}
+
+void stage_penalty(HUD& hud, Penalty* run, int frame, int capture_frame) {
     if (!run) return;
     // The narrator's opening line is read to its end, then the run is moved on.
     if (frame == capture_frame - 44 && hud.dialogue_active) hud._advance_dialogue();
@@ -100,22 +124,51 @@ void stage_mailboxes(eng::SceneTree& tree, int frame, int capture_frame) {
 }  // namespace
 
 bool LevelShots::known(const std::string& name) {
-    return name == "penalty" || name == "mind_hub" || name == "mind_hub_blood" || name == "deep_sea" ||
-           name == "theater" || name == "mailboxes";
+    for (const char* n : {"penalty", "prologue", "prologue_2d", "prologue_turned", "prologue_turned_2d", "dormhall",
+                          "dormhall_2d", "classroom", "classroom_2d", "mind_hub", "mind_hub_blood", "deep_sea",
+                          "theater", "mailboxes"})
+        if (name == n) return true;
+    return false;
 }
 
 void LevelShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
     HUD* hud = HUD::get();
     if (!hud) return;
     if (name == "penalty") {
-        stage_penalty(tree, *hud, frame, capture_frame);
+        stage_penalty(*hud, tree.root()->find_child_of_type<Penalty>(), frame, capture_frame);
         return;
     }
-    // The flat levels open on their card: it is taken off the screen (the
-    // intro itself waits on behind it) and the level is put into play.
-    if (frame < capture_frame - 24) skip_intro(*hud);
-    if (name == "mind_hub" || name == "mind_hub_blood") stage_hub(tree, name == "mind_hub_blood", frame);
-    if (name == "deep_sea") stage_deep_sea(tree, frame, capture_frame);
-    if (name == "theater") stage_theater(tree, frame, capture_frame);
-    if (name == "mailboxes") stage_mailboxes(tree, frame, capture_frame);
+    if (name == "mind_hub" || name == "mind_hub_blood" || name == "deep_sea" || name == "theater" || name == "mailboxes") {
+        // The flat levels open on their card: it is taken off the screen (the
+        // intro itself waits on behind it) and the level is put into play.
+        if (frame < capture_frame - 24) fast_forward(*hud, frame);
+        if (name == "mind_hub" || name == "mind_hub_blood") stage_hub(tree, name == "mind_hub_blood", frame);
+        if (name == "deep_sea") stage_deep_sea(tree, frame, capture_frame);
+        if (name == "theater") stage_theater(tree, frame, capture_frame);
+        if (name == "mailboxes") stage_mailboxes(tree, frame, capture_frame);
+        return;
+    }
+    Main* main = Main::get();
+    auto* level = main ? dynamic_cast<Chapter*>(main->current_scene()) : nullptr;
+    if (!level) return;
+    const bool flat = eng::text::ends_with(name, "_2d");
+    const int settle = capture_frame - 45;  // the moment is set here
+    if (frame < settle) {
+        fast_forward(*hud, frame);
+        return;
+    }
+    if (frame == settle) {
+        hud->set_hint("");
+        if (auto* p = dynamic_cast<Prologue*>(level)) {
+            if (eng::text::starts_with(name, "prologue_turned")) p->_settle_inverted();
+            else place(p, {0.6f, 0.0f, 2.6f}, 0.15);
+        } else if (dynamic_cast<DormHall*>(level)) {
+            place(level, {0.0f, 0.0f, -3.2f}, 0.0);
+        } else if (dynamic_cast<Classroom*>(level)) {
+            place(level, {0.0f, 0.1f, flat ? -1.0f : 2.2f}, 0.0);
+        }
+    }
+    if (frame == settle + 5 && flat) level->try_toggle_mode();
+    // Whatever a beat or a toast opens from here stays out of the picture.
+    if (frame > settle && (hud->modal_open || hud->dialogue_active)) fast_forward(*hud, frame);
 }
