@@ -58,11 +58,12 @@ public:
         game_overs.push_back(reason);
         HUD::show_game_over(std::move(reason));
     }
-    eng::Task<> say(std::string who, std::string text, std::string mood, std::string speaker) override {
+    eng::Task<> say(std::string who, std::string text, std::string mood = "normal",
+                    std::string speaker = std::string()) override {
         lines_said.push_back(who + "|" + text);
         return HUD::say(std::move(who), std::move(text), std::move(mood), std::move(speaker));
     }
-    eng::Task<> show_chapter_card(std::string title, std::string subtitle, double hold) override {
+    eng::Task<> show_chapter_card(std::string title, std::string subtitle, double hold = 2.4) override {
         cards.push_back(title + "|" + subtitle);
         return HUD::show_chapter_card(std::move(title), std::move(subtitle), hold);
     }
