@@ -10,6 +10,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/Main.h"
 #include "scripts/audio/AudioDirector.h"
+#include "scripts/dev/DevHarness.h"
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/online/Net.h"
@@ -41,6 +42,7 @@ Main* Boot::start(eng::SceneTree& tree, bool open_title) {
     ensure<ModeFX>(root);
     ensure<TapTap>(root);
     ensure<Net>(root);
+    ensure<DevHarness>(root);
     if (Main* m = Main::get()) return m;
     auto main = std::make_unique<Main>();
     main->open_title_at_start = open_title;
