@@ -46,7 +46,9 @@ ArenaLadders::Plan ArenaLadders::search(const LibraryProbe& probe, const eng::Aa
         for (float z = box.min.z + 1.0f; z < box.max.z - 1.0f; z += STEP)
             for (const glm::vec3& d : dirs) {
                 Spot s;
-                if (candidate(probe, x, z, d, f, s)) found.push_back(s);
+                if (!candidate(probe, x, z, d, f, s)) continue;
+                const glm::vec3 b = s.base();
+                if (b.x > WALK_X0 && b.x < WALK_X1 && b.z > WALK_Z0 && b.z < WALK_Z1) found.push_back(s);
             }
     plan.candidates = int(found.size());
     std::stable_sort(found.begin(), found.end(), [](const Spot& a, const Spot& b) { return a.rise < b.rise; });

@@ -27,6 +27,9 @@ public:
     static constexpr float FOOT_SLACK = 0.9f;      // m: the foot stands this near the floor level
     static constexpr float OUT_FROM_WALL = 0.42f;  // m: the ladder's base out from the face
     static constexpr float ABOVE_ROOF = 0.45f;     // m: the ladder rises past the roof
+    // The arena's walk rectangle: a ladder standing outside it (on the far
+    // side of the arena's walls, or on their outer face) cannot be reached.
+    static constexpr float WALK_X0 = -29.0f, WALK_X1 = 29.0f, WALK_Z0 = -7.0f, WALK_Z1 = 39.0f;
 
     struct Spot {
         glm::vec3 foot{0.0f};  // on the wall face, at the ground
@@ -45,6 +48,7 @@ public:
     // The candidate at one sample point and direction, if it is one.
     static bool candidate(const LibraryProbe& probe, float x, float z, glm::vec3 d, float floor_y, Spot& out);
     // The whole search over the model box. Candidates of equal rise keep the
-    // order they were found in, so a map always gets the same ladders.
+    // order they were found in, so a map always gets the same ladders; one
+    // whose base lies outside the walk rectangle is no candidate.
     static Plan search(const LibraryProbe& probe, const eng::Aabb& model_box, float floor_y);
 };

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -155,9 +154,6 @@ TEST_P(ArenaMaps, FitIntoTheArenaWithClimbableRoofs) {
     }
 
     const ArenaLadders::Plan plan = ArenaLadders::search(probe, map->model_box, 0.12f);
-    for (const ArenaLadders::Spot& s : plan.placed)
-        std::printf("[ladder] %s foot (%.1f, %.2f, %.1f) rise %.2f dir (%g, %g)\n", c.id, s.foot.x, s.foot.y, s.foot.z, s.rise,
-                    s.dir.x, s.dir.z);
     EXPECT_GE(int(plan.placed.size()), 5) << c.id;
     for (const ArenaLadders::Spot& s : plan.placed) {
         // Inside the walk rectangle, up to a roof of the map (not the arena's 14.5 m wall).
