@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "scenes/chapters/Highway/Highway.h"
 #include "scenes/dev/StoryStage.h"
 #include "scenes/dev/TestLevel.h"
 #include "scenes/dev/ZombieYard.h"
@@ -15,6 +16,9 @@ void register_game_scenes() {
     SceneRegistry::add(Title::PATH, [] { return std::make_unique<Title>(); }, {"assets/ui/title_bloodmoon.png"});
     // The punishment run after a spent doorplate or a capture.
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
+    // The road after the mind trials: the highway, the werewolf table between
+    // it and the decision room.
+    SceneRegistry::add(Highway::PATH, [] { return std::make_unique<Highway>(); });
     // The werewolf table between the highway and the decision room.
     SceneRegistry::add(Werewolf::PATH, [] { return std::make_unique<Werewolf>(); });
     // Developer stage of the dialogue, choices, rule cards and pause menu.
