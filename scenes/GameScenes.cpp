@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "scenes/chapters/DecisionRoom/DecisionRoom.h"
 #include "scenes/chapters/Highway/Highway.h"
 #include "scenes/dev/StoryStage.h"
 #include "scenes/dev/TestLevel.h"
@@ -21,6 +22,7 @@ void register_game_scenes() {
     SceneRegistry::add(Highway::PATH, [] { return std::make_unique<Highway>(); });
     // The werewolf table between the highway and the decision room.
     SceneRegistry::add(Werewolf::PATH, [] { return std::make_unique<Werewolf>(); });
+    SceneRegistry::add(DecisionRoom::PATH, [] { return std::make_unique<DecisionRoom>(); });
     // Developer stage of the dialogue, choices, rule cards and pause menu.
     SceneRegistry::add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
     // Developer fixture, opened with --scene=scenes/TestLevel.

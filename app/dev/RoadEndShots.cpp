@@ -6,6 +6,7 @@
 #include "engine/core/Text.h"
 #include "engine/os/InputEvent.h"
 #include "scenes/Main.h"
+#include "scenes/chapters/DecisionRoom/DecisionRoom.h"
 #include "scenes/chapters/Highway/Highway.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/hud/HUD.h"
@@ -42,10 +43,15 @@ void settle(const std::string& name, Chapter* level, bool flat) {
         place(level, {-1.5f, 0.1f, flat ? -10.0f : 24.0f}, 3.14159265, flat ? -0.05 : 0.04);
         return;
     }
+    if (dynamic_cast<DecisionRoom*>(level)) {
+        // From the far side of the room toward Panzi's gold door.
+        place(level, {3.2f, 0.1f, 0.6f}, 1.5707963 + 0.08, 0.12);
+        return;
+    }
     (void)name;
 }
 
-const char* const CHAPTER_SHOTS[] = {"highway", "highway_2d"};
+const char* const CHAPTER_SHOTS[] = {"highway", "highway_2d", "decision", "decision_2d"};
 
 }  // namespace
 
