@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include "scenes/chapters/Classroom/Classroom.h"
 #include "scenes/chapters/DecisionRoom/DecisionRoom.h"
+#include "scenes/chapters/DormHall/DormHall.h"
 #include "scenes/chapters/Highway/Highway.h"
+#include "scenes/chapters/Prologue/Prologue.h"
 #include "scenes/dev/StoryStage.h"
 #include "scenes/dev/TestLevel.h"
 #include "scenes/dev/ZombieYard.h"
@@ -15,6 +18,10 @@
 void register_game_scenes() {
     // `files` are read ahead on the loader thread while the loading screen shows.
     SceneRegistry::add(Title::PATH, [] { return std::make_unique<Title>(); }, {"assets/ui/title_bloodmoon.png"});
+    // The road of the story.
+    SceneRegistry::add(Prologue::PATH, [] { return std::make_unique<Prologue>(); });
+    SceneRegistry::add(DormHall::PATH, [] { return std::make_unique<DormHall>(); });
+    SceneRegistry::add(Classroom::PATH, [] { return std::make_unique<Classroom>(); });
     // The punishment run after a spent doorplate or a capture.
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
     // The road after the mind trials: the highway, the werewolf table between
