@@ -1,5 +1,7 @@
 #include "app/dev/LevelShots.h"
 
+#include "app/dev/ChapterShotSteps.h"
+
 #include <string>
 
 #include "engine/core/SceneTree.h"
@@ -14,28 +16,6 @@
 #include "scripts/hud/HUD.h"
 
 namespace {
-
-// Hurries an intro along: a chapter card or rule card is closed, a
-// cutscene tapped on, a line finished and passed.
-void fast_forward(HUD& hud, int frame) {
-    if (hud.cg_open()) {
-        if (frame % 3 == 0) hud._cg_input(eng::InputEvent::mouse_button(eng::MouseButton::Left, true, {640.0f, 360.0f}));
-        return;
-    }
-    if (hud.modal_open) {
-        hud.force_close_modal();
-        return;
-    }
-    if (hud.dialogue_active) hud._advance_dialogue();
-}
-
-void place(Chapter* level, glm::vec3 at, double yaw) {
-    if (!level || !level->player) return;
-    level->player->respawn(at);
-    level->player->yaw = yaw;
-    level->player->pitch = -0.05;
-    level->player->apply_view();
-}
 
 void stage_penalty(HUD& hud, Penalty* run, int frame, int capture_frame) {
     if (!run) return;
@@ -81,21 +61,21 @@ void LevelShots::stage(const std::string& name, eng::SceneTree& tree, int frame,
     const bool flat = eng::text::ends_with(name, "_2d");
     const int settle = capture_frame - 45;  // the moment is set here
     if (frame < settle) {
-        fast_forward(*hud, frame);
+        ChapterShotSteps::fast_forward(*hud, frame);
         return;
     }
     if (frame == settle) {
         hud->set_hint("");
         if (auto* p = dynamic_cast<Prologue*>(level)) {
             if (eng::text::starts_with(name, "prologue_turned")) p->_settle_inverted();
-            else place(p, {0.6f, 0.0f, 2.6f}, 0.15);
+            else ChapterShotSteps::place(p, {0.6f, 0.0f, 2.6f}, 0.15);
         } else if (dynamic_cast<DormHall*>(level)) {
-            place(level, {0.0f, 0.0f, -3.2f}, 0.0);
+            ChapterShotSteps::place(level, {0.0f, 0.0f, -3.2f}, 0.0);
         } else if (dynamic_cast<Classroom*>(level)) {
-            place(level, {0.0f, 0.1f, flat ? -1.0f : 2.2f}, 0.0);
+            ChapterShotSteps::place(level, {0.0f, 0.1f, flat ? -1.0f : 2.2f}, 0.0);
         }
     }
     if (frame == settle + 5 && flat) level->try_toggle_mode();
     // Whatever a beat or a toast opens from here stays out of the picture.
-    if (frame > settle && (hud->modal_open || hud->dialogue_active)) fast_forward(*hud, frame);
+    if (frame > settle && (hud->modal_open || hud->dialogue_active)) ChapterShotSteps::fast_forward(*hud, frame);
 }

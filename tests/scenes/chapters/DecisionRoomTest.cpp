@@ -10,60 +10,26 @@
 #include <glm/geometric.hpp>
 
 #include "scenes/chapters/DecisionRoom/DecisionRoom.h"
-#include "scripts/flow/SceneRegistry.h"
-#include "scripts/hud/HudDialogue.h"
 #include "scripts/hud/HudRulebook.h"
 #include "scripts/hud/widgets/RuleCardView.h"
 #include "scripts/story/text/DecisionRoomText.h"
-#include "tests/support/StoryRunner.h"
-#include "tests/support/WorldRig.h"
+#include "tests/support/ChapterRig.h"
 
-class DecisionRoomTest : public WorldRig {
+class DecisionRoomTest : public ChapterRig {
 protected:
     void SetUp() override {
-        WorldRig::SetUp();
-        SceneRegistry::add("scenes/Playground", [] { return std::make_unique<eng::Node>("Playground"); });
-    }
-    void TearDown() override {
-        tree.reset();
-        SceneRegistry::clear();
-        WorldRig::TearDown();
-    }
-    bool run(const std::function<bool()>& done, double max_seconds, eng::Node* level = nullptr,
-             bool autopilot = false) {
-        StoryRunner runner(hud, autopilot);
-        for (int i = 0; i < int(max_seconds * 60) && !done(); ++i) {
-            if (level) runner.before_frame(level);
-            frames(1);
-            if (hud->dialogue_active && (lines.empty() || lines.back() != hud->dialogue.text()))
-                lines.push_back(hud->dialogue.text());
-        }
-        return done();
-    }
-    DecisionRoom* open_after_intro() {
-        DecisionRoom* d = add_level(std::make_unique<DecisionRoom>());
-        EXPECT_TRUE(run([d] { return d->_ready() && !HUD::get()->is_busy(); }, 60, d));
-        lines.clear();
-        return d;
+        ChapterRig::SetUp();
+        stand_in("scenes/Playground");
     }
     void push(DecisionRoom* d, int i) {
         d->_push(i);
         EXPECT_TRUE(run([d] { return !d->_busy; }, 30));
     }
-    static std::vector<std::string> texts(std::initializer_list<const SpokenLine*> pairs) {
-        std::vector<std::string> out;
-        for (const SpokenLine* p : pairs) {
-            out.push_back(p[0].text);
-            out.push_back(p[1].text);
-        }
-        return out;
-    }
-    std::vector<std::string> lines;
 };
 
 TEST_F(DecisionRoomTest, PanzisOwnDoorFirstLeadsToThePlaygroundWithHisTrustAndCourage) {
     const int trust = gs->trust.get_int("panzi");
-    DecisionRoom* d = open_after_intro();
+    DecisionRoom* d = open_after_intro<DecisionRoom>();
     EXPECT_EQ(gs->chapter, "decision");
     EXPECT_TRUE(gs->has_rule("decision_rule"));
     EXPECT_EQ(hud->hint_text, decision_text::HINT);
@@ -89,20 +55,20 @@ TEST_F(DecisionRoomTest, PanzisOwnDoorFirstLeadsToThePlaygroundWithHisTrustAndCo
 }
 
 TEST_F(DecisionRoomTest, CompanionsDoorsShowHimselfAndTheQuestionMarkDoorNeverOpens) {
-    DecisionRoom* d = open_after_intro();
+    DecisionRoom* d = open_after_intro<DecisionRoom>();
     // "other" doors 0..3 in any order, the question-mark door (5) in between.
     for (int i : {0, 3, 5, 1, 5, 2, 0}) push(d, i);
     EXPECT_EQ(d->tried_other(), 5);
-    EXPECT_EQ(lines, texts({decision_text::OTHER_FIRST, decision_text::OTHER_SECOND, decision_text::UNKNOWN_DOOR,
-                            decision_text::OTHER_LATER, decision_text::UNKNOWN_DOOR, decision_text::OTHER_LATER,
-                            decision_text::OTHER_LATER}));
+    EXPECT_EQ(lines, texts(decision_text::OTHER_FIRST, decision_text::OTHER_SECOND, decision_text::UNKNOWN_DOOR,
+                           decision_text::OTHER_LATER, decision_text::UNKNOWN_DOOR, decision_text::OTHER_LATER,
+                           decision_text::OTHER_LATER));
     EXPECT_TRUE(requested.empty());
     EXPECT_FALSE(d->done());
     EXPECT_FALSE(gs->fragments.get_bool("courage"));
 }
 
 TEST_F(DecisionRoomTest, ThePlateOpensItsCardOnTheBackOnlyInTheFlatView) {
-    DecisionRoom* d = open_after_intro();
+    DecisionRoom* d = open_after_intro<DecisionRoom>();
     for (bool flat : {false, true}) {
         gs->set_mode(flat);
         frames(2);
@@ -120,7 +86,7 @@ TEST_F(DecisionRoomTest, ThePlateOpensItsCardOnTheBackOnlyInTheFlatView) {
             30));
         EXPECT_TRUE(shown) << flat;
         EXPECT_EQ(on_back, flat);
-        EXPECT_EQ(lines, texts({decision_text::PLATE})) << flat;
+        EXPECT_EQ(lines, texts(decision_text::PLATE)) << flat;
     }
     EXPECT_TRUE(gs->get_flag("decision_plate").as_bool());
 }
@@ -134,7 +100,7 @@ TEST_F(DecisionRoomTest, TheAutopilotReadsThePlateThenOpensHisDoor) {
 }
 
 TEST_F(DecisionRoomTest, ThePlayerStandsOnTheFloorAndCannotLeaveTheHexagon) {
-    DecisionRoom* d = open_after_intro();
+    DecisionRoom* d = open_after_intro<DecisionRoom>();
     for (double yaw : {0.0, 1.3, 2.6, 4.0}) {
         d->player->respawn({0.0f, 0.1f, 0.0f});
         d->player->yaw = yaw;

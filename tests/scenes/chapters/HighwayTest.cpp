@@ -9,43 +9,16 @@
 
 #include "engine/scene3d/Label3D.h"
 #include "scenes/chapters/Highway/Highway.h"
-#include "scripts/flow/SceneRegistry.h"
-#include "scripts/hud/HudDialogue.h"
 #include "scripts/hud/HudRulebook.h"
 #include "scripts/hud/widgets/RuleCardView.h"
 #include "scripts/story/text/HighwayText.h"
-#include "tests/support/StoryRunner.h"
-#include "tests/support/WorldRig.h"
+#include "tests/support/ChapterRig.h"
 
-class HighwayTest : public WorldRig {
+class HighwayTest : public ChapterRig {
 protected:
     void SetUp() override {
-        WorldRig::SetUp();
-        SceneRegistry::add("scenes/Werewolf", [] { return std::make_unique<eng::Node>("Werewolf"); });
-    }
-    void TearDown() override {
-        tree.reset();
-        SceneRegistry::clear();
-        WorldRig::TearDown();
-    }
-    // Steps frames until `done` (or the time is up), noting every line the
-    // dialogue box shows once.
-    bool run(const std::function<bool()>& done, double max_seconds, eng::Node* level = nullptr,
-             bool autopilot = false) {
-        StoryRunner runner(hud, autopilot);
-        for (int i = 0; i < int(max_seconds * 60) && !done(); ++i) {
-            if (level) runner.before_frame(level);
-            frames(1);
-            if (hud->dialogue_active && (lines.empty() || lines.back() != hud->dialogue.text()))
-                lines.push_back(hud->dialogue.text());
-        }
-        return done();
-    }
-    Highway* open_after_intro() {
-        Highway* h = add_level(std::make_unique<Highway>());
-        EXPECT_TRUE(run([h] { return h->_ready() && !HUD::get()->is_busy(); }, 60, h));
-        lines.clear();
-        return h;
+        ChapterRig::SetUp();
+        stand_in("scenes/Werewolf");
     }
     void walk_to_z(Highway* h, float z) {
         glm::vec3 p = h->player->global_position();
@@ -53,7 +26,6 @@ protected:
         h->player->respawn(p);
         frames(1);
     }
-    std::vector<std::string> lines;
 };
 
 TEST_F(HighwayTest, TwoChasesThenTheWalkBackLeadToTheWerewolfTable) {
@@ -129,7 +101,7 @@ TEST_F(HighwayTest, TheSignsReadThreeKilometresThenCreepUpWithEveryChase) {
 }
 
 TEST_F(HighwayTest, TheRoadsEndsAndSidesHoldThePlayer) {
-    Highway* h = open_after_intro();
+    Highway* h = open_after_intro<Highway>();
     struct Case {
         glm::vec3 at;
         glm::vec3 held;
@@ -158,7 +130,7 @@ TEST_F(HighwayTest, TheRoadsEndsAndSidesHoldThePlayer) {
 }
 
 TEST_F(HighwayTest, ThePhoneAgesAfterAChaseAndTheMirrorSelfRepeatsInFull) {
-    Highway* h = open_after_intro();
+    Highway* h = open_after_intro<Highway>();
     h->_look_phone();
     ASSERT_TRUE(run([h] { return !h->_busy; }, 20));
     EXPECT_EQ(lines, std::vector<std::string>{highway_text::PHONE_CALM[0].text});
