@@ -5,7 +5,9 @@
 #include "scenes/chapters/Classroom/Classroom.h"
 #include "scenes/chapters/DecisionRoom/DecisionRoom.h"
 #include "scenes/chapters/DormHall/DormHall.h"
+#include "scenes/chapters/Gate/Gate.h"
 #include "scenes/chapters/Highway/Highway.h"
+#include "scenes/chapters/Playground/Playground.h"
 #include "scenes/chapters/Prologue/Prologue.h"
 #include "scenes/dev/StoryStage.h"
 #include "scenes/dev/TestLevel.h"
@@ -30,6 +32,8 @@ void register_game_scenes() {
     // The werewolf table between the highway and the decision room.
     SceneRegistry::add(Werewolf::PATH, [] { return std::make_unique<Werewolf>(); });
     SceneRegistry::add(DecisionRoom::PATH, [] { return std::make_unique<DecisionRoom>(); });
+    SceneRegistry::add(Playground::PATH, [] { return std::make_unique<Playground>(); });
+    SceneRegistry::add(Gate::PATH, [] { return std::make_unique<Gate>(); });
     // Developer stage of the dialogue, choices, rule cards and pause menu.
     SceneRegistry::add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
     // Developer fixture, opened with --scene=scenes/TestLevel.

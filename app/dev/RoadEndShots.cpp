@@ -1,57 +1,56 @@
 #include "app/dev/RoadEndShots.h"
 
+#include "app/dev/ChapterShotSteps.h"
+
 #include <string>
 
 #include "engine/core/SceneTree.h"
 #include "engine/core/Text.h"
 #include "engine/os/InputEvent.h"
+#include "engine/scene3d/Label3D.h"
 #include "scenes/Main.h"
 #include "scenes/chapters/DecisionRoom/DecisionRoom.h"
+#include "scenes/chapters/Gate/Gate.h"
 #include "scenes/chapters/Highway/Highway.h"
+#include "scenes/chapters/Playground/Playground.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/story/text/GateText.h"
 
 namespace {
 
-// Hurries an intro along: a chapter card or rule card is closed, a
-// cutscene tapped on, a line finished and passed.
-void fast_forward(HUD& hud, int frame) {
-    if (hud.cg_open()) {
-        if (frame % 3 == 0) hud._cg_input(eng::InputEvent::mouse_button(eng::MouseButton::Left, true, {640.0f, 360.0f}));
-        return;
-    }
-    if (hud.modal_open) {
-        hud.force_close_modal();
-        return;
-    }
-    if (hud.dialogue_active) hud._advance_dialogue();
-}
-
-void place(Chapter* level, glm::vec3 at, double yaw, double pitch) {
-    if (!level || !level->player) return;
-    level->player->respawn(at);
-    level->player->yaw = yaw;
-    level->player->pitch = pitch;
-    level->player->apply_view();
-}
+using Steps = ChapterShotSteps;
 
 // Where each chapter's picture is taken from.
 void settle(const std::string& name, Chapter* level, bool flat) {
     if (auto* h = dynamic_cast<Highway*>(level)) {
         // Turned round toward the house, a little behind the mirror self.
         (void)h;
-        place(level, {-1.5f, 0.1f, flat ? -10.0f : 24.0f}, 3.14159265, flat ? -0.05 : 0.04);
+        Steps::place(level, {-1.5f, 0.1f, flat ? -10.0f : 24.0f}, 3.14159265, flat ? -0.05 : 0.04);
         return;
     }
     if (dynamic_cast<DecisionRoom*>(level)) {
         // From the far side of the room toward Panzi's gold door.
-        place(level, {3.2f, 0.1f, 0.6f}, 1.5707963 + 0.08, 0.12);
+        Steps::place(level, {3.2f, 0.1f, 0.6f}, 1.5707963 + 0.08, 0.12);
+        return;
+    }
+    if (dynamic_cast<Playground*>(level)) {
+        // Behind the three, the blood moon over the school block.
+        Steps::place(level, {0.6f, 0.1f, flat ? 4.0f : 10.0f}, flat ? 0.0 : 0.2, flat ? -0.05 : 0.16);
+        return;
+    }
+    if (auto* g = dynamic_cast<Gate*>(level)) {
+        // The plate turned over (its text put there at once: the intro is
+        // longer than a shot), seen from the way up to the door.
+        if (g->plate_label()) g->plate_label()->text = gate_text::PLATE_BACK;
+        Steps::place(level, {0.8f, 0.1f, flat ? -13.0f : -9.0f}, 0.0, flat ? -0.05 : 0.14);
         return;
     }
     (void)name;
 }
 
-const char* const CHAPTER_SHOTS[] = {"highway", "highway_2d", "decision", "decision_2d"};
+const char* const CHAPTER_SHOTS[] = {"highway",    "highway_2d",    "decision", "decision_2d",
+                                    "playground", "playground_2d", "gate",     "gate_2d"};
 
 }  // namespace
 
@@ -71,7 +70,7 @@ void RoadEndShots::stage(const std::string& name, eng::SceneTree& tree, int fram
     const bool flat = eng::text::ends_with(name, "_2d");
     const int moment = capture_frame - 40;  // the moment is set here
     if (frame < moment) {
-        fast_forward(*hud, frame);
+        Steps::fast_forward(*hud, frame);
         return;
     }
     if (frame == moment) {
@@ -80,5 +79,5 @@ void RoadEndShots::stage(const std::string& name, eng::SceneTree& tree, int fram
     }
     if (frame == moment + 4 && flat) level->try_toggle_mode();
     // Whatever a beat or a toast opens from here stays out of the picture.
-    if (frame > moment && (hud->modal_open || hud->dialogue_active)) fast_forward(*hud, frame);
+    if (frame > moment && (hud->modal_open || hud->dialogue_active)) Steps::fast_forward(*hud, frame);
 }
