@@ -56,5 +56,6 @@ void check_gate(const Image& img, Checks& c);
 void check_gate_2d(const Image& img, Checks& c);
 // The enemies in their fixture levels.
 void check_zombies(const Image& img, Checks& c);
+void check_monster(const Image& img, Checks& c);
 
 }  // namespace shots

@@ -43,6 +43,7 @@ const shots::Shot SHOTS[] = {
     {"werewolf_chat", shots::check_werewolf_chat},
     {"werewolf_restart", shots::check_werewolf_restart},
     {"zombies", shots::check_zombies},
+    {"monster", shots::check_monster},
     {"highway", shots::check_highway},
     {"highway_2d", shots::check_highway_2d},
     {"decision", shots::check_decision},
