@@ -121,7 +121,7 @@ void LevelShots::stage(const std::string& name, eng::SceneTree& tree, int frame,
     if (name == "mind_hub" || name == "mind_hub_blood" || name == "deep_sea" || name == "theater" || name == "mailboxes") {
         // The flat levels open on their card: it is taken off the screen (the
         // intro itself waits on behind it) and the level is put into play.
-        if (frame < capture_frame - 24) fast_forward(*hud, frame);
+        if (frame < capture_frame - 24) ChapterShotSteps::fast_forward(*hud, frame);
         if (name == "mind_hub" || name == "mind_hub_blood") stage_hub(tree, name == "mind_hub_blood", frame);
         if (name == "deep_sea") stage_deep_sea(tree, frame, capture_frame);
         if (name == "theater") stage_theater(tree, frame, capture_frame);
