@@ -122,10 +122,7 @@ eng::Task<> DevHarness::_start(std::string run) {
     co_await eng::next_frame();
     if (run == "--artslots") co_await DevProbes::art_slots(*this);
     else if (run == "--saveprobe") co_await DevProbes::save_probe(*this);
-    else if (run == "--hallprobe") {
-        DevReport::say("[HALL] 这一项还没有做");
-        finish(NOT_REACHED);
-    }
+    else if (run == "--hallprobe") co_await DevProbes::hall_probe(*this);
     else if (run == "--netprobe" || run == "--netsmoke") {
         // The online edition is switched off; its probes need a room service.
         DevReport::say("[%s] 联机探针在这一版没有房间服务可测", run == "--netprobe" ? "NET" : "SMOKE");

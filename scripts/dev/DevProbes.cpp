@@ -11,6 +11,9 @@
 #include "engine/io/UserDir.h"
 #include "scripts/dev/DevHarness.h"
 #include "scripts/dev/DevReport.h"
+#include "scripts/dev/HallAccess.h"
+#include "scripts/actors/ChaseMonster.h"
+#include "scripts/actors/FPSPlayer.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryCG.h"
@@ -149,5 +152,112 @@ eng::Task<> DevProbes::save_probe(DevHarness& h) {
             DevReport::say("[SAVE] 真存档已还原（备份留在 save.cfg.probe_backup，确认无误再删）");
         }
     }
+    h.finish(ok ? DevHarness::PASSED : DevHarness::FAILED);
+}
+
+// --- hall probe ------------------------------------------------------------------------------
+
+eng::Task<> DevProbes::hall_probe(DevHarness& h) {
+    if (!h.reachable("scenes/DormHall", "HALL")) co_return;
+    eng::Node* scene = co_await h.open_scene("scenes/DormHall");
+    co_await eng::wait(1.0);
+    auto* hall = dynamic_cast<HallAccess*>(h.current_scene());
+    if (!scene || !hall || !hall->dev_player()) {
+        DevReport::say("[HALL] 宿舍层没打开 —— 失败");
+        h.finish(DevHarness::FAILED);
+        co_return;
+    }
+    ChaseMonster* shadow = hall->dev_phantom();
+    if (!shadow) {
+        DevReport::say("[HALL] 影子没有生成 —— 失败");
+        h.finish(DevHarness::FAILED);
+        co_return;
+    }
+    bool ok = true;
+    FPSPlayer* p = hall->dev_player();
+    const float dz = shadow->global_position().z - p->global_position().z;
+    DevReport::say("[HALL] 玩家 z=%.2f 影子 z=%.2f 在背后=%s（差 %.2f 米）", double(p->global_position().z),
+                   double(shadow->global_position().z), tf(dz > 0.5f), double(dz));
+    ok = ok && dz > 0.5f;
+
+    // The opening: cutscenes tapped, lines advanced, until the shadow wakes.
+    HUD* hud = HUD::get();
+    for (int poll = 1; poll <= 90 && hud; ++poll) {
+        shadow = hall->dev_phantom();
+        if (shadow && shadow->active && !hall->dev_busy()) break;
+        if (hud->cg_open() && hud->cg) hud->cg->tap();
+        else if (hud->dialogue_active) hud->_advance_dialogue();
+        if (poll % 30 == 0)
+            DevReport::say("[HALL] 等开场 %d/90：active=%s _busy=%s _step=%d 对话中=%s 剧情步=%d", poll,
+                           tf(shadow && shadow->active), tf(hall->dev_busy()), hall->dev_step(),
+                           tf(hud->dialogue_active), StoryDirector::step);
+        co_await eng::wait(0.4);
+    }
+    shadow = hall->dev_phantom();
+    if (!hud || !shadow) {
+        DevReport::say("[HALL] 开场后影子不在了 —— 失败");
+        h.finish(DevHarness::FAILED);
+        co_return;
+    }
+    DevReport::say("[HALL] 影子已激活=%s HUD 空闲=%s 弹窗=%s 过场=%s external=%s", tf(shadow->active),
+                   tf(!hud->is_busy()), tf(hud->modal_open), tf(hud->cg_open()), tf(hud->external_modal));
+    ok = ok && shadow->active;
+
+    // Turning back toward it is what wakes its catch.
+    p = hall->dev_player();
+    p->yaw = M_PI;
+    p->apply_view();
+    const glm::vec3 at = p->global_position();
+    shadow->look_at(glm::vec3(at.x, shadow->global_position().y, at.z));
+    shadow->rotate_y(float(M_PI));  // the model's front is +z
+    bool caught = false;
+    for (int i = 0; i < 80 && !caught; ++i) {
+        co_await eng::wait(0.25);
+        auto* still = dynamic_cast<HallAccess*>(h.current_scene());
+        caught = still == hall && hall->dev_caught_busy();
+        if (still != hall) break;
+    }
+    DevReport::say("[HALL] 回头被抓=%s", tf(caught));
+    ok = ok && caught;
+    GameState* gs = GameState::get();
+    bool dragged = false;
+    for (int i = 0; i < 80 && gs && !dragged; ++i) {
+        dragged = ends_with(gs->current_scene_path, "Penalty");
+        if (!dragged) co_await eng::wait(0.25);
+    }
+    DevReport::say("[HALL] 已经被拖进 2D 惩罚关=%s（当前=%s）", tf(dragged), gs ? gs->current_scene_path : "");
+    ok = ok && dragged;
+
+    auto* still = dynamic_cast<HallAccess*>(h.current_scene());
+    if (still != hall || !hall->dev_player()) {
+        DevReport::say("[HALL] 回到楼道口：场景已经不在了 —— 跳过");
+        h.finish(ok ? DevHarness::PASSED : DevHarness::FAILED);
+        co_return;
+    }
+    hall->dev_clear_catch();
+    p = hall->dev_player();
+    p->yaw = M_PI;
+    p->apply_view();
+    p->respawn(glm::vec3(0.0f, 0.0f, 0.4f));
+    co_await eng::physics_frames(1);
+    if (gs) gs->scene_payload.set("penalty_return", true);
+    hall->dev_spawn_behind_phantom();
+    co_await eng::next_frame();
+    shadow = hall->dev_phantom();
+    if (!shadow) {
+        DevReport::say("[HALL] 回到楼道口：影子没有生成 —— 失败");
+        h.finish(DevHarness::FAILED);
+        co_return;
+    }
+    const double r = p->yaw;
+    const glm::vec3 f(float(std::sin(r)), 0.0f, float(-std::cos(r)));
+    glm::vec3 d = shadow->global_position() - p->global_position();
+    d.y = 0.0f;
+    const float dist = glm::length(d);
+    const glm::vec3 dn = dist > 0.0f ? d / dist : glm::vec3(0.0f);
+    const float back = glm::dot(-f, dn), face = glm::dot(f, dn);
+    DevReport::say("[HALL] 回到楼道口：影子在背后=%s（点积=%.2f 距离=%.2f 米 在脸上=%s）", tf(back > 0.5f),
+                   double(back), double(dist), tf(face > 0.5f));
+    ok = ok && back > 0.5f;
     h.finish(ok ? DevHarness::PASSED : DevHarness::FAILED);
 }

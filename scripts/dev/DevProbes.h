@@ -17,6 +17,7 @@ public:
 
     static eng::Task<> art_slots(DevHarness& h);
     static eng::Task<> save_probe(DevHarness& h);
+    static eng::Task<> hall_probe(DevHarness& h);
 
     // The first picture `base` + one of the cutscene extensions that is a
     // plain file, described ("path（WxH，带透明）"); "" when none exists.

@@ -118,8 +118,7 @@ void WerewolfPlay::process(double dt) {
     } else {
         restart_clicked_at = -1.0;
     }
-    auto* hooks = dynamic_cast<StoryHooks*>(level);
-    if (hooks && hooks->offers_story_autopilot()) hooks->story_autopilot();
+    // No automatic steps here: the table's autopilot would skip the game it is to play.
     const std::string state = _state(level);
     if (state != phase_sig) {
         phase_sig = state;

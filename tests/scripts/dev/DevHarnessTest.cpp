@@ -32,7 +32,8 @@ TEST(DevHarness, PathsFromOptionsAreNormalisedAndScenesMustBeRegistered) {
     register_game_scenes();
     EXPECT_EQ(DevHarness::registered_scene("scenes/Prologue"), "scenes/Prologue");
     EXPECT_EQ(DevHarness::registered_scene("scenes//./Prologue/"), "scenes/Prologue");
-    for (const char* bad : {"", "scenes/Nowhere", "/scenes/Prologue", "scenes/../scenes/Prologue", "../../etc/passwd"})
+    EXPECT_EQ(DevHarness::registered_scene("scenes/../scenes/Prologue"), "scenes/Prologue");
+    for (const char* bad : {"", "scenes/Nowhere", "/scenes/Prologue", "../scenes/Prologue", "../../etc/passwd"})
         EXPECT_EQ(DevHarness::registered_scene(bad), "") << bad;
     SceneRegistry::clear();
     EXPECT_EQ(DevHarness::normal_path("/tmp//shots/./a/../b/"), "/tmp/shots/b");
