@@ -15,6 +15,7 @@
 #include "engine/physics/CollisionShape.h"
 #include "engine/render/Environment.h"
 #include "engine/scene3d/PrimitiveMesh.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene3d/CPUParticles3D.h"
 #include "engine/scene3d/Label3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
@@ -28,6 +29,7 @@
 #include "scripts/state/GameState.h"
 #include "scripts/world/Build.h"
 #include "scripts/world/LibrarySolids.h"
+#include "scripts/world/Vision.h"
 
 using eng::Color;
 using glm::vec3;
@@ -85,6 +87,7 @@ void Library::build_scene() {
             if (auto* vi = dynamic_cast<eng::VisualInstance3D*>(n)) vi->cast_shadow = false;
         });
         _build_collision();
+        _split_for_flat_view();
     } else {
         eng::log_warn("[LIB] 图书馆模型没有载入：%s", Build::LIBRARY_MODEL_PATH);
     }
@@ -113,6 +116,35 @@ void Library::_build_collision() {
     }
     eng::log_info("[LIB-COLLIDE] bodies=%d hidden=%d empty=%d nonuniform=%d %.1fms", _solids, solids.hidden,
                   solids.empty, solids.nonuniform, ms_since(t0));
+}
+
+void Library::_split_for_flat_view() {
+    // The flat view looks down from high above: what hangs over the reading
+    // floor's head room (ceiling, beams, lamps, roof) is left out of it, as
+    // the built chapters leave out their ceilings.
+    const float cut = FLOOR_Y + FLAT_VIEW_CUT;
+    std::vector<eng::MeshInstance3D*> meshes;
+    each_node(_model, [&meshes](eng::Node* n) {
+        if (auto* mi = dynamic_cast<eng::MeshInstance3D*>(n); mi && mi->mesh) meshes.push_back(mi);
+    });
+    for (eng::MeshInstance3D* mi : meshes) {
+        const glm::mat4& xf = mi->global_transform();
+        auto low = std::make_shared<eng::Mesh>();
+        for (int s = 0; s < mi->mesh->surface_count(); ++s) {
+            float lo = 1e9f;
+            for (const vec3& p : mi->mesh->surface_positions(s)) lo = std::min(lo, (xf * glm::vec4(p, 1.0f)).y);
+            const eng::Mesh::Surface& surf = mi->mesh->surface(s);
+            if (lo < cut) low->add_surface(surf.arrays, mi->active_material(s), surf.scale);
+        }
+        if (low->surface_count() == mi->mesh->surface_count()) continue;
+        Vision::only_3d(mi);
+        if (low->surface_count() == 0) continue;
+        auto flat = std::make_unique<eng::MeshInstance3D>(mi->name() + "_flat", low);
+        flat->cast_shadow = false;
+        eng::Node3D* parent = dynamic_cast<eng::Node3D*>(mi->parent());
+        flat->set_transform(mi->transform());
+        Vision::only_2d(parent ? parent->add_child(std::move(flat)) : _model->add_child(std::move(flat)));
+    }
 }
 
 void Library::_build_fallback_room() {

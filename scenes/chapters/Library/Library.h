@@ -45,6 +45,8 @@ public:
     // Fixed physics steps the layout waits for the building's bodies.
     static constexpr int LAYOUT_WAIT_STEPS = 10;
     static constexpr double CAPTURE_COST = 20.0;  // doorplate seconds a capture or the trap book takes
+    // Above this height over the reading floor the building is left out of the flat view.
+    static constexpr float FLAT_VIEW_CUT = 3.0f;
     static constexpr double VISION_3D = 14.0;
     static constexpr double VISION_2D = 17.5;
     static constexpr int GATE_SEED = 20261104;
@@ -87,6 +89,7 @@ public:
     eng::Task<> _layout();
     void _build_collision();
     void _build_fallback_room();
+    void _split_for_flat_view();
     void _build_dust();
     void _build_carrels();
     void _make_carrel(glm::vec3 p, const std::string& name);
