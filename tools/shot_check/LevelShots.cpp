@@ -139,11 +139,11 @@ void check_deep_sea(const Image& img, Checks& c) {
     c.at_least(mean_brightness(img, 560, 380, 120, 40), 0.1, "the torch's cone lights the water ahead");
     c.at_least(share(img, 760, 310, 40, 60, [](Color k) { return k.r > 0.35f && k.g > 0.3f && k.b < k.r * 0.75f; }), 0.05,
                "the beast's eyes shine in the light");
-    c.at_least(share(img, 385, 32, 120, 16, [](Color k) { return k.r > 0.45f && k.r > k.g * 1.8f; }), 0.8,
+    c.at_least(share(img, 385, 76, 120, 16, [](Color k) { return k.r > 0.45f && k.r > k.g * 1.8f; }), 0.8,
                "the oxygen bar is low and red");
-    c.below(share(img, 560, 32, 330, 16, [](Color k) { return k.r > 0.45f && k.r > k.g * 1.8f; }), 0.05,
+    c.below(share(img, 560, 76, 330, 16, [](Color k) { return k.r > 0.45f && k.r > k.g * 1.8f; }), 0.05,
             "the rest of the oxygen bar is empty");
-    c.at_least(share(img, 385, 68, 280, 8, gold), 0.8, "the stare bar is filling");
+    c.at_least(share(img, 385, 112, 280, 8, gold), 0.8, "the stare bar is filling");
     c.at_least(share(img, 635, 215, 40, 40, teal), 0.15, "a false exit glows through the dark");
 }
 
