@@ -53,6 +53,15 @@ void check_werewolf_night(const Image& img, Checks& c);
 void check_werewolf_day(const Image& img, Checks& c);
 void check_werewolf_chat(const Image& img, Checks& c);
 void check_werewolf_restart(const Image& img, Checks& c);
+// The last chapters of the road, each in 3D and in the flat view.
+void check_highway(const Image& img, Checks& c);
+void check_highway_2d(const Image& img, Checks& c);
+void check_decision(const Image& img, Checks& c);
+void check_decision_2d(const Image& img, Checks& c);
+void check_playground(const Image& img, Checks& c);
+void check_playground_2d(const Image& img, Checks& c);
+void check_gate(const Image& img, Checks& c);
+void check_gate_2d(const Image& img, Checks& c);
 // The enemies in their fixture levels.
 void check_zombies(const Image& img, Checks& c);
 void check_monster(const Image& img, Checks& c);

@@ -51,6 +51,14 @@ const shots::Shot SHOTS[] = {
     {"werewolf_restart", shots::check_werewolf_restart},
     {"zombies", shots::check_zombies},
     {"monster", shots::check_monster},
+    {"highway", shots::check_highway},
+    {"highway_2d", shots::check_highway_2d},
+    {"decision", shots::check_decision},
+    {"decision_2d", shots::check_decision_2d},
+    {"playground", shots::check_playground},
+    {"playground_2d", shots::check_playground_2d},
+    {"gate", shots::check_gate},
+    {"gate_2d", shots::check_gate_2d},
 };
 
 int usage() {
