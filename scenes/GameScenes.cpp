@@ -7,6 +7,7 @@
 #include "scenes/chapters/DormHall/DormHall.h"
 #include "scenes/chapters/Gate/Gate.h"
 #include "scenes/chapters/Highway/Highway.h"
+#include "scenes/chapters/Library/Library.h"
 #include "scenes/chapters/Playground/Playground.h"
 #include "scenes/chapters/Prologue/Prologue.h"
 #include "scenes/dev/MonsterYard.h"
@@ -22,6 +23,7 @@
 #include "scenes/screens/Ending.h"
 #include "scenes/screens/Title.h"
 #include "scripts/flow/SceneRegistry.h"
+#include "scripts/world/Build.h"
 
 void register_game_scenes() {
     // `files` are read ahead on the loader thread while the loading screen shows.
@@ -30,6 +32,8 @@ void register_game_scenes() {
     SceneRegistry::add(Prologue::PATH, [] { return std::make_unique<Prologue>(); });
     SceneRegistry::add(DormHall::PATH, [] { return std::make_unique<DormHall>(); });
     SceneRegistry::add(Classroom::PATH, [] { return std::make_unique<Classroom>(); });
+    // The building is read ahead while the loading screen shows.
+    SceneRegistry::add(Library::PATH, [] { return std::make_unique<Library>(); }, {Build::LIBRARY_MODEL_PATH});
     // The punishment run after a spent doorplate or a capture.
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
     // The mind trials' hub between the library and the highway, and its three trials.

@@ -10,7 +10,7 @@ set -euo pipefail
 exe="$1"
 build="$2"
 . "$(dirname "$0")/lib/take_shot.sh"
-shoot() { shoot_and_check "$exe" "$build" "$1" --scene="$2"; }
+shoot() { shoot_and_check "$exe" "$build" "$1" --scene="$2" "${@:3}"; }
 for shot in highway highway_2d; do shoot "$shot" scenes/Highway; done
 for shot in decision decision_2d; do shoot "$shot" scenes/DecisionRoom; done
 for shot in playground playground_2d; do shoot "$shot" scenes/Playground; done

@@ -43,6 +43,8 @@ const shots::Shot SHOTS[] = {
     {"dormhall_2d", shots::check_dormhall_2d},
     {"classroom", shots::check_classroom},
     {"classroom_2d", shots::check_classroom_2d},
+    {"library", shots::check_library},
+    {"library_2d", shots::check_library_2d},
     {"werewolf_night", shots::check_werewolf_night},
     {"werewolf_day", shots::check_werewolf_day},
     {"werewolf_chat", shots::check_werewolf_chat},
