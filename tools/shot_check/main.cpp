@@ -43,6 +43,8 @@ const shots::Shot SHOTS[] = {
     {"dormhall_2d", shots::check_dormhall_2d},
     {"classroom", shots::check_classroom},
     {"classroom_2d", shots::check_classroom_2d},
+    {"library", shots::check_library},
+    {"library_2d", shots::check_library_2d},
     {"werewolf_night", shots::check_werewolf_night},
     {"werewolf_day", shots::check_werewolf_day},
     {"werewolf_chat", shots::check_werewolf_chat},
@@ -57,6 +59,10 @@ const shots::Shot SHOTS[] = {
     {"playground_2d", shots::check_playground_2d},
     {"gate", shots::check_gate},
     {"gate_2d", shots::check_gate_2d},
+    {"ending_dark", shots::check_ending_dark},
+    {"ending_sacrifice", shots::check_ending_sacrifice},
+    {"ending_hidden", shots::check_ending_hidden},
+    {"ending_bad", shots::check_ending_bad},
 };
 
 int usage() {
