@@ -150,6 +150,12 @@ TEST_F(EndingTest, PlayAgainStartsANewRunWithoutTouchingTheLogin) {
         // The endings reached are kept.
         EXPECT_TRUE(gs->endings.get_bool("hidden"));
         EXPECT_TRUE(endings_on_disk().get_bool("hidden"));
+        // Pressed again while the prologue loads, neither button touches the new run.
+        gs->save_game("prologue");
+        e->restart_button->pressed.emit();
+        e->title_button->pressed.emit();
+        EXPECT_EQ(requested.size(), 1u);
+        EXPECT_EQ(gs->peek_save_chapter(), "prologue");
         e->queue_free();
         frames(1);
     }
