@@ -117,6 +117,13 @@ TEST_F(EndingTest, TheStatisticsLineCountsCardsTrueFragmentsAndMinutesPastTheHou
 
 TEST_F(EndingTest, TheEndingsLineMarksWhatWasReachedInTheirOrder) {
     Ending* e = open({{"ending", "sacrifice"}});
+    // The column: 74 px in, 560 px wide (the body's least width), clear of the paintings.
+    frames(1);
+    const eng::Rect2 body = e->body_label->global_rect();
+    EXPECT_FLOAT_EQ(body.x, 74.0f);
+    EXPECT_FLOAT_EQ(body.w, 560.0f);
+    EXPECT_GE(e->num_label->global_rect().y, 50.0f);
+    EXPECT_LE(e->restart_button->global_rect().end().y, 720.0f - 44.0f);
     EXPECT_EQ(e->endings_label->text(), "· 管理者    ✓ 留下的人    · 一起回家    · 旁观者");
     e->queue_free();
     frames(1);
