@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "scenes/chapters/Classroom/Classroom.h"
+#include "scenes/chapters/Corridor/Corridor.h"
 #include "scenes/chapters/DormHall/DormHall.h"
 #include "scenes/chapters/Prologue/Prologue.h"
 #include "scenes/dev/MonsterYard.h"
@@ -21,6 +22,8 @@ void register_game_scenes() {
     SceneRegistry::add(Prologue::PATH, [] { return std::make_unique<Prologue>(); });
     SceneRegistry::add(DormHall::PATH, [] { return std::make_unique<DormHall>(); });
     SceneRegistry::add(Classroom::PATH, [] { return std::make_unique<Classroom>(); });
+    // The older road that saves still reach: the corridor building leads to the library.
+    SceneRegistry::add(Corridor::PATH, [] { return std::make_unique<Corridor>(); });
     // The punishment run after a spent doorplate or a capture.
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
     // The werewolf table between the highway and the decision room.

@@ -1,5 +1,6 @@
 #include "app/dev/LevelShots.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/SceneTree.h"
@@ -7,9 +8,11 @@
 #include "engine/os/InputEvent.h"
 #include "scenes/Main.h"
 #include "scenes/chapters/Classroom/Classroom.h"
+#include "scenes/chapters/Corridor/Corridor.h"
 #include "scenes/chapters/DormHall/DormHall.h"
 #include "scenes/chapters/Prologue/Prologue.h"
 #include "scenes/levels2d/Penalty.h"
+#include "scripts/actors/ChaseMonster.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/hud/HUD.h"
 
@@ -59,11 +62,39 @@ void stage_penalty(HUD& hud, Penalty* run, int frame, int capture_frame) {
     if (frame == capture_frame - 14) run->jump();
 }
 
+// The corridor: 3F down the main leg with the lantern coming, 4F in the
+// west wing before the plate door with the lantern behind, and the
+// stairwell from the 3F landing over the flood.
+void stage_corridor(Corridor& c, const std::string& name) {
+    ChaseMonster* m = c.monster();
+    if (name == "corridor") {
+        place(&c, {0.3f, 0.0f, -1.0f}, 0.0);
+        if (m) m->reset_to({-0.4f, 0.0f, -8.5f}, false);
+    } else if (name == "corridor_4f") {
+        place(&c, {-3.4f, Corridor::FLOOR_H, -24.2f}, 1.5708);
+        if (m) m->reset_to({-12.5f, Corridor::FLOOR_H, -24.0f}, false);
+    } else {
+        place(&c, {-0.9f, 0.0f, 6.2f}, 3.14159);
+        if (c.player) {
+            c.player->pitch = -0.5;
+            c.player->apply_view();
+        }
+        if (m) m->reset_to({2.2f, 1.45f, 11.2f}, false);
+    }
+    if (m) {
+        m->active = false;
+        if (c.player) {
+            const glm::vec3 d = c.player->global_position() - m->global_position();
+            m->set_rotation({0.0f, std::atan2(d.x, d.z), 0.0f});
+        }
+    }
+}
+
 }  // namespace
 
 bool LevelShots::known(const std::string& name) {
     for (const char* n : {"penalty", "prologue", "prologue_2d", "prologue_turned", "prologue_turned_2d", "dormhall",
-                          "dormhall_2d", "classroom", "classroom_2d"})
+                          "dormhall_2d", "classroom", "classroom_2d", "corridor", "corridor_4f", "corridor_stairs"})
         if (name == n) return true;
     return false;
 }
@@ -93,6 +124,8 @@ void LevelShots::stage(const std::string& name, eng::SceneTree& tree, int frame,
             place(level, {0.0f, 0.0f, -3.2f}, 0.0);
         } else if (dynamic_cast<Classroom*>(level)) {
             place(level, {0.0f, 0.1f, flat ? -1.0f : 2.2f}, 0.0);
+        } else if (auto* c = dynamic_cast<Corridor*>(level)) {
+            stage_corridor(*c, name);
         }
     }
     if (frame == settle + 5 && flat) level->try_toggle_mode();
