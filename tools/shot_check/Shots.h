@@ -32,6 +32,12 @@ void check_map(const Image& img, Checks& c);
 void check_map_flipped(const Image& img, Checks& c);
 // The levels.
 void check_penalty(const Image& img, Checks& c);
+// The mind trials' hub and its trials.
+void check_mind_hub(const Image& img, Checks& c);
+void check_mind_hub_blood(const Image& img, Checks& c);
+void check_deep_sea(const Image& img, Checks& c);
+void check_theater(const Image& img, Checks& c);
+void check_mailboxes(const Image& img, Checks& c);
 void check_prologue(const Image& img, Checks& c);
 void check_prologue_2d(const Image& img, Checks& c);
 void check_prologue_turned(const Image& img, Checks& c);
@@ -48,6 +54,15 @@ void check_werewolf_night(const Image& img, Checks& c);
 void check_werewolf_day(const Image& img, Checks& c);
 void check_werewolf_chat(const Image& img, Checks& c);
 void check_werewolf_restart(const Image& img, Checks& c);
+// The last chapters of the road, each in 3D and in the flat view.
+void check_highway(const Image& img, Checks& c);
+void check_highway_2d(const Image& img, Checks& c);
+void check_decision(const Image& img, Checks& c);
+void check_decision_2d(const Image& img, Checks& c);
+void check_playground(const Image& img, Checks& c);
+void check_playground_2d(const Image& img, Checks& c);
+void check_gate(const Image& img, Checks& c);
+void check_gate_2d(const Image& img, Checks& c);
 // The enemies in their fixture levels.
 void check_zombies(const Image& img, Checks& c);
 void check_monster(const Image& img, Checks& c);

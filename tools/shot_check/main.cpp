@@ -30,6 +30,11 @@ const shots::Shot SHOTS[] = {
     {"map", shots::check_map},
     {"map_flipped", shots::check_map_flipped},
     {"penalty", shots::check_penalty},
+    {"mind_hub", shots::check_mind_hub},
+    {"mind_hub_blood", shots::check_mind_hub_blood},
+    {"deep_sea", shots::check_deep_sea},
+    {"theater", shots::check_theater},
+    {"mailboxes", shots::check_mailboxes},
     {"prologue", shots::check_prologue},
     {"prologue_2d", shots::check_prologue_2d},
     {"prologue_turned", shots::check_prologue_turned},
@@ -47,6 +52,14 @@ const shots::Shot SHOTS[] = {
     {"werewolf_restart", shots::check_werewolf_restart},
     {"zombies", shots::check_zombies},
     {"monster", shots::check_monster},
+    {"highway", shots::check_highway},
+    {"highway_2d", shots::check_highway_2d},
+    {"decision", shots::check_decision},
+    {"decision_2d", shots::check_decision_2d},
+    {"playground", shots::check_playground},
+    {"playground_2d", shots::check_playground_2d},
+    {"gate", shots::check_gate},
+    {"gate_2d", shots::check_gate_2d},
 };
 
 int usage() {
