@@ -6,6 +6,7 @@
 #include "scenes/chapters/Corridor/Corridor.h"
 #include "scenes/chapters/DecisionRoom/DecisionRoom.h"
 #include "scenes/chapters/DormHall/DormHall.h"
+#include "scenes/chapters/DormNight/DormNight.h"
 #include "scenes/chapters/Gate/Gate.h"
 #include "scenes/chapters/Highway/Highway.h"
 #include "scenes/chapters/Playground/Playground.h"
@@ -32,6 +33,8 @@ void register_game_scenes() {
     SceneRegistry::add(Classroom::PATH, [] { return std::make_unique<Classroom>(); });
     // The older road that saves still reach: the corridor building leads to the library.
     SceneRegistry::add(Corridor::PATH, [] { return std::make_unique<Corridor>(); });
+    // The blood-moon night in room 302 leads to the story finale.
+    SceneRegistry::add(DormNight::PATH, [] { return std::make_unique<DormNight>(); });
     // The punishment run after a spent doorplate or a capture.
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
     // The mind trials' hub between the library and the highway, and its three trials.

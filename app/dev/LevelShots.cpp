@@ -12,6 +12,7 @@
 #include "scenes/chapters/Classroom/Classroom.h"
 #include "scenes/chapters/Corridor/Corridor.h"
 #include "scenes/chapters/DormHall/DormHall.h"
+#include "scenes/chapters/DormNight/DormNight.h"
 #include "scenes/chapters/Prologue/Prologue.h"
 #include "scenes/levels2d/DeepSea.h"
 #include "scenes/levels2d/Mailboxes.h"
@@ -133,7 +134,7 @@ void stage_corridor(Corridor& c, const std::string& name) {
 bool LevelShots::known(const std::string& name) {
     for (const char* n : {"penalty", "prologue", "prologue_2d", "prologue_turned", "prologue_turned_2d", "dormhall",
                           "dormhall_2d", "classroom", "classroom_2d", "mind_hub", "mind_hub_blood", "deep_sea",
-                          "theater", "mailboxes", "corridor", "corridor_4f", "corridor_stairs"})
+                          "theater", "mailboxes", "corridor", "corridor_4f", "corridor_stairs", "dormnight", "dormnight_2d"})
         if (name == n) return true;
     return false;
 }
@@ -175,6 +176,9 @@ void LevelShots::stage(const std::string& name, eng::SceneTree& tree, int frame,
             ChapterShotSteps::place(level, {0.0f, 0.1f, flat ? -1.0f : 2.2f}, 0.0);
         } else if (auto* c = dynamic_cast<Corridor*>(level)) {
             stage_corridor(*c, name);
+        } else if (dynamic_cast<DormNight*>(level)) {
+            // Room 302 toward the blood moon in its window, the companions about.
+            ChapterShotSteps::place(level, {0.4f, 0.0f, flat ? 0.4f : 3.2f}, 0.12, 0.02);
         }
     }
     if (frame == settle + 5 && flat) level->try_toggle_mode();

@@ -199,4 +199,25 @@ void check_mailboxes(const Image& img, Checks& c) {
     c.at_least(share(img, 325, 535, 45, 55, red), 0.03, "a crack runs over the picture");
 }
 
+// Room 302 under the blood moon: everything red, the moon in the window,
+// the laptops' blue screens on the desk.
+void check_dormnight(const Image& img, Checks& c) {
+    c.at_least(share(img, 0, 100, 1280, 480, [](Color k) { return k.r > k.g + 0.08f && k.r > k.b + 0.08f; }), 0.4,
+               "the room glows red");
+    c.at_least(share(img, 585, 305, 50, 35, [](Color k) { return k.r > 0.85f && k.g < 0.45f; }), 0.3,
+               "the blood moon shows in the window");
+    c.at_least(share(img, 470, 462, 60, 45, [](Color k) { return k.b > k.r + 0.15f; }), 0.4,
+               "a laptop's screen glows blue on the desk");
+}
+
+// Room 302 from above: the room on paper, the window's cracks and the
+// floor's in front of it, which only this view shows.
+void check_dormnight_2d(const Image& img, Checks& c) {
+    c.at_least(share(img, 360, 280, 360, 350, [](Color k) { return brightness(k) > 0.45f && k.r > k.b; }), 0.5,
+               "the room is drawn on paper");
+    c.at_least(share(img, 395, 290, 200, 90, ink), 0.04, "cracks run over the floor before the window");
+    c.at_least(share(img, 410, 205, 225, 60, [](Color k) { return k.r > 0.5f && k.r > k.g + 0.3f; }), 0.2,
+               "the window is red and cracked");
+}
+
 }  // namespace shots

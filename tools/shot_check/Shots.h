@@ -49,6 +49,8 @@ void check_classroom_2d(const Image& img, Checks& c);
 void check_corridor(const Image& img, Checks& c);
 void check_corridor_4f(const Image& img, Checks& c);
 void check_corridor_stairs(const Image& img, Checks& c);
+void check_dormnight(const Image& img, Checks& c);
+void check_dormnight_2d(const Image& img, Checks& c);
 // The werewolf table at night, at the day's vote, with the chat box open and on the restart box.
 void check_werewolf_night(const Image& img, Checks& c);
 void check_werewolf_day(const Image& img, Checks& c);

@@ -46,6 +46,8 @@ const shots::Shot SHOTS[] = {
     {"corridor", shots::check_corridor},
     {"corridor_4f", shots::check_corridor_4f},
     {"corridor_stairs", shots::check_corridor_stairs},
+    {"dormnight", shots::check_dormnight},
+    {"dormnight_2d", shots::check_dormnight_2d},
     {"werewolf_night", shots::check_werewolf_night},
     {"werewolf_day", shots::check_werewolf_day},
     {"werewolf_chat", shots::check_werewolf_chat},
