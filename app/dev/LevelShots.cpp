@@ -1,10 +1,12 @@
 #include "app/dev/LevelShots.h"
 
-#include "app/dev/ChapterShotSteps.h"
-
 #include <cmath>
 #include <string>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include "app/dev/ChapterShotSteps.h"
 #include "engine/core/SceneTree.h"
 #include "engine/core/Text.h"
 #include "engine/os/InputEvent.h"
@@ -13,6 +15,7 @@
 #include "scenes/chapters/Corridor/Corridor.h"
 #include "scenes/chapters/DormHall/DormHall.h"
 #include "scenes/chapters/DormNight/DormNight.h"
+#include "scenes/chapters/Library/Library.h"
 #include "scenes/chapters/Prologue/Prologue.h"
 #include "scenes/levels2d/DeepSea.h"
 #include "scenes/levels2d/Mailboxes.h"
@@ -129,12 +132,31 @@ void stage_corridor(Corridor& c, const std::string& name) {
     }
 }
 
+// The library from its entry, looking down the hall to the nearest book
+// with the lantern monster standing beyond it, turned toward the player.
+void stage_library(Library* lib) {
+    if (!lib || !lib->player || !lib->_monster || lib->_book_places.empty()) return;
+    const glm::vec3 book = lib->_book_places[0];
+    const glm::vec3 at = lib->_find_spot(book + glm::vec3(0.0f, 0.0f, 6.5f), 0.0f, 3.0f, 0.9f);
+    const glm::vec3 d = book - at;
+    ChapterShotSteps::place(lib, at, std::atan2(-d.x, -d.z));
+    const glm::vec3 dir = glm::normalize(glm::vec3(d.x, 0.0f, d.z));
+    const glm::vec3 side(-dir.z, 0.0f, dir.x);
+    const glm::vec3 mon = lib->_find_spot(book + dir * 2.5f + side * 1.6f, 0.0f, 2.0f, 0.35f);
+    lib->_monster->active = false;
+    lib->_monster->reset_to(mon);
+    lib->_monster->set_yaw(std::atan2(-dir.x, -dir.z));
+    // The intro is hurried past; its doorplate runs as it would in play.
+    if (GameState* gs = GameState::get(); gs && !gs->doorplate_active) gs->begin_doorplate(300.0);
+}
+
 }  // namespace
 
 bool LevelShots::known(const std::string& name) {
     for (const char* n : {"penalty", "prologue", "prologue_2d", "prologue_turned", "prologue_turned_2d", "dormhall",
-                          "dormhall_2d", "classroom", "classroom_2d", "mind_hub", "mind_hub_blood", "deep_sea",
-                          "theater", "mailboxes", "corridor", "corridor_4f", "corridor_stairs", "dormnight", "dormnight_2d"})
+                          "dormhall_2d", "classroom", "classroom_2d", "library", "library_2d", "mind_hub", "mind_hub_blood",
+                          "deep_sea", "theater", "mailboxes", "corridor", "corridor_4f", "corridor_stairs", "dormnight",
+                          "dormnight_2d"})
         if (name == n) return true;
     return false;
 }
@@ -172,6 +194,8 @@ void LevelShots::stage(const std::string& name, eng::SceneTree& tree, int frame,
             else ChapterShotSteps::place(p, {0.6f, 0.0f, 2.6f}, 0.15);
         } else if (dynamic_cast<DormHall*>(level)) {
             ChapterShotSteps::place(level, {0.0f, 0.0f, -3.2f}, 0.0);
+        } else if (auto* lib = dynamic_cast<Library*>(level)) {
+            stage_library(lib);
         } else if (dynamic_cast<Classroom*>(level)) {
             ChapterShotSteps::place(level, {0.0f, 0.1f, flat ? -1.0f : 2.2f}, 0.0);
         } else if (auto* c = dynamic_cast<Corridor*>(level)) {

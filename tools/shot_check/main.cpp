@@ -48,6 +48,8 @@ const shots::Shot SHOTS[] = {
     {"corridor_stairs", shots::check_corridor_stairs},
     {"dormnight", shots::check_dormnight},
     {"dormnight_2d", shots::check_dormnight_2d},
+    {"library", shots::check_library},
+    {"library_2d", shots::check_library_2d},
     {"werewolf_night", shots::check_werewolf_night},
     {"werewolf_day", shots::check_werewolf_day},
     {"werewolf_chat", shots::check_werewolf_chat},
@@ -62,6 +64,10 @@ const shots::Shot SHOTS[] = {
     {"playground_2d", shots::check_playground_2d},
     {"gate", shots::check_gate},
     {"gate_2d", shots::check_gate_2d},
+    {"ending_dark", shots::check_ending_dark},
+    {"ending_sacrifice", shots::check_ending_sacrifice},
+    {"ending_hidden", shots::check_ending_hidden},
+    {"ending_bad", shots::check_ending_bad},
 };
 
 int usage() {
