@@ -10,6 +10,7 @@
 #include "scripts/actors/ChaseMonster.h"
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/widgets/MapPanel.h"
+#include "tests/support/MainRig.h"
 #include "tests/support/StoryRunner.h"
 #include "tests/support/WorldRig.h"
 
@@ -300,4 +301,35 @@ TEST_F(CorridorTest, NoCaptureInsideASceneOrOnceTheExitWasAskedFor) {
     seconds(3.0);
     EXPECT_EQ(gs->hp, 60) << "after the exit";
     EXPECT_EQ(requested.size(), 1u);
+}
+
+// A save made in the corridor continues there and plays on, by the
+// developers' story runner, through the plate to the library.
+TEST_F(CorridorTest, AnOldSaveAtTheCorridorPlaysOnToTheLibrary) {
+    SceneRegistry::add(Corridor::PATH, [] { return std::make_unique<Corridor>(); });
+    gs->chapter = "corridor";
+    gs->set_checkpoint(Corridor::PATH, "start");
+    gs->save_game("corridor");
+    gs->chapter = "title";
+    gs->set_checkpoint("", "");
+    ASSERT_TRUE(gs->load_game());
+    EXPECT_EQ(gs->chapter, "corridor");
+    ASSERT_EQ(gs->checkpoint.scene, Corridor::PATH);
+
+    Main* main = add_loaded_main(tree->root());
+    main->go_to(gs->checkpoint.scene, true);
+    frames(3);
+    auto* c = dynamic_cast<Corridor*>(main->current_scene());
+    ASSERT_NE(c, nullptr);
+    c->monster()->active = false;
+    StoryRunner runner(hud);
+    for (int i = 0; i < 120 * 60 && main->current_scene() && main->current_scene()->name() != "Library"; ++i) {
+        runner.before_frame(main->current_scene());
+        frames(1);
+    }
+    ASSERT_NE(main->current_scene(), nullptr);
+    EXPECT_EQ(main->current_scene()->name(), "Library");
+    EXPECT_TRUE(gs->get_flag("corridor_plate").as_bool());
+    EXPECT_EQ(gs->checkpoint.scene, "scenes/Library");
+    tree.reset();
 }

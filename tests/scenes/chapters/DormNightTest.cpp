@@ -5,6 +5,7 @@
 #include "engine/scene3d/OmniLight3D.h"
 #include "scenes/chapters/DormNight/DormNight.h"
 #include "scripts/flow/SceneRegistry.h"
+#include "tests/support/MainRig.h"
 #include "tests/support/StoryRunner.h"
 #include "tests/support/WorldRig.h"
 
@@ -205,4 +206,36 @@ TEST_F(DormNightTest, TheWanderersKeepClearOfThePlayer) {
         EXPECT_TRUE(d->walk_area.contains({t.x, t.z}));
         EXPECT_FALSE(eng::Rect2(-1.3f, 0.1f, 1.8f, 1.0f).contains({t.x, t.z})) << "on the desk";
     }
+}
+
+// A save made in room 302 after the window continues there and goes on through the door to the finale.
+TEST_F(DormNightTest, AnOldSaveInRoom302GoesOnToTheFinale) {
+    SceneRegistry::add(DormNight::PATH, [] { return std::make_unique<DormNight>(); });
+    gs->chapter = "dormnight";
+    gs->set_checkpoint(DormNight::PATH, "exit");
+    gs->save_game("dormnight");
+    gs->chapter = "title";
+    ASSERT_TRUE(gs->load_game());
+    EXPECT_EQ(gs->chapter, "dormnight");
+    ASSERT_EQ(gs->checkpoint.scene, DormNight::PATH);
+
+    Main* main = add_loaded_main(tree->root());
+    hud->dev_auto_dialogue = true;
+    hud->dev_auto_any = true;
+    main->go_to(gs->checkpoint.scene, true);
+    frames(3);
+    auto* d = dynamic_cast<DormNight*>(main->current_scene());
+    ASSERT_NE(d, nullptr);
+    for (int i = 0; i < 90 * 60 && (!d->_ready() || d->_busy); ++i) frames(1);
+    // The marks belong to the visit: the window is asked again before the door opens.
+    EXPECT_FALSE(d->_door_open);
+    hud->dev_auto_choice = 0;
+    d->_on_window();
+    until_free(d);
+    d->_on_door();
+    for (int i = 0; i < 10 * 60 && main->current_scene() && main->current_scene()->name() != "Finale"; ++i) frames(1);
+    ASSERT_NE(main->current_scene(), nullptr);
+    EXPECT_EQ(main->current_scene()->name(), "Finale");
+    EXPECT_EQ(gs->chapter, "finale");
+    tree.reset();
 }
