@@ -467,7 +467,7 @@ eng::Task<> DormNight::_on_window() {
             // what the window costs: it stays on the glass.
             gs->consume_time(BLOCK_COST);
             gs->set_flag("corridor_plate", false);
-            gs->dropped_items.set("roomcard", true);
+            gs->drop_item("roomcard");
             gs->adjust_trust("panzi", 6);
             gs->adjust_trust("daoge", 6);
         }
