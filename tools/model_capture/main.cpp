@@ -30,6 +30,7 @@
 #include "scripts/dev/DevHarness.h"
 #include "scripts/dev/DevReport.h"
 #include "scripts/world/Build.h"
+#include "tools/common/ModelStage.h"
 #include "tools/common/ToolWindow.h"
 
 using eng::Color;
@@ -90,16 +91,7 @@ struct Run {
         arms->set_position(vec3(0, -0.68f, -0.22f));
         return arms;
     }
-    eng::Node3D* add_model(const std::string& path) {
-        eng::NodePtr loaded = Build::load_model(path);
-        auto* n3 = dynamic_cast<eng::Node3D*>(loaded.get());
-        if (!n3) {
-            DevReport::say("[CAPTURE] 读不了：%s", path);
-            return nullptr;
-        }
-        loaded.release();
-        return world->add_child(std::unique_ptr<eng::Node3D>(n3));
-    }
+    eng::Node3D* add_model(const std::string& path) { return tools::add_model(world, path); }
 };
 
 // How much of a picture is not the background colour: a model that did not
@@ -115,13 +107,6 @@ double covered(const eng::Image& img, Color bg) {
             if (std::abs(dr) + std::abs(dg) + std::abs(db) > 12) ++n;
         }
     return img.empty() ? 0.0 : double(n) / double(((img.width() + 3) / 4) * ((img.height() + 3) / 4));
-}
-
-void freeze(eng::AnimationPlayer* p, const std::string& clip, double at) {
-    if (!p || !p->has_animation(clip)) return;
-    p->play(clip);
-    p->set_speed_scale(0.0f);
-    p->seek(at, true);
 }
 
 int hero_shot(Run& r) {
@@ -173,7 +158,7 @@ int arms_preview(Run& r) {
     if (!p) return 1;
     int i = 0, failed = 0;
     for (const std::string& clip : p->get_animation_list()) {
-        freeze(p, clip, 0.1);
+        tools::freeze_clip(p, clip, 0.1);
         const eng::Image img = r.shoot(0.2);
         if (!r.save(img, eng::format("tools/arms_%d.png", i))) ++failed;
         if (covered(img, Color(0.05f, 0.06f, 0.08f)) < 0.02) ++failed, DevReport::say("[CAPTURE] %s: the arms are not in view", clip);
@@ -187,7 +172,7 @@ int arms_cam(Run& r) {
     r.dark_stage();
     eng::Node3D* arms = r.hold_arms();
     if (!arms) return 1;
-    freeze(Build::find_anim_player(arms), "ArmsRig|guard_idle", 0.1);
+    tools::freeze_clip(Build::find_anim_player(arms), "ArmsRig|guard_idle", 0.1);
     r.tree.step_frames(24);
     eng::Camera3D* eye = r.camera(75, 0.01f, 100);
     // The model's own camera bone when it has one; else the eye the arms are posed for.
@@ -213,7 +198,7 @@ int knife_timeline(Run& r) {
     knife->set_position(vec3(0.0f, -0.1f, -0.45f));
     eng::AnimationPlayer* p = Build::find_anim_player(knife);
     if (!p || !p->has_animation("Scene")) return 1;
-    freeze(p, "Scene", 0.0);
+    tools::freeze_clip(p, "Scene", 0.0);
     r.tree.step_frames(2);
     int failed = 0;
     for (int i = 0; i <= 34; ++i) {

@@ -33,6 +33,7 @@
 #include "scripts/actors/RigAnim.h"
 #include "scripts/dev/DevReport.h"
 #include "scripts/world/Build.h"
+#include "tools/common/ModelStage.h"
 
 namespace {
 
@@ -79,25 +80,12 @@ struct Stage {
     eng::Node3D* model = nullptr;
     // Loads the model under the root and lets it settle `frames` frames.
     bool add(const std::string& path, int frames = 1) {
-        eng::NodePtr loaded = Build::load_model(path);
-        auto* n3 = dynamic_cast<eng::Node3D*>(loaded.get());
-        if (!n3) {
-            DevReport::say("[MODEL] 读不了：%s", path);
-            return false;
-        }
-        loaded.release();
-        model = tree.root()->add_child(std::unique_ptr<eng::Node3D>(n3));
-        tree.step_frames(frames);
-        return true;
+        model = tools::add_model(tree.root(), path);
+        if (model) tree.step_frames(frames);
+        return model != nullptr;
     }
-    // Holds a clip at one time: played, jumped to, and stopped from moving on.
     bool freeze(const std::string& clip, double at) {
-        eng::AnimationPlayer* p = Build::find_anim_player(model);
-        if (!p || !p->has_animation(clip)) return false;
-        p->play(clip);
-        p->set_speed_scale(0.0f);
-        p->seek(at, true);
-        return true;
+        return tools::freeze_clip(Build::find_anim_player(model), clip, at);
     }
 };
 
