@@ -13,6 +13,8 @@ struct Shot {
 
 // The title and the overlay's game-over panel.
 void check_title(const Image& img, Checks& c);
+// Any stop of the developer tour.
+void check_tour_scene(const Image& img, Checks& c);
 void check_hud(const Image& img, Checks& c);
 // The fixture level in each view.
 void check_world_3d(const Image& img, Checks& c);

@@ -16,6 +16,7 @@ namespace {
 
 const shots::Shot SHOTS[] = {
     {"title", shots::check_title},
+    {"tour_scene", shots::check_tour_scene},
     {"hud", shots::check_hud},
     {"world_3d", shots::check_world_3d},
     {"world_2d", shots::check_world_2d},
