@@ -1,11 +1,13 @@
 #include "scripts/hud/HUD.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
+#include "engine/ui/Gui.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HudActions.h"
 #include "scripts/hud/HudChat.h"
@@ -240,6 +242,12 @@ void HUD::process(double dt) {
     actions.tick(dt);
     dialogue.tick(dt);
     film.apply();
+    // A window of another size or shape: the controls are placed again, so
+    // each stays clamped inside the new layout space.
+    if (screen_size() != _laid_out_for) {
+        _laid_out_for = screen_size();
+        touch_layout.apply();
+    }
     _view->update(dt);
 }
 
@@ -258,10 +266,15 @@ bool HUD::unhandled_input(const eng::InputEvent& ev) {
     return false;
 }
 
-glm::vec2 HUD::screen_size() const {
-    if (eng::App* app = eng::App::get()) return app->window_size();
-    return glm::vec2(1280.0f, 720.0f);
+float HUD::ui_scale(glm::vec2 window) {
+    if (window.x <= 0.0f || window.y <= 0.0f) return 1.0f;
+    return std::min(window.x / DESIGN_W, window.y / DESIGN_H);
 }
+
+// The window the overlay's layer covers.
+glm::vec2 HUD::window_size() const { return eng::Gui::window_size(); }
+
+glm::vec2 HUD::screen_size() const { return window_size() / ui_scale(); }
 
 // --- world binding ------------------------------------------------------------------
 

@@ -238,7 +238,16 @@ public:
     StoryCG* cg = nullptr;
 
     // --- drawing ----------------------------------------------------------------------
-    // The window size the overlay lays out in (the design size headless).
+    // The overlay is laid out for a 1280 × 720 screen and drawn scaled to
+    // the window by ui_scale, the smaller of the two ratios: a window of any
+    // shape shows the same arrangement, only with more room across (wide
+    // phones) or down (4:3). The size it lays out in, screen_size(), is the
+    // window divided by that scale.
+    static constexpr float DESIGN_W = 1280.0f, DESIGN_H = 720.0f;
+    static float ui_scale(glm::vec2 window);
+    float ui_scale() const { return ui_scale(window_size()); }
+    // The window in pixels (the design size headless).
+    glm::vec2 window_size() const;
     glm::vec2 screen_size() const;
     HudView* view() const { return _view.get(); }
 
@@ -334,5 +343,6 @@ private:
     int _hook = 0;
     bool _connected = false;
     bool _story_connected = false;
+    glm::vec2 _laid_out_for{0.0f, 0.0f};  // the layout space the touch layout was last placed in
     std::unique_ptr<HudView> _view;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Format.h"
+#include "engine/core/Text.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Control.h"
@@ -52,15 +53,20 @@ void HudStatus::build(HudView& view) {
     if (eng::Control* slot = slot_of(view, "hint")) {
         std::unique_ptr<eng::Label> l = UIStyle::label("", 20, UIStyle::PAPER_DARK, 2);
         l->horizontal_alignment = eng::HAlign::Center;
+        l->vertical_alignment = eng::VAlign::Bottom;
+        // A long hint wraps upward inside the band rather than running under the buttons.
+        l->set_autowrap_mode(eng::AutowrapMode::Word);
         l->set_anchors(0.5f, 1, 0.5f, 1);
-        l->set_offsets(-420, -HINT_BOTTOM - 16, 420, -HINT_BOTTOM + 16);
-        l->set_grow_horizontal(eng::GrowDirection::Both);
+        l->set_offsets(-CENTRE_BAND * 0.5f, -HINT_BOTTOM - 16, CENTRE_BAND * 0.5f, -HINT_BOTTOM + 16);
+        l->set_grow_vertical(eng::GrowDirection::Begin);
         _hint_label = slot->add_child(std::move(l));
     }
     if (eng::Control* slot = slot_of(view, "mirror_button")) {
         std::unique_ptr<eng::Button> b = UIStyle::button("照镜子", 20, UIStyle::CYAN);
-        b->set_anchors(1, 0.5f, 1, 0.5f);
-        b->set_offsets(-150, -24, -18, 24);
+        // Over the right thumb's cluster, above the aim button: anchored to
+        // the same corner, so no screen shape brings it down onto the cluster.
+        b->set_anchors(1, 1, 1, 1);
+        b->set_offsets(-MIRROR_RIGHT - MIRROR_W, -MIRROR_BOTTOM - MIRROR_H, -MIRROR_RIGHT, -MIRROR_BOTTOM);
         b->set_grow_horizontal(eng::GrowDirection::Begin);
         b->pressed.connect(&_hud, [this] { mirror_pressed(); });
         b->hide();
@@ -120,8 +126,23 @@ void HudStatus::set_prompt(const std::string& text, bool talk) {
 void HudStatus::layout_prompt() {
     ++_prompt_layouts;
     const std::shared_ptr<eng::Font> font = UIStyle::font();
-    const float tw = font ? std::ceil(font->measure(_hud.prompt_text, PROMPT_SIZE)) + 8.0f : 200.0f;
     const glm::vec2 bs = _view_button->combined_minimum_size();
+    // The row keeps inside the band between the stick and the buttons: a
+    // long name is set smaller, and one still too long ends in "…".
+    const float room = CENTRE_BAND - PROMPT_GAP - bs.x - 8.0f;
+    int size = PROMPT_SIZE;
+    std::string shown = _hud.prompt_text;
+    if (font) {
+        while (size > PROMPT_MIN_SIZE && font->measure(shown, size) > room) --size;
+        if (font->measure(shown, size) > room) {
+            std::u32string cps = eng::text::to_u32(shown);
+            while (!cps.empty() && font->measure(eng::text::from_u32(cps) + "…", size) > room) cps.pop_back();
+            shown = eng::text::from_u32(cps) + "…";
+        }
+    }
+    _prompt_label->add_theme_font_size_override("font_size", size);
+    _prompt_label->set_text(shown);
+    const float tw = font ? std::ceil(font->measure(shown, size)) + 8.0f : 200.0f;
     const float total = tw + PROMPT_GAP + bs.x;
     const float left = std::round(-total * 0.5f);
     _prompt_label->set_anchors(0.5f, 1, 0.5f, 1);

@@ -20,9 +20,15 @@ class PixelIcon;
 class HudStatus {
 public:
     static constexpr int PROMPT_SIZE = 24;
+    static constexpr int PROMPT_MIN_SIZE = 20;
     static constexpr float PROMPT_GAP = 14.0f;
-    static constexpr float PROMPT_BOTTOM = 188.0f;  // the row's middle, up from the bottom
-    static constexpr float HINT_BOTTOM = 238.0f;
+    static constexpr float PROMPT_BOTTOM = 196.0f;  // the row's middle, up from the bottom, over the vitals
+    static constexpr float HINT_BOTTOM = 246.0f;
+    // The prompt row and the hint line keep inside the band between the
+    // stick and the right thumb's cluster.
+    static constexpr float CENTRE_BAND = 440.0f;
+    static constexpr float MIRROR_W = 132.0f, MIRROR_H = 48.0f;
+    static constexpr float MIRROR_RIGHT = 18.0f, MIRROR_BOTTOM = 384.0f;
 
     explicit HudStatus(HUD& hud) : _hud(hud) {}
     void build(HudView& view);

@@ -16,6 +16,7 @@
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudActions.h"
 #include "scripts/hud/HudEffects.h"
+#include "scripts/hud/HudLayout.h"
 #include "scripts/hud/HudStatus.h"
 #include "scripts/hud/HudToasts.h"
 #include "scripts/hud/HudWorld.h"
@@ -138,9 +139,10 @@ TEST(HudActions, DrawnRifleTurnsOnTheFireLayout) {
     rig.hud->set_actions(fire_list);
     EXPECT_TRUE(rig.hud->actions.gun_ui());
     EXPECT_FALSE(aim->is_disabled());
-    // The fire button sits at its layout place, over the interact button's.
-    EXPECT_EQ(rig.hud->action_buttons.at("fire")->global_rect().center(),
-              rig.hud->action_buttons.at("interact")->global_rect().center());
+    // The fire button sits at its layout place, clear of the interact button's.
+    const glm::vec2 fire_at = rig.hud->action_buttons.at("fire")->global_rect().center();
+    EXPECT_EQ(fire_at, glm::vec2(1280, 720) - HudLayout::default_center("fire"));
+    EXPECT_GT(glm::distance(fire_at, rig.hud->action_buttons.at("interact")->global_rect().center()), 140.0f);
 
     // The player's own magazine decides when reloading is pointless.
     level->gun_player.gun_mag = 20;
