@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/io/Image.h"
+#include "engine/io/UserDir.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Main.h"
 #include "scripts/audio/AudioDirector.h"
@@ -37,6 +39,13 @@ Main* Boot::start(eng::SceneTree& tree, bool open_title) {
     auto main = std::make_unique<Main>();
     main->open_title_at_start = open_title;
     return root->add_child(std::move(main));
+}
+
+void Boot::prefetch_title() {
+    register_game_scenes();
+    if (const SceneRegistry::Entry* title = SceneRegistry::find(Main::TITLE_SCENE))
+        for (const std::string& f : title->files)
+            if (eng::Image::is_picture_path(f)) eng::Image::prefetch(eng::res_path(f));
 }
 
 std::vector<std::string> Boot::service_names(const eng::SceneTree& tree) {

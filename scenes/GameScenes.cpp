@@ -4,14 +4,20 @@
 
 #include "scenes/dev/StoryStage.h"
 #include "scenes/dev/TestLevel.h"
+#include "scenes/dev/ZombieYard.h"
+#include "scenes/levels2d/Penalty.h"
 #include "scenes/screens/Title.h"
 #include "scripts/flow/SceneRegistry.h"
 
 void register_game_scenes() {
     // `files` are read ahead on the loader thread while the loading screen shows.
     SceneRegistry::add(Title::PATH, [] { return std::make_unique<Title>(); }, {"assets/ui/title_bloodmoon.png"});
+    // The punishment run after a spent doorplate or a capture.
+    SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
     // Developer stage of the dialogue, choices, rule cards and pause menu.
     SceneRegistry::add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
     // Developer fixture, opened with --scene=scenes/TestLevel.
     SceneRegistry::add(TestLevel::PATH, [] { return std::make_unique<TestLevel>(); });
+    // Developer arena of zombie waves, opened with --scene=scenes/ZombieYard.
+    SceneRegistry::add(ZombieYard::PATH, [] { return std::make_unique<ZombieYard>(); });
 }

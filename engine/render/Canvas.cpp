@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/render/CanvasMaterial.h"
 #include "engine/render/Font.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/Shader.h"
@@ -65,6 +66,12 @@ Shader& canvas_shader() {
 
 Color mul(Color a, Color b) { return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
 
+// What shapes sample when a material shades them.
+const Texture& white_texel() {
+    static Texture tex(Image(1, 1, Color(1, 1, 1, 1)), Texture::Filter::Nearest);
+    return tex;
+}
+
 glm::vec2 perp(glm::vec2 d) { return {-d.y, d.x}; }
 
 glm::vec2 normalized(glm::vec2 d) {
@@ -80,6 +87,7 @@ Canvas::~Canvas() {
         if (_vao) glDeleteVertexArrays(1, &_vao);
         if (_vbo) glDeleteBuffers(1, &_vbo);
         if (_ibo) glDeleteBuffers(1, &_ibo);
+        if (_screen_tex) glDeleteTextures(1, &_screen_tex);
     }
 }
 
@@ -96,6 +104,7 @@ void Canvas::begin_frame(glm::ivec2 size) {
     _xforms.assign(1, Transform2D());
     _clips.assign(1, Clip());
     _modulates.assign(1, Color());
+    _materials.assign(1, nullptr);
     set_layer(0, Space::Window);
 }
 
@@ -171,6 +180,12 @@ void Canvas::pop_modulate() {
     if (_modulates.size() > 1) _modulates.pop_back();
 }
 
+void Canvas::push_material(const CanvasMaterial* material) { _materials.push_back(material); }
+
+void Canvas::pop_material() {
+    if (_materials.size() > 1) _materials.pop_back();
+}
+
 Canvas::Clip Canvas::layer_clip(const Layer& l) const {
     Clip c = _clips.back();
     if (l.space == Space::Virtual) {
@@ -193,12 +208,18 @@ float Canvas::slot_for(const Texture* tex) {
         }
         return tex ? 1.0f : 0.0f;
     }
+    const CanvasMaterial* mat = material();
+    // A material's shader reads one picture: shapes drawn through it take a
+    // white texel, and each picture is its own batch.
+    if (mat && !tex) tex = &white_texel();
     Layer& l = current();
     const Clip clip = layer_clip(l);
     Batch* b = l.batches.empty() ? nullptr : &l.batches.back();
     const bool same_clip = b && b->clipped == clip.on && (!clip.on || b->scissor == clip.rect);
+    const bool same_material = b && b->material == mat &&
+                               (!mat || (b->texture_count == 1 && b->textures[0] == tex && !mat->reads_screen()));
     int slot = -1;
-    if (b && same_clip && tex) {
+    if (b && same_clip && same_material && tex) {
         for (int i = 0; i < b->texture_count; ++i)
             if (b->textures[size_t(i)] == tex) slot = i;
         if (slot < 0 && b->texture_count < MAX_TEXTURES) {
@@ -206,11 +227,12 @@ float Canvas::slot_for(const Texture* tex) {
             b->textures[size_t(slot)] = tex;
         }
     }
-    if (!b || !same_clip || (tex && slot < 0)) {
+    if (!b || !same_clip || !same_material || (tex && slot < 0)) {
         Batch nb;
         nb.first_index = int(l.idx.size());
         nb.clipped = clip.on;
         nb.scissor = clip.rect;
+        nb.material = mat;
         if (tex) {
             nb.textures[0] = tex;
             nb.texture_count = 1;
@@ -600,6 +622,7 @@ void Canvas::end_frame() {
             dc.texture_count = b.texture_count;
             dc.clipped = b.clipped;
             dc.scissor = b.scissor;
+            dc.material = b.material;
             _calls.push_back(dc);
             any = true;
         }
@@ -612,11 +635,32 @@ void Canvas::end_frame() {
     if (GLDevice::available() && !_calls.empty()) submit();
 }
 
+void Canvas::copy_target(const Batch&) {
+    if (!_screen_tex) {
+        glGenTextures(1, &_screen_tex);
+        _screen_tex_size = {0, 0};
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _screen_tex);
+    if (_screen_tex_size != _size) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _size.x, _size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        _screen_tex_size = _size;
+    }
+    // What the bound target holds now: everything drawn before this batch.
+    GLDevice::set_scissor(false);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, _size.x, _size.y);
+}
+
 void Canvas::submit() {
     Shader& shader = canvas_shader();
     if (!shader.use()) return;
     if (!_vao || _gl_generation != GLDevice::generation()) {
         _gl_generation = GLDevice::generation();
+        _screen_tex = 0;  // names of an older context mean nothing now
         glGenVertexArrays(1, &_vao);
         glGenBuffers(1, &_vbo);
         glGenBuffers(1, &_ibo);
@@ -672,17 +716,41 @@ void Canvas::submit() {
     const float vs = virtual_scale();
     std::array<unsigned, MAX_TEXTURES> bound{};
     size_t call = 0;
+    bool plain = true;  // the canvas program is current
     for (int li : order) {
         const Layer& l = _layers[size_t(li)];
-        if (l.space == Space::Virtual) {
-            shader.set("u_xform", glm::vec4(2 * vs / _size.x, -2 * vs / _size.y, -1 + 2 * vp.x / _size.x,
-                                              1 - 2 * vp.y / _size.y));
-        } else {
-            shader.set("u_xform", glm::vec4(2.0f / _size.x, -2.0f / _size.y, -1.0f, 1.0f));
+        const glm::vec4 xform = l.space == Space::Virtual
+                                    ? glm::vec4(2 * vs / _size.x, -2 * vs / _size.y, -1 + 2 * vp.x / _size.x,
+                                                1 - 2 * vp.y / _size.y)
+                                    : glm::vec4(2.0f / _size.x, -2.0f / _size.y, -1.0f, 1.0f);
+        if (!plain) {
+            shader.use();
+            plain = true;
         }
+        shader.set("u_xform", xform);
         for (const Batch& b : l.batches) {
             if (b.count <= 0 || (b.clipped && (b.scissor.w <= 0 || b.scissor.h <= 0))) continue;
             const DrawCall& dc = _calls[call++];
+            CanvasMaterial* mat = const_cast<CanvasMaterial*>(b.material);
+            if (mat && mat->reads_screen()) {
+                copy_target(b);
+                bound[1] = _screen_tex;
+            }
+            if (mat && mat->_use()) {
+                Shader& ms = *mat->_shader_program();
+                ms.set("u_xform", xform);
+                ms.set("tex", 0);
+                ms.set("screen_texture", 1);
+                ms.set("screen_size", glm::vec2(_size));
+                const Texture* t0 = b.texture_count > 0 ? b.textures[0] : nullptr;
+                ms.set("tex_size", t0 ? glm::vec2(float(t0->width()), float(t0->height())) : glm::vec2(1.0f));
+                mat->_apply_values();
+                plain = false;
+            } else if (!plain) {
+                shader.use();
+                shader.set("u_xform", xform);
+                plain = true;
+            }
             for (int t = 0; t < b.texture_count; ++t) {
                 // gl_id() may upload, which binds on the active unit: select it first.
                 glActiveTexture(GL_TEXTURE0 + unsigned(t));

@@ -29,6 +29,7 @@
 
 namespace eng {
 
+class CanvasMaterial;
 class Font;
 class Texture;
 
@@ -61,6 +62,7 @@ public:
         int texture_count = 0;
         bool clipped = false;
         Rect2 scissor;  // window pixels, top-left origin
+        const CanvasMaterial* material = nullptr;
     };
 
     struct Stats {
@@ -141,6 +143,13 @@ public:
     void push_modulate(Color c);
     void pop_modulate();
     Color modulate() const { return _modulates.back(); }
+    // Shades what is drawn until the matching pop with the material (null:
+    // the plain canvas program). The material must outlive the frame.
+    // Drawing is recorded into a List plainly; replaying the list under a
+    // material shades it.
+    void push_material(const CanvasMaterial* material);
+    void pop_material();
+    const CanvasMaterial* material() const { return _materials.back(); }
 
     // Filled, or an outline of `width` pixels centred on the edge (a width of
     // 1 or less lies just inside the rectangle, on its own edge pixels).
@@ -188,6 +197,7 @@ private:
         int texture_count = 0;
         bool clipped = false;
         Rect2 scissor;
+        const CanvasMaterial* material = nullptr;
     };
     struct Layer {
         int order = 0;
@@ -212,6 +222,8 @@ private:
     void text_pass(Font& font, glm::vec2 baseline, const std::string& text, int size, Color c, float max_width,
                    int outline, float& width_out);
     void submit();
+    // Copies the bound target into the screen texture (screen-reading materials).
+    void copy_target(const Batch& b);
 
     glm::ivec2 _size{0, 0};
     std::vector<Layer> _layers;
@@ -220,6 +232,7 @@ private:
     std::vector<Transform2D> _xforms;
     std::vector<Clip> _clips;
     std::vector<Color> _modulates;
+    std::vector<const CanvasMaterial*> _materials;
     std::vector<uint32_t> _scratch;
     Stats _stats;
     std::vector<DrawCall> _calls;
@@ -233,6 +246,9 @@ private:
     std::vector<Color> _saved_modulates;
 
     unsigned _vao = 0, _vbo = 0, _ibo = 0;
+    // The copy of the target that screen-reading materials sample.
+    unsigned _screen_tex = 0;
+    glm::ivec2 _screen_tex_size{0, 0};
     uint32_t _gl_generation = 0;
 };
 

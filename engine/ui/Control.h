@@ -30,6 +30,7 @@ namespace eng {
 
 class Canvas;
 class CanvasLayer;
+class CanvasMaterial;
 class Font;
 class Theme;
 
@@ -130,6 +131,8 @@ public:
     float rotation = 0.0f;  // radians, clockwise on screen
     Color modulate;          // this control and its children; channels above 1 brighten
     Color self_modulate;     // this control only
+    // Shades this control's own drawing (not its children's); null: plain.
+    std::shared_ptr<CanvasMaterial> material;
 
     // --- visibility, clipping ------------------------------------------------------
     bool is_visible() const { return _visible; }

@@ -33,8 +33,10 @@ void draw_control(Canvas& canvas, Control* c) {
     const bool clip = c->clip_contents();
     if (clip) canvas.push_clip(Rect2(glm::vec2(0.0f), c->size()));
     canvas.push_modulate(c->self_modulate);
+    canvas.push_material(c->material.get());
     c->draw(canvas);
     if (c->custom_draw) c->custom_draw(*c, canvas);
+    canvas.pop_material();
     canvas.pop_modulate();
     for (const NodePtr& n : c->children())
         if (Control* cc = dynamic_cast<Control*>(n.get())) draw_control(canvas, cc);

@@ -78,6 +78,7 @@ std::vector<SceneRow> build_rows() {
 
     // Developer scenes.
     add(row("scenes/TestLevel"));
+    add(row("scenes/ZombieYard"));
     add(row("scenes/StoryStage"));
     return rows;
 }

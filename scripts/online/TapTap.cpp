@@ -11,10 +11,12 @@
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/io/UserDir.h"
+#include "engine/os/App.h"
 #include "engine/os/OS.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/online/StoreBridge.h"
 #include "scripts/state/GameState.h"
+#include "scripts/story/StoryDirector.h"
 
 namespace {
 
@@ -48,8 +50,21 @@ bool TapTap::is_native_available() const { return _bridge() != nullptr; }
 
 void TapTap::ready() {
     if (GameState* gs = GameState::get()) {
-        gs->game_saved.connect(this, [this] { cloud_save_now(); });
+        // A save is where play records its progress (a chapter entered or
+        // left, a story point): the push, then the chapter's score, which
+        // goes out only when it changed.
+        gs->game_saved.connect(this, [this] {
+            cloud_save_now();
+            submit_chapter_score();
+        });
         gs->chapter_changed.connect(this, [this](const std::string&, const std::string&) { submit_chapter_score(); });
+    }
+    if (StoryDirector* sd = StoryDirector::get()) {
+        // A chapter set by the story director: scored once the level that
+        // set it has also set the game's chapter, at the end of the frame.
+        sd->chapter_line.connect(this, [this](const std::string&) {
+            call_deferred([this] { submit_chapter_score(); });
+        });
     }
     _restore_login();
     if (_restored) {
@@ -75,49 +90,92 @@ void TapTap::_restore_login() {
     const std::string nick = a.get_text("nickname");
     const std::string uid = a.get_text("user_id");
     if (!a.get_bool("logged_in") || nick.empty() || uid.empty()) return;
-    logged_in = true;
     nickname = nick;
     user_id = uid;
     avatar_url = a.get_text("avatar");
-    is_adult = a.get_bool("is_adult", true);
     simulated = a.get_bool("simulated", false);
+    _restored = true;
+    if (_bridge()) {
+        // Anyone can write this file: with the store plugin present the
+        // login, its real-name result and the adult mark count only once
+        // the store confirms them (the resume at the end of the first frame).
+        is_adult = true;
+        eng::log_info("[TapTap] 找到登录记录，等待 TapTap 校验：%s", log_name(nickname));
+        return;
+    }
+    logged_in = true;
+    is_adult = a.get_bool("is_adult", true);
     if (GameState* gs = GameState::get()) {
         gs->login_done = true;
         gs->player_name = nickname;
     }
-    _restored = true;
-    eng::log_info("[TapTap] 已恢复登录态：%s", nickname);
+    if (eng::OS::has_feature("android")) {
+        eng::log_info("[TapTap] 已恢复登录态：%s", log_name(nickname));
+    } else {
+        // The desktop's simulated account has nothing to check against.
+        eng::log_info("[TapTap] 已恢复登录态（本地模拟，未经 TapTap 校验）：%s", log_name(nickname));
+    }
+}
+
+void TapTap::_resume_unconfirmed(const char* why) {
+    eng::log_warn("[TapTap] 登录记录未能确认（%s），请重新登录", std::string(why));
+    logged_in = false;
+    if (GameState* gs = GameState::get()) gs->login_done = false;
 }
 
 eng::Task<> TapTap::_resume_login() {
+    _resuming = true;
+    struct Done {
+        bool* flag;
+        ~Done() { *flag = false; }
+    } done{&_resuming};
     co_await load_sdk();
-    if (!sdk_loaded) co_return;
     StoreBridge* b = _bridge();
-    if (!b || !b->offers(StoreOp::CurrentAccount)) {
+    if (!sdk_loaded) {
+        // The restored login stays as it was: counted without a plugin, still
+        // waiting for the store's word with one.
+        if (b) _resume_unconfirmed("TapTap SDK 未加载");
+        co_return;
+    }
+    if (!b) {
         if (simulated) pull_cloud_save();
         co_return;
     }
-    eng::Variant answer;
-    const bool parsed = eng::Json::parse(b->current_account_json(), answer);
-    if (!parsed || !answer.is_dict() || !answer.as_dict().get_bool("logged_in")) {
-        _logout_local();
-        status.emit("TapTap 登录已失效，请重新登录");
-        login_finished.emit(false, "", "登录已失效，请重新登录");
+    if (b->offers(StoreOp::CurrentAccount)) {
+        eng::Variant answer;
+        const bool parsed = eng::Json::parse(b->current_account_json(), answer);
+        if (!parsed || !answer.is_dict() || !answer.as_dict().get_bool("logged_in")) {
+            _logout_local();
+            status.emit("TapTap 登录已失效，请重新登录");
+            login_finished.emit(false, "", "登录已失效，请重新登录");
+            co_return;
+        }
+        const eng::Dict& acc = answer.as_dict();
+        if (!acc.get_text("open_id").empty()) user_id = acc.get_text("open_id");
+        if (!acc.get_text("name").empty()) nickname = acc.get_text("name");
+        if (!acc.get_text("avatar").empty()) avatar_url = acc.get_text("avatar");
+        if (GameState* gs = GameState::get()) gs->player_name = nickname;
+        status.emit(eng::format("已恢复登录：%s", nickname));
+    } else if (!b->offers(StoreOp::StartCompliance)) {
+        // Nothing in this plugin can vouch for the file.
+        _resume_unconfirmed("插件无法校验账号");
         co_return;
     }
-    const eng::Dict& acc = answer.as_dict();
-    if (!acc.get_text("open_id").empty()) user_id = acc.get_text("open_id");
-    if (!acc.get_text("name").empty()) nickname = acc.get_text("name");
-    if (!acc.get_text("avatar").empty()) avatar_url = acc.get_text("avatar");
-    if (GameState* gs = GameState::get()) gs->player_name = nickname;
-    _save_account();
-    status.emit(eng::format("已恢复登录：%s", nickname));
     if (b->offers(StoreOp::StartCompliance)) {
+        // The real-name step decides; its 500 completes the login.
         _awaiting_compliance = true;
+        _busy = true;
         b->start_compliance(user_id);
-    } else {
-        pull_cloud_save();
+        for (int i = 0; i < 1800 && _busy; ++i) co_await eng::wait_always(0.1);
+        if (_busy) {
+            _busy = false;
+            _awaiting_compliance = false;
+            _resume_unconfirmed("实名认证无应答");
+        }
+        co_return;
     }
+    // The store confirmed the account and has no real-name step of its own.
+    _complete_login();
 }
 
 // --- loading ---------------------------------------------------------------------------
@@ -210,8 +268,11 @@ void TapTap::_bind_bridge(StoreBridge* b) {
         _apply_cloud_text(text);
     });
     b->score_result.connect(this, [this](bool ok, int code, const std::string& message) {
+        // The answer is about the score we sent, whatever chapter runs now.
+        const int sent = _score_in_flight;
+        _score_in_flight = 0;
         if (ok) {
-            if (GameState* gs = GameState::get()) _last_score = gs->chapter_index();
+            if (sent > 0) _last_score = sent;
         } else {
             eng::log_warn("排行榜分数提交失败：%s（%d）", message, code);
         }
@@ -277,13 +338,16 @@ eng::Task<> TapTap::load_sdk() {
 eng::Task<> TapTap::login() {
     // The whole routine counts as one login, loading included, so a second
     // press while the plugin loads does not start a second chain.
-    if (_busy || _login_running) co_return;
+    if (_login_running) co_return;
     _login_running = true;
     struct Running {
         bool* flag;
         ~Running() { *flag = false; }
     } running{&_login_running};
 
+    // A remembered login being checked right now answers this press too.
+    while (_resuming) co_await eng::wait_always(0.1);
+    if (logged_in || _busy) co_return;
     if (!sdk_loaded) {
         co_await load_sdk();
         if (!sdk_loaded) co_return;
@@ -346,9 +410,11 @@ void TapTap::_handle_compliance(int code) {
     if (code == 1000 || code == 1001) {
         nickname.clear();
         user_id.clear();
-        const std::string path = eng::UserDir::path(ACCOUNT_FILE);
-        if (!path.empty() && eng::files::exists(path)) eng::files::remove(path);
     }
+    // Every refusal forgets the remembered login: the next start asks for a
+    // new login instead of counting the old one before the store answers.
+    const std::string path = eng::UserDir::path(ACCOUNT_FILE);
+    if (!path.empty() && eng::files::exists(path)) eng::files::remove(path);
     status.emit(text);
     login_finished.emit(false, "", error);
 }
@@ -420,7 +486,11 @@ void TapTap::cloud_save_now(bool force) {
         return;
     }
     const std::string mirror = eng::UserDir::path(CLOUD_MIRROR_FILE);
-    if (!mirror.empty()) eng::files::write_atomic(mirror, text);
+    if (mirror.empty() || !eng::files::write_atomic(mirror, text)) {
+        eng::log_warn("[TapTap] %s could not be written", CLOUD_MIRROR_FILE);
+        cloud_saved.emit(false, "本地模拟云存档写入失败");
+        return;
+    }
     cloud_saved.emit(true, "本地模拟云存档已更新");
 }
 
@@ -460,6 +530,14 @@ bool TapTap::cloud_is_older(const std::string& cloud_text, const std::string& lo
     return cloud_time < local_time;
 }
 
+bool TapTap::cloud_predates_clear(const std::string& cloud_text, const std::string& cleared_at) {
+    if (cleared_at.empty()) return false;
+    eng::Variant v;
+    if (!eng::Json::parse(cloud_text, v) || !v.is_dict()) return false;  // refused later anyway
+    const std::string cloud_time = v.as_dict().get_text("timestamp");
+    return cloud_time.empty() || cloud_time <= cleared_at;
+}
+
 void TapTap::_apply_cloud_text(const std::string& text) {
     if (eng::text::strip(text).empty()) {
         cloud_loaded.emit(false, "云端没有存档");
@@ -467,6 +545,13 @@ void TapTap::_apply_cloud_text(const std::string& text) {
     }
     GameState* gs = GameState::get();
     if (!gs) return;
+    // The player cleared the save after this copy was made: it stays gone,
+    // endings and all.
+    if (cloud_predates_clear(text, gs->save_cleared_at)) {
+        eng::log_info("[TapTap] cloud copy predates the cleared save; not restored");
+        cloud_loaded.emit(false, "存档已清空，云端旧存档不再恢复");
+        return;
+    }
     // Saves within 25 s of a push are not pushed, so the cloud may lag the
     // file on this machine: never write an older copy over a newer save.
     if (cloud_is_older(text, _local_save_time())) {
@@ -490,7 +575,7 @@ void TapTap::submit_chapter_score() {
     GameState* gs = GameState::get();
     if (!gs) return;
     const int score = gs->chapter_index();
-    if (score <= 0 || score == _last_score) return;
+    if (score <= 0 || score == _last_score || score == _score_in_flight) return;
     StoreBridge* b = _bridge();
     if (!b || !b->offers(StoreOp::SubmitScore)) {
         _last_score = score;
@@ -498,6 +583,7 @@ void TapTap::submit_chapter_score() {
         return;
     }
     _bind_bridge(b);
+    _score_in_flight = score;
     b->submit_leaderboard_score(leaderboard_id, score);
 }
 
@@ -509,6 +595,21 @@ void TapTap::open_leaderboard() {
         return;
     }
     _toast("排行榜需在 TapTap 客户端内查看");
+}
+
+void TapTap::delete_simulated_cloud() {
+    const std::string mirror = eng::UserDir::path(CLOUD_MIRROR_FILE);
+    if (!mirror.empty() && eng::files::exists(mirror) && !eng::files::remove(mirror))
+        eng::log_warn("[TapTap] %s could not be deleted", CLOUD_MIRROR_FILE);
+}
+
+void TapTap::open_privacy_page() const {
+    if (eng::App* app = eng::App::get()) app->open_url(privacy_url);
+}
+
+std::string TapTap::log_name(const std::string& name) {
+    if (name.empty()) return "（空）";
+    return eng::format("%s…（%d 字）", eng::text::left(name, 1), int(eng::text::length(name)));
 }
 
 void TapTap::_toast(const std::string& text) {

@@ -47,6 +47,8 @@ public:
 
     bool is_native_available() const;
     bool login_busy() const { return _busy; }
+    // A remembered login is being checked with the store right now.
+    bool resuming() const { return _resuming; }
 
     // Makes the plugin or the simulated account ready.
     eng::Task<> load_sdk();
@@ -62,6 +64,14 @@ public:
     void submit_chapter_score();
     // The store's leaderboard screen, or a toast saying where to find it.
     void open_leaderboard();
+    // Forgets the desktop's stand-in cloud copy (the mirror file), so a
+    // cleared save is not pulled back at the next login.
+    void delete_simulated_cloud();
+    // The privacy page in the system's browser (its address a setting).
+    inline static std::string privacy_url = "https://www.shachao-games.cn/game/qv/xy.php";
+    void open_privacy_page() const;
+    // The age-rating caption of the store page.
+    static std::string age_rating_text() { return "16+ 适龄提示"; }
 
     // --- signals ------------------------------------------------------------------------
     eng::Signal<std::string> status;
@@ -81,6 +91,11 @@ public:
     // Whether a cloud text is older than the local save written at
     // local_time (empty: there is no local save).
     static bool cloud_is_older(const std::string& cloud_text, const std::string& local_time);
+    // Whether a cloud text was written before the save was cleared at
+    // cleared_at (empty: never cleared).
+    static bool cloud_predates_clear(const std::string& cloud_text, const std::string& cleared_at);
+    // A display name as the log may show it: its first character and its length.
+    static std::string log_name(const std::string& name);
 
 private:
     StoreBridge* _bridge() const;
@@ -88,6 +103,8 @@ private:
     void _restore_login();
     eng::Task<> _resume_login();
     void _complete_login();
+    // The remembered login could not be confirmed: it does not count.
+    void _resume_unconfirmed(const char* why);
     void _handle_compliance(int code);
     void _logout_local();
     bool _save_account();
@@ -97,6 +114,8 @@ private:
 
     bool _busy = false;
     bool _login_running = false;
+    bool _resuming = false;
+    int _score_in_flight = 0;  // sent to the store, answer not yet in
     bool _awaiting_compliance = false;  // we asked for the real-name step
     bool _download_pending = false;     // we asked for the cloud copy
     bool _restored = false;

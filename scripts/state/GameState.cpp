@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/io/ConfigFile.h"
@@ -751,6 +752,26 @@ void GameState::clear_save() {
     if (eng::files::exists(path)) eng::files::remove(path);
 }
 
+void GameState::set_sound_on(bool on) {
+    sound_on = on;
+    eng::AudioServer::set_master_mute(!on);
+    save_profile();
+}
+
+void GameState::clear_progress() {
+    clear_save();
+    // What memory still holds of the run would be written back by the next
+    // save; a fresh run stands in for it, and the title stays the title.
+    reset_new_game();
+    chapter = "title";
+    last_real_chapter.clear();
+    last_real_scene.clear();
+    endings = eng::Dict();
+    save_endings();
+    save_cleared_at = eng::OS::datetime_text();
+    save_profile();
+}
+
 void GameState::unlock_ending(const std::string& id) {
     endings.set(id, true);
     save_endings();
@@ -807,6 +828,9 @@ void GameState::load_profile() {
     selected_character = p.text("character", "student_new");
     const std::string map = p.text("map", "school");
     selected_map = contains(MAP_IDS, map) ? map : "school";
+    sound_on = p.flag("sound", true);
+    save_cleared_at = p.text("save_cleared_at", "");
+    eng::AudioServer::set_master_mute(!sound_on);
     report_file(PROFILE_FILE, st, p.bad_keys());
 }
 
@@ -816,13 +840,23 @@ void GameState::save_profile() {
     cf.set_value("profile", "last_checkin", last_checkin);
     cf.set_value("profile", "character", selected_character);
     cf.set_value("profile", "map", selected_map);
+    cf.set_value("profile", "sound", sound_on);
+    if (!save_cleared_at.empty()) cf.set_value("profile", "save_cleared_at", save_cleared_at);
     if (!cf.save(user_file(PROFILE_FILE))) eng::log_warn("[GameState] could not write %s", std::string(PROFILE_FILE));
 }
 
 bool GameState::has_checked_in_today() const { return last_checkin == eng::OS::date_text(); }
 
+bool GameState::can_check_in() const {
+    // Dates are "YYYY-MM-DD", which sort as they read; a stored text of
+    // another shape never blocks.
+    const std::string today = eng::OS::date_text();
+    const bool dated = last_checkin.size() == today.size() && last_checkin[4] == '-' && last_checkin[7] == '-';
+    return !(dated && last_checkin >= today);
+}
+
 int GameState::check_in() {
-    if (has_checked_in_today()) return 0;
+    if (!can_check_in()) return 0;
     last_checkin = eng::OS::date_text();
     coins = coins > std::numeric_limits<int>::max() - 20 ? std::numeric_limits<int>::max() : coins + 20;
     save_profile();

@@ -133,6 +133,11 @@ public:
     std::string selected_map = "school";
     int coins = 120;
     std::string last_checkin;
+    // The player's sound switch (the settings menu); off mutes the master output.
+    bool sound_on = true;
+    // When the player last cleared the save (local "YYYY-MM-DDTHH:MM:SS"), ""
+    // never: a cloud copy written before it is not brought back.
+    std::string save_cleared_at;
     bool dev_mode = false;
     eng::Array net_room_players;
     std::string net_map;
@@ -242,7 +247,15 @@ public:
     void load_profile();
     void save_profile();
     bool has_checked_in_today() const;
+    // False once checked in today, and while the stored date lies after
+    // today (a clock moved back does not give the day's coins again).
+    bool can_check_in() const;
     int check_in();
+    // Switches the master output and stores the choice in the profile.
+    void set_sound_on(bool on);
+    // Clears the run: the save file, the run state in memory, the reached
+    // endings, and marks the time so that no older cloud copy returns.
+    void clear_progress();
     bool select_weapon(const std::string& id);
     std::string weapon_name() const;
     int chapter_index(const std::string& id = std::string()) const;

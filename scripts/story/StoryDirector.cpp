@@ -203,6 +203,25 @@ eng::Task<> StoryDirector::_play(eng::Node* owner, eng::Weak<StoryDirector>, std
     }
 }
 
+eng::Task<> StoryDirector::say_lines(std::span<const SpokenLine> lines, eng::Node* owner) {
+    if (!owner)
+        if (HUD* hud = HUD::get()) owner = hud->world.get();
+    return _say(owner ? owner : this, lines);
+}
+
+eng::Task<> StoryDirector::_say(eng::Node*, std::span<const SpokenLine> lines) {
+    HUD* at_start = HUD::get();
+    const eng::Weak<eng::Node> level(at_start ? at_start->world.get() : nullptr);
+    const bool had_level = level.get() != nullptr;
+    for (const SpokenLine& line : lines) {
+        HUD* hud = HUD::get();
+        if (!hud) co_return;
+        // A level that left the overlay hears no more of its lines.
+        if (had_level && (!level.get() || hud->world.get() != level.get())) co_return;
+        co_await hud->say(line.who, line.text, line.mood, line.name);
+    }
+}
+
 eng::Task<> StoryDirector::cutscene(std::string id, bool once, eng::Node* owner) {
     // Like a script stretch, a cutscene belongs to the level that asked for
     // it: freed with the level, it closes its layer rather than playing on

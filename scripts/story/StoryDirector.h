@@ -8,6 +8,7 @@
 // effects; cutscene hands a 2D story cutscene to the HUD's cutscene layer and
 // waits for it to end. The service keeps running while the tree is paused.
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
 #include "engine/core/Service.h"
+#include "scripts/story/text/SpokenLine.h"
 
 struct ChapterInfo {
     std::string id;
@@ -82,6 +84,14 @@ public:
     // overlay, else the director), so freeing it stops them; a stretch whose
     // level leaves the overlay stops after the line it was on.
     eng::Task<> play_array(std::string id, int from = 0, int to = -1, eng::Node* owner = nullptr);
+    // Says the lines of a chapter's text table one after the other through
+    // the overlay and resumes after the last. Like a script stretch they
+    // belong to `owner` (by default the bound level) and stop with it. The
+    // table must outlive the call (the tables are constants).
+    eng::Task<> say_lines(std::span<const SpokenLine> lines, eng::Node* owner = nullptr);
+    eng::Task<> say_line(const SpokenLine& line, eng::Node* owner = nullptr) {
+        return say_lines(std::span<const SpokenLine>(&line, 1), owner);
+    }
     // Plays a 2D story cutscene and resumes when it has ended. With once, an
     // id already played this run returns at once. The cutscene belongs to
     // `owner` (by default the level bound to the overlay, else the
@@ -101,4 +111,5 @@ private:
     static eng::Task<> _play(eng::Node* owner, eng::Weak<StoryDirector> self, std::string id, int from, int to);
     static eng::Task<> _cutscene(eng::Node* owner, eng::Weak<StoryDirector> self, std::string id, bool once);
     static eng::Task<> _effect(eng::Node* owner, std::string text);
+    static eng::Task<> _say(eng::Node* owner, std::span<const SpokenLine> lines);
 };

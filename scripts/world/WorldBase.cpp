@@ -19,6 +19,7 @@
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/online/LevelNet.h"
 #include "scripts/online/Net.h"
 #include "scripts/online/StoryNet.h"
 #include "scripts/state/GameState.h"
@@ -516,25 +517,14 @@ void WorldBase::_net_tick(double dt) {
 }
 
 void WorldBase::_on_net_chat_line(const std::string& text, const std::string& kind) {
-    HUD* hud = HUD::get();
-    if (!hud) return;
-    eng::Color c = hud_palette::PAPER;
-    if (kind == "join" || kind == "chapter") c = hud_palette::CYAN;
-    else if (kind == "leave") c = hud_palette::PAPER_DIM;
-    hud->net_chat_line(text, c);
+    if (HUD* hud = HUD::get()) hud->net_chat_line(text, LevelNet::chat_color(kind));
 }
 
 void WorldBase::_on_net_message(const std::string& peer_id, const eng::Dict& message) {
-    Net* net = Net::get();
     const GameState* gs = GameState::get();
-    if (!net || !gs || peer_id == net->my_player_id) return;
-    if (message.get_text("k") != "pose") return;
-    const std::string story = message.get_text("story");
+    if (!gs) return;
+    const std::string story = LevelNet::note_peer_story(peer_chapters, peer_id, message);
     if (story.empty()) return;
-    if (peer_chapters.get_text(peer_id) != story) {
-        peer_chapters.set(peer_id, story);
-        net->announce_chapter(net->pose_speaker(peer_id, message), story);
-    }
     if (story != gs->chapter) {
         peer_pose = eng::Dict{{"story", story},
                               {"x", message.get_real("x", 0.0)},

@@ -10,10 +10,14 @@ OUT="$(mktemp -d)"
 trap 'rm -rf "$OUT"' EXIT
 "$BUILD/make_models" --out="$OUT" > "$OUT/log.txt"
 while read -r rel; do
-    dir="$(dirname "$rel")"
-    for f in "$OUT/$dir"/*; do
-        cmp "$f" "$SRC/assets/models/$dir/$(basename "$f")"
-    done
+    case "$rel" in
+        */scene.gltf)
+            dir="$(dirname "$rel")"
+            for f in "$OUT/$dir"/*; do
+                [ -f "$f" ] && cmp "$f" "$SRC/assets/models/$dir/$(basename "$f")"
+            done ;;
+        *) cmp "$OUT/$rel" "$SRC/assets/models/$rel" ;;
+    esac
 done < <("$BUILD/make_models" --list)
 set +e
 "$BUILD/make_models" --out="$OUT" --only=no_such_model > /dev/null 2>&1

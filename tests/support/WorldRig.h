@@ -1,7 +1,7 @@
 #pragma once
-// A stage for the 3D level and player tests: a fresh user folder, the
-// services a level talks to (game state, sound, quality, a recording
-// overlay, the view effect), a level added under the root, and helpers to
+// A stage for the level and player tests (3D and flat): a fresh user
+// folder, the services a level talks to (game state, the story director,
+// sound, quality, a recording overlay, the view effect), a level added under the root, and helpers to
 // push the stick, step frames and read what the overlay was asked to show.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "scripts/hud/HUD.h"
 #include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
+#include "scripts/story/StoryDirector.h"
 #include "scripts/world/ModeFX.h"
 #include "scripts/world/WorldBase.h"
 #include "tests/support/TreeFixture.h"
@@ -84,7 +85,11 @@ protected:
         eng::Input::get().release_all();
         gs = tree->root()->make_child<GameState>();
         gs->register_input_actions();
+        story = tree->root()->make_child<StoryDirector>();
+        story->reset();
         audio = tree->root()->make_child<AudioDirector>();
+        // The effects the tests listen for are generated: made before the test goes on.
+        audio->wait_for_waves();
         quality = tree->root()->make_child<Quality>();
         hud = tree->root()->make_child<WorldHUD>();
         fx = tree->root()->make_child<ModeFX>();
@@ -126,6 +131,7 @@ protected:
     static float hspeed(const FPSPlayer* p) { return glm::length(glm::vec2(p->velocity.x, p->velocity.z)); }
 
     GameState* gs = nullptr;
+    StoryDirector* story = nullptr;
     AudioDirector* audio = nullptr;
     Quality* quality = nullptr;
     WorldHUD* hud = nullptr;

@@ -12,6 +12,31 @@ const std::vector<Entry>& catalog() {
                       {{-18.0f, 5.5f, -3.0f}, {-18.0f, 4.5f, -14.0f}, 70.0f},
                       {{-30.0f, 42.0f, 40.0f}, {-18.0f, 0.0f, -8.0f}, 50.0f},
                       {{20.0f, 8.0f, -2.0f}, {10.0f, 4.0f, -10.0f}, 60.0f}}});
+        auto person = [&](const char* path, std::function<Model()> fn, const char* format = "gltf2") {
+            Entry en;
+            en.path = path;
+            en.build = fn;
+            en.format = format;
+            e.push_back(en);
+        };
+        person("people/student_new/scene.gltf", build_student_new);
+        person("people/rodezaza2/scene.gltf", build_rodezaza2);
+        person("people/sitting_boy/scene.gltf", build_sitting_boy);
+        person("people/girl_a/scene.gltf", build_girl_a);
+        person("people/girl_b/scene.gltf", build_girl_b);
+        person("people/student_a.fbx", build_student_a, "fbxa");
+        person("people/zombie/scene.gltf", build_zombie);
+        person("people/tvman/scene.gltf", build_tvman);
+        person("boss_v2/scene.gltf", build_boss);
+        person("monster_v2/scene.gltf", build_monster);
+        person("props/pepsi/scene.gltf", build_cola);
+        person("props/asus_tuf/scene.gltf", build_laptop);
+        person("props/cards/scene.gltf", build_cards);
+        person("props/roomcard/scene.gltf", build_roomcard);
+        person("props/iphone_air/scene.gltf", build_phone);
+        person("props/paper_book/scene.gltf", build_paper_book);
+        person("props/butterfly_knife/scene.gltf", build_knife);
+        person("props/psx_arms/scene.gltf", build_arms);
         return e;
     }();
     return entries;

@@ -35,6 +35,24 @@ const std::vector<Entry>& catalog();
 
 // The builders, one per family of models.
 Model build_library();
+Model build_student_new();
+Model build_rodezaza2();
+Model build_student_a();
+Model build_girl_a();
+Model build_girl_b();
+Model build_sitting_boy();
+Model build_zombie();
+Model build_tvman();
+Model build_boss();
+Model build_monster();
+Model build_cola();
+Model build_laptop();
+Model build_cards();
+Model build_roomcard();
+Model build_phone();
+Model build_paper_book();
+Model build_knife();
+Model build_arms();
 Textures library_textures(const Model&);
 
 }  // namespace mm

@@ -1,6 +1,8 @@
 #include "tools/make_models/Export.h"
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -128,7 +130,7 @@ aiNode* make_node(const Model& model, int index, const std::vector<std::vector<i
     return out;
 }
 
-aiAnimation* make_clip(const Model& model, const Clip& c) {
+aiAnimation* make_clip(const Model& model, const Clip& c, bool full_keys) {
     auto* a = new aiAnimation();
     a->mName = ai_str(c.name);
     a->mTicksPerSecond = 1.0;
@@ -141,26 +143,34 @@ aiAnimation* make_clip(const Model& model, const Clip& c) {
         auto* ch = new aiNodeAnim();
         ch->mNodeName = ai_str(node.name);
         const unsigned nk = static_cast<unsigned>(t.times.size());
-        ch->mNumPositionKeys = nk;
-        ch->mPositionKeys = new aiVectorKey[nk];
+        // Only what moves is written: rotations always, positions where the
+        // track has them (the hips' bob), never scale. Assimp's FBX reader
+        // wants every channel whole, so FBX gets all three.
+        const bool with_pos = full_keys || !t.pos.empty();
+        if (with_pos) {
+            ch->mNumPositionKeys = nk;
+            ch->mPositionKeys = new aiVectorKey[nk];
+        }
+        if (full_keys) {
+            ch->mNumScalingKeys = nk;
+            ch->mScalingKeys = new aiVectorKey[nk];
+        }
         ch->mNumRotationKeys = nk;
         ch->mRotationKeys = new aiQuatKey[nk];
-        ch->mNumScalingKeys = nk;
-        ch->mScalingKeys = new aiVectorKey[nk];
         for (unsigned k = 0; k < nk; ++k) {
             const double time = t.times[k];
             const glm::vec3 p = t.pos.empty() ? node.t : t.pos[k];
+            if (with_pos) ch->mPositionKeys[k] = aiVectorKey(time, aiVector3D(p.x, p.y, p.z));
+            if (full_keys) ch->mScalingKeys[k] = aiVectorKey(time, aiVector3D(node.s.x, node.s.y, node.s.z));
             const glm::quat q = t.rot.empty() ? node.r : t.rot[k];
-            ch->mPositionKeys[k] = aiVectorKey(time, aiVector3D(p.x, p.y, p.z));
             ch->mRotationKeys[k] = aiQuatKey(time, aiQuaternion(q.w, q.x, q.y, q.z));
-            ch->mScalingKeys[k] = aiVectorKey(time, aiVector3D(node.s.x, node.s.y, node.s.z));
         }
         a->mChannels[i] = ch;
     }
     return a;
 }
 
-std::unique_ptr<aiScene> make_scene(const Model& model) {
+std::unique_ptr<aiScene> make_scene(const Model& model, bool full_keys) {
     auto scene = std::make_unique<aiScene>();
     const std::vector<glm::mat4> rest = model.globals();
     // Meshes without triangles are left out of the file.
@@ -194,7 +204,7 @@ std::unique_ptr<aiScene> make_scene(const Model& model) {
     if (!model.clips.empty()) {
         scene->mNumAnimations = static_cast<unsigned>(model.clips.size());
         scene->mAnimations = new aiAnimation*[model.clips.size()];
-        for (size_t i = 0; i < model.clips.size(); ++i) scene->mAnimations[i] = make_clip(model, model.clips[i]);
+        for (size_t i = 0; i < model.clips.size(); ++i) scene->mAnimations[i] = make_clip(model, model.clips[i], full_keys);
     }
     return scene;
 }
@@ -221,10 +231,34 @@ std::string check_back(const Model& model, const std::string& path) {
                        s->mNumAnimations);
 }
 
+// The FBX header stamps the moment of writing; a fixed stamp keeps the file
+// the same on every run.
+void pin_fbx_time(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    in.close();
+    std::string text = ss.str();
+    const size_t block = text.find("CreationTimeStamp:");
+    const size_t end = block == std::string::npos ? block : text.find('}', block);
+    if (block == std::string::npos || end == std::string::npos) return;
+    const char* keys[] = {"Year: ", "Month: ", "Day: ", "Hour: ", "Minute: ", "Second: "};
+    const char* vals[] = {"2026", "1", "1", "0", "0", "0"};
+    for (int i = 0; i < 6; ++i) {
+        const size_t k = text.find(keys[i], block);
+        if (k == std::string::npos || k > end) continue;
+        const size_t v = k + std::strlen(keys[i]);
+        const size_t eol = text.find('\n', v);
+        text.replace(v, eol - v, vals[i]);
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
 }  // namespace
 
 ExportResult write_model(const Model& model, const std::string& path, const std::string& format) {
-    std::unique_ptr<aiScene> scene = make_scene(model);
+    std::unique_ptr<aiScene> scene = make_scene(model, format.rfind("fbx", 0) == 0);
     Assimp::Exporter ex;
     const aiReturn r = ex.Export(scene.get(), format, path);
     ExportResult out;
@@ -232,6 +266,7 @@ ExportResult write_model(const Model& model, const std::string& path, const std:
         out.message = eng::format("export failed: %s", ex.GetErrorString());
         return out;
     }
+    if (format == "fbxa") pin_fbx_time(path);
     out.message = check_back(model, path);
     out.ok = out.message.find("failed") == std::string::npos && out.message.find("missing") == std::string::npos &&
              out.message.find("wrote") == std::string::npos;

@@ -16,6 +16,8 @@ glm::mat4 Node::local() const {
 }
 
 Model::Model() {
+    // Builders hold references to meshes while adding more: the list never moves.
+    meshes.reserve(1024);
     Node root;
     root.name = "Root";
     nodes.push_back(root);

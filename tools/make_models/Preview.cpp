@@ -108,6 +108,7 @@ eng::Image sheet(const std::vector<eng::Image>& tiles, int cols) {
 void render_previews(const Model& model, const Entry& entry, const std::string& dir) {
     std::filesystem::create_directories(dir);
     std::string stem = entry.path.substr(0, entry.path.rfind('/'));
+    if (entry.path.find(".fbx") != std::string::npos) stem = entry.path.substr(0, entry.path.rfind('.'));
     std::replace(stem.begin(), stem.end(), '/', '_');
     glm::vec3 lo, hi;
     model.bounds(lo, hi);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/Canvas.h"
+#include "engine/render/CanvasMaterial.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 
@@ -345,4 +346,43 @@ TEST(Canvas, TextOnTheScaledFlatCanvasIsRasterisedAtItsScreenSize) {
     const float quad_w = g.v[1].pos.x - g.v[0].pos.x;
     EXPECT_NEAR(quad_w * 1.5f, float(f.glyph(U'门', 24)->w), 1e-3f);  // one atlas texel per screen pixel
     EXPECT_NEAR(g.v[0].pos.x * 1.5f, std::round(g.v[0].pos.x * 1.5f), 1e-3f);  // on whole screen pixels
+}
+
+// Drawing under a material is batched by material; a shader that reads the
+// target gets a batch (and a fresh copy of the target) for each draw;
+// shapes under a material sample a white texel; popping returns to plain.
+TEST(Canvas, MaterialsStartTheirOwnBatches) {
+    CanvasMaterial tint("tint", "#version 330 core\nin vec2 uv; in vec4 color; uniform sampler2D tex;\n"
+                                "out vec4 frag; void main() { frag = texture(tex, uv) * color; }\n");
+    CanvasMaterial blur("blur", "#version 330 core\nuniform sampler2D screen_texture; uniform vec2 screen_size;\n"
+                                "out vec4 frag; void main() { frag = texture(screen_texture, gl_FragCoord.xy / screen_size); }\n");
+    EXPECT_FALSE(tint.reads_screen());
+    EXPECT_TRUE(blur.reads_screen());
+    Canvas c;
+    c.begin_frame({640, 360});
+    c.draw_rect({0, 0, 10, 10}, Color(1, 0, 0, 1));
+    c.push_material(&tint);
+    c.draw_texture(picture(), {0, 0, 8, 8});
+    c.draw_texture(picture(), {10, 0, 8, 8});
+    c.draw_rect({20, 0, 4, 4}, Color(0, 1, 0, 1));
+    c.pop_material();
+    c.push_material(&blur);
+    c.draw_rect({0, 0, 640, 360}, Color(1, 1, 1, 0.86f));
+    c.draw_rect({0, 0, 640, 360}, Color(1, 1, 1, 0.86f));
+    c.pop_material();
+    c.draw_rect({0, 0, 10, 10}, Color(0, 0, 1, 1));
+    c.end_frame();
+    const std::vector<Canvas::DrawCall>& calls = c.draw_calls();
+    ASSERT_EQ(calls.size(), 6u);
+    const CanvasMaterial* expect[] = {nullptr, &tint, &tint, &blur, &blur, nullptr};
+    for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].material, expect[i]) << i;
+    EXPECT_EQ(calls[1].index_count, 12) << "both pictures in one batch";
+    EXPECT_EQ(calls[2].texture_count, 1) << "the shape samples the white texel";
+}
+
+TEST(Canvas, AMaterialWithoutItsFileIsNotUsable) {
+    CanvasMaterial missing("no_such_canvas_shader");
+    EXPECT_FALSE(missing.ok());
+    CanvasMaterial circle("circle_mask");
+    EXPECT_TRUE(circle.ok());
 }

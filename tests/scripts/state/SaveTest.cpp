@@ -2,6 +2,7 @@
 // written, how it reads back, and what a damaged or hostile file costs.
 #include <cmath>
 
+#include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
 #include "engine/io/ConfigFile.h"
 #include "engine/io/Json.h"
@@ -216,6 +217,72 @@ TEST_F(SaveTest, WeaponsCheckInAndChapterIndexes) {
     EXPECT_EQ(gs->chapter_index("mind"), 1);
     EXPECT_EQ(GameState::chapter_index_of("mind"), 0);
     EXPECT_EQ(gs->chapter_index("gate"), 9);
+}
+
+// The stored check-in date against today: only an earlier day gives the
+// coins, so moving the clock back to a day already past does not farm them.
+TEST_F(SaveTest, CheckInByStoredDate) {
+    eng::OS::set_fake_local_datetime({2026, 7, 10, 9, 0, 0, 5});
+    struct Case {
+        const char* stored;
+        int gain;
+    };
+    const Case cases[] = {{"2026-07-09", 20}, {"2026-07-10", 0}, {"2026-07-11", 0}, {"2027-01-01", 0},
+                          {"", 20},           {"昨天", 20}};
+    for (const Case& c : cases) {
+        gs->last_checkin = c.stored;
+        gs->coins = 100;
+        EXPECT_EQ(gs->can_check_in(), c.gain > 0) << c.stored;
+        EXPECT_EQ(gs->check_in(), c.gain) << c.stored;
+        EXPECT_EQ(gs->coins, 100 + c.gain) << c.stored;
+        EXPECT_EQ(gs->last_checkin, c.gain ? std::string("2026-07-10") : std::string(c.stored)) << c.stored;
+    }
+}
+
+// The settings menu's sound switch lives in the profile and is applied when
+// the profile is read at start-up.
+TEST_F(SaveTest, SoundSwitchIsKeptInTheProfile) {
+    gs->set_sound_on(false);
+    EXPECT_TRUE(eng::AudioServer::master_mute());
+    eng::AudioServer::set_master_mute(false);
+    gs->sound_on = true;
+    gs->load_profile();
+    EXPECT_FALSE(gs->sound_on);
+    EXPECT_TRUE(eng::AudioServer::master_mute());
+    gs->set_sound_on(true);
+    gs->load_profile();
+    EXPECT_TRUE(gs->sound_on);
+    EXPECT_FALSE(eng::AudioServer::master_mute());
+}
+
+// Clearing the progress leaves nothing that a later save or a restart would
+// bring back; the profile and the check-in stay.
+TEST_F(SaveTest, ClearingTheProgressForgetsTheRun) {
+    gs->chapter = "library";
+    gs->set_checkpoint("scenes/Library", "start");
+    gs->add_rule("prologue_notice");
+    gs->endings.set("dark", true);
+    gs->save_endings();
+    gs->save_game();
+    gs->coins = 333;
+    gs->save_profile();
+    eng::OS::set_fake_local_datetime({2026, 7, 10, 21, 30, 5, 5});
+    gs->clear_progress();
+    EXPECT_FALSE(gs->has_save());
+    EXPECT_EQ(gs->chapter, "title");
+    EXPECT_TRUE(gs->rules.empty());
+    EXPECT_TRUE(gs->last_real_chapter.empty());
+    EXPECT_TRUE(gs->checkpoint.scene.empty());
+    EXPECT_TRUE(gs->endings.empty());
+    EXPECT_EQ(gs->save_cleared_at, "2026-07-10T21:30:05");
+    gs->endings.set("hidden", true);
+    gs->coins = 0;
+    gs->save_cleared_at.clear();
+    gs->load_endings();
+    gs->load_profile();
+    EXPECT_EQ(gs->endings.size(), 1u) << "endings.cfg no longer holds the cleared ending";
+    EXPECT_EQ(gs->coins, 333);
+    EXPECT_EQ(gs->save_cleared_at, "2026-07-10T21:30:05");
 }
 
 TEST_F(SaveTest, ProfileReadRules) {

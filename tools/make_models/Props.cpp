@@ -1,0 +1,256 @@
+// Props and the first-person models. Sizes follow how the game places them:
+// the can and the book are about one unit (held at 0.122 and 0.2), the
+// cards are unit cubes the scatter squashes into cards, the room card is in
+// centimetres (placed at 0.01), the knife is in metres in view space, the
+// rifle carries a head bone the view sits on, and the arms are drawn at
+// 1/0.22 of their size with the right hand on -x (they are turned a half
+// turn when placed). No maker's name or logo appears anywhere.
+#include <cmath>
+#include <map>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "tools/make_models/Catalog.h"
+#include "tools/make_models/Shapes.h"
+
+namespace mm {
+
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+
+Shapes mesh_on(Model& m, const std::string& name, int mat, int node = 0, int bone = -1) {
+    return Shapes(m.add_mesh(name, mat, node), bone);
+}
+
+void clip_of(Model& m, const std::string& name, float length,
+             const std::vector<std::pair<std::string, std::vector<std::pair<float, glm::vec3>>>>& keys,
+             const std::vector<std::pair<std::string, std::vector<std::pair<float, glm::vec3>>>>& moves = {}) {
+    // keys: node -> (time, euler turn); moves: node -> (time, offset from rest).
+    Clip c;
+    c.name = name;
+    c.length = length;
+    std::map<int, Track> tracks;
+    for (const auto& [n, ks] : keys) {
+        const int id = m.find_node(n);
+        Track& t = tracks[id];
+        t.node = id;
+        for (const auto& [time, e] : ks) {
+            t.times.push_back(time);
+            t.rot.push_back(m.nodes[id].r * euler_deg(e.x, e.y, e.z));
+        }
+    }
+    for (const auto& [n, ks] : moves) {
+        const int id = m.find_node(n);
+        Track& t = tracks[id];
+        t.node = id;
+        if (t.times.empty()) {
+            for (const auto& [time, off] : ks) {
+                t.times.push_back(time);
+                t.rot.push_back(m.nodes[id].r);
+            }
+        }
+        for (size_t i = 0; i < ks.size(); ++i) t.pos.push_back(m.nodes[id].t + ks[i].second);
+    }
+    for (auto& [id, t] : tracks) c.tracks.push_back(t);
+    m.clips.push_back(c);
+}
+
+}  // namespace
+
+Model build_cola() {
+    Model m;
+    m.name = "cola";
+    const int red = m.material("cola_red", {0.72f, 0.08f, 0.07f, 1}, 0.35f, 0.4f);
+    const int tin = m.material("cola_tin", {0.78f, 0.78f, 0.8f, 1}, 0.3f, 0.9f);
+    const int band = m.material("cola_band", {0.92f, 0.9f, 0.86f, 1}, 0.5f);
+    mesh_on(m, "can_body", red).lathe({0, 0, 0}, {{0.3f, 0.06f}, {0.33f, 0.1f}, {0.33f, 0.42f}}, 14, false, false);
+    mesh_on(m, "can_band", band).lathe({0, 0, 0}, {{0.333f, 0.42f}, {0.333f, 0.58f}}, 14, false, false);
+    mesh_on(m, "can_body2", red).lathe({0, 0, 0}, {{0.33f, 0.58f}, {0.33f, 0.88f}, {0.26f, 0.96f}}, 14, false, false);
+    Shapes t = mesh_on(m, "can_ends", tin);
+    t.lathe({0, 0, 0}, {{0.0f, 0.0f}, {0.27f, 0.0f}, {0.3f, 0.06f}}, 14, false, false);
+    t.lathe({0, 0, 0}, {{0.26f, 0.96f}, {0.25f, 1.0f}, {0.0f, 0.99f}}, 14, false, false);
+    t.box({0.08f, 1.0f, 0}, {0.16f, 0.02f, 0.07f});
+    return m;
+}
+
+Model build_laptop() {
+    Model m;
+    m.name = "laptop";
+    const int shell = m.material("laptop_shell", {0.16f, 0.17f, 0.18f, 1}, 0.5f, 0.3f);
+    const int keys = m.material("laptop_keys", {0.06f, 0.06f, 0.07f, 1}, 0.8f);
+    const int screen = m.material("laptop_screen", {0.25f, 0.33f, 0.42f, 1}, 0.2f, 0.0f, {0.18f, 0.24f, 0.32f});
+    Shapes s = mesh_on(m, "laptop_base", shell);
+    s.box({0, 0.01f, 0}, {0.36f, 0.02f, 0.25f});
+    mesh_on(m, "laptop_keyboard", keys).box({0, 0.0205f, -0.02f}, {0.31f, 0.002f, 0.12f});
+    mesh_on(m, "laptop_pad", keys).box({0, 0.0205f, 0.08f}, {0.1f, 0.002f, 0.06f});
+    // The lid leans back 105 degrees from the base's back edge.
+    const int lid = m.add_node("laptop_lid", 0, {0, 0.02f, -0.125f}, euler_deg(-15.0f, 0, 0));
+    mesh_on(m, "laptop_lid_shell", shell, lid).box({0, 0.125f, -0.006f}, {0.36f, 0.25f, 0.012f});
+    mesh_on(m, "laptop_display", screen, lid).box({0, 0.13f, 0.0005f}, {0.32f, 0.2f, 0.002f});
+    return m;
+}
+
+Model build_cards() {
+    Model m;
+    m.name = "cards";
+    const int face = m.material("card_face", {0.94f, 0.92f, 0.88f, 1}, 0.6f);
+    const int redm = m.material("card_red", {0.7f, 0.08f, 0.08f, 1}, 0.6f);
+    const int blk = m.material("card_black", {0.06f, 0.06f, 0.07f, 1}, 0.6f);
+    // Unit cubes (the scatter squashes each to 72 x 104 x 4 mm); each card's
+    // mark sits on its +z face.
+    const char* names[] = {"card_hearts", "card_spades", "card_diamonds", "card_clubs", "card_back"};
+    for (int i = 0; i < 5; ++i) {
+        const int node = m.add_node(names[i]);
+        mesh_on(m, std::string(names[i]) + "_face", face, node).box({0, 0, 0}, {1, 1, 1});
+        if (i == 4) {
+            mesh_on(m, "card_back_pattern", redm, node).box({0, 0, 0.5f}, {0.8f, 0.85f, 0.02f});
+            continue;
+        }
+        Shapes mark = mesh_on(m, std::string(names[i]) + "_mark", i % 2 ? blk : redm, node);
+        mark.box({0, 0, 0.5f}, {0.32f, 0.26f, 0.02f}, 45.0f * float(i % 2 == 0));
+        mark.box({-0.36f, 0.4f, 0.5f}, {0.1f, 0.1f, 0.02f});
+        mark.box({0.36f, -0.4f, 0.5f}, {0.1f, 0.1f, 0.02f});
+    }
+    return m;
+}
+
+Model build_roomcard() {
+    // A dormitory door card, in centimetres: a gold plate with the room
+    // number band and a magnetic stripe.
+    Model m;
+    m.name = "roomcard";
+    const int plate = m.material("roomcard_plate", {0.78f, 0.62f, 0.3f, 1}, 0.35f, 0.6f);
+    const int band = m.material("roomcard_band", {0.12f, 0.1f, 0.09f, 1}, 0.6f);
+    mesh_on(m, "roomcard_body", plate).box({0, 0.04f, 0}, {8.6f, 0.08f, 5.4f});
+    mesh_on(m, "roomcard_stripe", band).box({0, 0.081f, -1.6f}, {8.6f, 0.004f, 1.0f});
+    Shapes nums = mesh_on(m, "roomcard_number", band);
+    for (int i = 0; i < 3; ++i) nums.box({-1.2f + 1.2f * float(i), 0.082f, 1.0f}, {0.7f, 0.004f, 1.2f});
+    return m;
+}
+
+Model build_phone() {
+    // A plain slab phone lying face up, in metres.
+    Model m;
+    m.name = "phone";
+    const int body = m.material("phone_body", {0.55f, 0.56f, 0.6f, 1}, 0.3f, 0.7f);
+    const int glass = m.material("phone_screen", {0.05f, 0.06f, 0.08f, 1}, 0.1f, 0.0f, {0.05f, 0.07f, 0.1f});
+    mesh_on(m, "phone_body", body).box({0, 0.0028f, 0}, {0.072f, 0.0056f, 0.15f});
+    mesh_on(m, "phone_screen", glass).box({0, 0.0057f, 0}, {0.066f, 0.0004f, 0.143f});
+    mesh_on(m, "phone_camera", glass).box({0.02f, -0.0002f, -0.06f}, {0.02f, 0.0006f, 0.02f});
+    return m;
+}
+
+Model build_paper_book() {
+    // A cloth-bound book about a unit long, lying flat.
+    Model m;
+    m.name = "paper_book";
+    const int cover = m.material("book_cover", {0.35f, 0.14f, 0.1f, 1}, 0.85f);
+    const int pages = m.material("book_pages", {0.9f, 0.86f, 0.76f, 1}, 0.9f);
+    Shapes c = mesh_on(m, "book_cover", cover);
+    c.box({0, 0.01f, 0}, {0.72f, 0.02f, 1.0f});
+    c.box({0, 0.17f, 0}, {0.72f, 0.02f, 1.0f});
+    c.box({-0.35f, 0.09f, 0}, {0.03f, 0.18f, 1.0f});
+    mesh_on(m, "book_pages", pages).box({0.01f, 0.09f, 0}, {0.68f, 0.14f, 0.96f});
+    return m;
+}
+
+Model build_knife() {
+    // A balisong in a gloved right hand, in metres in the view's own frame
+    // (x right, y up, forward -z): the direct placement puts it as it is.
+    // One clip "Scene": a closed flip (1 s) opening by 9 s, held open with a
+    // slow turn, the slash at 24.5..29 s, open again by 30 s.
+    Model m;
+    m.name = "butterfly_knife";
+    const int steel = m.material("balisong_steel", {0.75f, 0.76f, 0.78f, 1}, 0.25f, 0.95f);
+    const int handle = m.material("balisong_handle", {0.1f, 0.1f, 0.11f, 1}, 0.4f, 0.6f);
+    const int glove = m.material("glove", {0.2f, 0.18f, 0.16f, 1}, 0.9f);
+    const int grip = m.add_node("knife_grip", 0, {0.1f, -0.07f, -0.06f});
+    mesh_on(m, "balisong_hand", glove, grip).box({0.0f, -0.01f, 0.03f}, {0.05f, 0.06f, 0.1f});
+    const int h1 = m.add_node("handle_safe", grip, {0, 0, 0});
+    mesh_on(m, "balisong_handle_safe", handle, h1).box({-0.007f, 0, 0.03f}, {0.012f, 0.018f, 0.12f});
+    const int h2 = m.add_node("handle_latch", grip, {0, 0, -0.03f});
+    mesh_on(m, "balisong_handle_latch", handle, h2).box({0.007f, 0, 0.06f}, {0.012f, 0.018f, 0.12f});
+    const int blade = m.add_node("blade", grip, {0, 0.0f, -0.03f});
+    Shapes b = mesh_on(m, "balisong_blade", steel, blade);
+    b.tri({0, -0.006f, 0}, {0, 0.01f, 0}, {0, 0.004f, -0.1f});
+    b.tri({0, 0.01f, 0}, {0, -0.006f, 0}, {0, 0.004f, -0.1f});
+    b.box({0, 0.002f, -0.045f}, {0.003f, 0.014f, 0.09f});
+    const float T = 30.0f;
+    clip_of(m, "Scene", T,
+            {{"blade", {{0, {0, 0, 0}}, {1.0f, {0, 0, 0}}, {1.1f, {180, 0, 0}}, {5.0f, {250, 0, 0}}, {9.0f, {360, 0, 0}},
+                        {24.5f, {360, 0, 0}}, {30.0f, {360, 0, 0}}}},
+             {"handle_latch", {{0, {0, 0, 0}}, {1.0f, {0, 0, 0}}, {1.1f, {-180, 0, 0}}, {5.0f, {-90, 0, 0}}, {9.0f, {0, 0, 0}},
+                               {30.0f, {0, 0, 0}}}},
+             {"knife_grip", {{0, {-30, 15, 0}}, {9.0f, {-30, 15, 0}}, {16.0f, {-22, 8, 10}}, {24.5f, {-30, 15, 0}},
+                             {26.0f, {-60, 40, -20}}, {27.5f, {10, -20, 30}}, {29.0f, {-30, 15, 0}}, {30.0f, {-30, 15, 0}}}}},
+            {{"knife_grip", {{0, {0, 0, 0}}, {9.0f, {0, 0, 0}}, {16.0f, {0, 0.01f, 0}}, {24.5f, {0, 0, 0}},
+                             {26.0f, {0.05f, 0.03f, 0.02f}}, {27.5f, {-0.1f, 0.0f, -0.08f}}, {29.0f, {0, 0, 0}},
+                             {30.0f, {0, 0, 0}}}}});
+    return m;
+}
+
+Model build_arms() {
+    // Bare forearms and fists in a guard, drawn at 1/0.22 of their size.
+    Model m;
+    m.name = "psx_arms";
+    const int skin = m.material("arms_skin", {0.8f, 0.62f, 0.5f, 1}, 0.8f);
+    const int sleeve = m.material("arms_sleeve", {0.18f, 0.28f, 0.55f, 1}, 0.9f);
+    const int rig = m.add_node("ArmsRig");
+    Mesh& skin_mesh = m.add_mesh("arms_skin", skin, 0);
+    Mesh& sleeve_mesh = m.add_mesh("arms_sleeve", sleeve, 0);
+    for (int side : {-1, 1}) {  // -1: the right arm (model -x)
+        const char* S = side < 0 ? "R" : "L";
+        const glm::vec3 sh{0.95f * side, 2.6f, -0.6f}, el{0.85f * side, 2.35f, 0.75f}, wr{0.62f * side, 3.0f, 1.6f};
+        const int ua = m.add_bone(std::string("upper_arm.") + S + "_03", rig, sh);
+        const int fa = m.add_bone(std::string("forearm.") + S + "_04", ua, el - sh);
+        const int hd = m.add_bone(std::string("hand.") + S + "_05", fa, wr - el);
+        Shapes(sleeve_mesh, ua).segment(sh, el, 0.24f, 0.2f, 7);
+        Shapes(skin_mesh, fa).segment(el, wr, 0.17f, 0.13f, 7);
+        Shapes fist(skin_mesh, hd);
+        fist.box_rot(wr + glm::vec3(0, 0.06f, 0.18f), {0.3f, 0.34f, 0.32f}, euler_deg(-35.0f, 0, 0));
+        fist.box_rot(wr + glm::vec3(-0.12f * side, 0.16f, 0.2f), {0.1f, 0.1f, 0.22f}, euler_deg(-35.0f, -20.0f * side, 0));
+    }
+    auto arm_keys = [](const char* S, std::vector<std::pair<float, glm::vec3>> ua, std::vector<std::pair<float, glm::vec3>> fa) {
+        return std::vector<std::pair<std::string, std::vector<std::pair<float, glm::vec3>>>>{
+            {std::string("upper_arm.") + S + "_03", ua}, {std::string("forearm.") + S + "_04", fa}};
+    };
+    auto both = [&](std::vector<std::pair<float, glm::vec3>> r_ua, std::vector<std::pair<float, glm::vec3>> r_fa,
+                    std::vector<std::pair<float, glm::vec3>> l_ua, std::vector<std::pair<float, glm::vec3>> l_fa) {
+        auto k = arm_keys("R", r_ua, r_fa);
+        auto l = arm_keys("L", l_ua, l_fa);
+        k.insert(k.end(), l.begin(), l.end());
+        return k;
+    };
+    using K = std::vector<std::pair<float, glm::vec3>>;
+    const K rest{{0, {0, 0, 0}}, {1.0f, {2, 0, 0}}, {2.0f, {0, 0, 0}}};
+    clip_of(m, "ArmsRig|guard_idle", 2.0f, both(rest, {{0, {0, 0, 0}}, {2.0f, {0, 0, 0}}}, rest, {{0, {0, 0, 0}}, {2.0f, {0, 0, 0}}}));
+    clip_of(m, "ArmsRig|guard_draw", 0.4f,
+            both({{0, {40, 0, 0}}, {0.4f, {0, 0, 0}}}, {{0, {-30, 0, 0}}, {0.4f, {0, 0, 0}}}, {{0, {40, 0, 0}}, {0.4f, {0, 0, 0}}},
+                 {{0, {-30, 0, 0}}, {0.4f, {0, 0, 0}}}));
+    auto jab = [&](const char* S) {
+        // The punching arm straightens forward and comes back.
+        const K ua{{0, {0, 0, 0}}, {0.15f, {-25, 0, 0}}, {0.5f, {0, 0, 0}}};
+        const K fa{{0, {0, 0, 0}}, {0.15f, {30, 0, 0}}, {0.5f, {0, 0, 0}}};
+        return arm_keys(S, ua, fa);
+    };
+    clip_of(m, "ArmsRig|jab_R", 0.5f, jab("R"));
+    clip_of(m, "ArmsRig|jab_L", 0.5f, jab("L"));
+    auto grab = [&](const char* S) {
+        const K ua{{0, {0, 0, 0}}, {0.25f, {25, 0, 0}}, {0.55f, {0, 0, 0}}};
+        const K fa{{0, {0, 0, 0}}, {0.25f, {35, 0, 0}}, {0.55f, {0, 0, 0}}};
+        return arm_keys(S, ua, fa);
+    };
+    clip_of(m, "ArmsRig|grab_R", 0.55f, grab("R"));
+    clip_of(m, "ArmsRig|grab_L", 0.55f, grab("L"));
+    auto push = [&](const char* S) {
+        const K ua{{0, {0, 0, 0}}, {0.24f, {-15, 0, 0}}, {0.48f, {0, 0, 0}}};
+        const K fa{{0, {0, 0, 0}}, {0.24f, {10, 0, 0}}, {0.48f, {0, 0, 0}}};
+        return arm_keys(S, ua, fa);
+    };
+    clip_of(m, "ArmsRig|push_R", 0.48f, push("R"));
+    clip_of(m, "ArmsRig|push_L", 0.48f, push("L"));
+    return m;
+}
+
+}  // namespace mm
