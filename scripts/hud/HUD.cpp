@@ -127,6 +127,10 @@ void HUD::set_interact_label(std::string text) { actions.set_interact_label(text
 void HUD::show_action(const std::string& id, bool show, const std::string& label) { actions.show_action(id, show, label); }
 void HUD::set_prompt(std::string text, bool talk) { status.set_prompt(text, talk); }
 void HUD::clear_prompt() { status.clear_prompt(); }
+void HUD::set_prompt_target(bool has, glm::vec2 base, glm::vec2 top) {
+    const float k = ui_scale();
+    status.set_prompt_target(has, base / k, top / k);
+}
 void HUD::set_hint(std::string text) { status.set_hint(text); }
 void HUD::set_mode_hint(std::string text) { status.set_mode_hint(text); }
 void HUD::set_mirror_mode_visible(bool v) { status.set_mirror_mode_visible(v); }

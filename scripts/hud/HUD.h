@@ -200,6 +200,9 @@ public:
     void show_action(const std::string& id, bool show, const std::string& label = std::string());
     virtual void set_prompt(std::string text, bool talk = false);
     virtual void clear_prompt();
+    // Where the thing the prompt names stands, in window pixels (its base and
+    // the point looked at): the row keeps off it. `has` false: no such point.
+    void set_prompt_target(bool has, glm::vec2 base = {}, glm::vec2 top = {});
     virtual void set_hint(std::string text);
     virtual void set_mode_hint(std::string text);
     // The mirror button, shown while a 3D level runs.

@@ -34,6 +34,7 @@ class WorldEnvironment;
 }  // namespace eng
 
 class FPSPlayer;
+class FlatLabels;
 
 class WorldBase : public eng::Node3D, public HudWorld {
 public:
@@ -112,6 +113,8 @@ public:
     std::shared_ptr<eng::Environment> env_resource;
     eng::WorldEnvironment* world_environment = nullptr;
     eng::DirectionalLight3D* pixel_light = nullptr;
+    // Letters the level's signs in the flat view (the labels draw themselves in 3D).
+    FlatLabels* flat_labels = nullptr;
     std::vector<eng::Weak<eng::Node>> vision_list;
     bool net_story = false;
     bool started = false;
