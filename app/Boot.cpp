@@ -14,6 +14,7 @@
 #include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
 #include "scripts/story/StoryDirector.h"
+#include "scripts/world/Build.h"
 #include "scripts/world/ModeFX.h"
 
 namespace {
@@ -25,6 +26,8 @@ void ensure(eng::Node* root) {
 
 Main* Boot::start(eng::SceneTree& tree, bool open_title) {
     register_game_scenes();
+    // Props, figures and weapons load their model files from here on.
+    Build::use_model_files();
     eng::Node* root = tree.root();
     // Each service reads the ones before it while it starts.
     ensure<GameState>(root);

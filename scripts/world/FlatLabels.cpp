@@ -31,6 +31,8 @@ void FlatLabels::set_flat(bool on) {
 glm::vec3 FlatLabels::fold_point(const eng::Label3D& label, float floor_y) {
     const glm::mat4 g = label.global_transform();
     const glm::vec3 at(g[3]);
+    // A label that turns to the camera was placed to be read from above.
+    if (label.billboard) return at;
     const glm::vec3 facing(g[2]);
     const float len = glm::length(facing);
     // Lying on the floor (or on a table), the overhead camera already reads it.

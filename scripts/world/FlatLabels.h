@@ -6,7 +6,8 @@
 // letter it. Every label the flat view shows stands upright on the screen,
 // out from its wall by its height above the floor (as if the wall were
 // folded down flat in front of it; a label lying on the floor stays where it
-// lies), at least MIN_PX high on a 1280 × 720 screen, in the reading face:
+// lies, and one that turns to the camera was placed for this view and stays
+// where it stands), at least MIN_PX high on a 1280 × 720 screen, in the reading face:
 // its own colour over its dark outline, or, for hidden text whose fill is
 // clear, hollow letters (the outline with the page showing through).
 // In the 3D view it draws nothing and the labels draw themselves.
@@ -53,7 +54,8 @@ public:
     // What the flat view letters on a screen of this size, as drawn (empty in 3D).
     std::vector<Placed> layout(glm::vec2 screen) const;
     // Where a label stands on the folded-down page: out from its face by its
-    // height above the floor, or where it lies when it lies flat.
+    // height above the floor; where it lies when it lies flat, and where it
+    // stands when it turns to the camera (a chapter placed it for the view).
     static glm::vec3 fold_point(const eng::Label3D& label, float floor_y = 0.0f);
 
     void draw_screen(eng::Canvas& canvas, glm::vec2 screen) override;

@@ -95,3 +95,14 @@ TEST_F(FlatLabelsTest, AFoldStandsOutAlongTheFaceByTheHeight) {
     // From a floor at 1 m, half a metre.
     EXPECT_NEAR(FlatLabels::fold_point(*side, 1.0f).x, 2.5f, 1e-4f);
 }
+
+TEST_F(FlatLabelsTest, ALabelTurnedToTheCameraStaysWhereItWasPlaced) {
+    eng::Label3D* placed = nullptr;
+    add_level([&](RigLevel& l) {
+        placed = Vision::read_from_above(Vision::only_2d(Build::label3d(&l, "② 讲台", {1.0f, 1.2f, -2.0f}, 110)));
+        l.spawn_player({0.0f, 0.0f, 2.0f}, 0.0);
+    });
+    frames(1);
+    const glm::vec3 p = FlatLabels::fold_point(*placed);
+    EXPECT_NEAR(glm::distance(p, glm::vec3(1.0f, 1.2f, -2.0f)), 0.0f, 1e-4f);
+}
