@@ -78,8 +78,10 @@ void check_dormhall_2d(const Image& img, Checks& c) {
     c.at_least(share(img, 510, 380, 250, 120, [](Color k) { return brightness(k) > 0.5f; }), 0.5,
                "the hall's floor is paper");
     c.below(mean_brightness(img, 0, 120, 420, 300), 0.22, "outside the hall is dark");
-    c.at_least(share(img, 490, 220, 250, 110, ink), 0.04, "the hidden writing is inked");
-    c.at_least(share(img, 700, 540, 70, 40, ink), 0.05, "the plate of 601 is inked");
+    // The overhead view stands the player a little above the overlay's
+    // bottom lines, so the hall's far end shows near the top.
+    c.at_least(share(img, 486, 60, 250, 110, ink), 0.04, "the hidden writing is inked");
+    c.at_least(share(img, 712, 386, 60, 40, ink), 0.05, "the plate of 601 is inked");
 }
 
 // The classroom: its dark green board with the chalk notices, the figure by it.
@@ -95,9 +97,14 @@ void check_classroom(const Image& img, Checks& c) {
 // back's tasks inked in a column before it.
 void check_classroom_2d(const Image& img, Checks& c) {
     c.at_least(share(img, 260, 300, 760, 200, paper_look), 0.5, "the room is drawn on paper");
-    c.at_least(share(img, 400, 200, 480, 55, [](Color k) { return k.g > k.r + 0.04f; }), 0.3,
-               "the board is green along the top");
-    c.at_least(share(img, 500, 200, 280, 150, ink), 0.08, "the tasks are inked in front of it");
+    // The overhead view stands the player a little above the overlay's
+    // bottom lines, so the board shows along the top of the screen, far
+    // from the light the player carries: green in its cast, where the paper
+    // around it is warm.
+    const auto green = [](Color k) { return k.g > k.r; };
+    c.at_least(share(img, 400, 42, 80, 56, green) + share(img, 792, 42, 88, 56, green), 0.9,
+               "the board is green along the top, each side of its title");
+    c.at_least(share(img, 530, 128, 220, 70, ink), 0.08, "the tasks are inked in front of it");
 }
 
 }  // namespace shots
