@@ -238,7 +238,6 @@ void Window::swap() {
     if (_window) SDL_GL_SwapWindow(_window);
 }
 
-
 void Window::set_title(const std::string& title) {
     if (!_window) return;
     SDL_SetWindowTitle(_window, title.c_str());

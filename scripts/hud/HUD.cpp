@@ -8,6 +8,7 @@
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/Label.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HudActions.h"
 #include "scripts/hud/HudChat.h"
@@ -98,9 +99,17 @@ HUD::~HUD() = default;
 
 void HUD::set_look_layer_active(bool v) {
     routing.look_layer_active = v;
+    _show_marks();
+}
+
+void HUD::_show_marks() {
     // Nothing is aimed at while pointer input goes to a level's own controls
-    // (the werewolf table): the aiming mark would stand over them.
-    if (_view && _view->crosshair()) _view->crosshair()->set_visible(v);
+    // (the werewolf table), nor in a flat level, which is moved and tapped:
+    // the aiming mark would stand over what the level draws.
+    if (_view && _view->crosshair()) _view->crosshair()->set_visible(routing.look_layer_active && !_flat_look);
+    // A flat level owns its canvas up to the top edge (the run's progress
+    // bar, the table's far seat): the clock line stands over the 3D levels.
+    if (eng::Label* clock = status.clock_label()) clock->set_visible(!_flat_look);
 }
 void HUD::force_close_modal() { modal.close(); }
 void HUD::_close_modal() { modal.close(); }
@@ -140,7 +149,10 @@ void HUD::set_prompt_target(bool has, glm::vec2 base, glm::vec2 top) {
 void HUD::set_hint(std::string text) { status.set_hint(text); }
 void HUD::set_mode_hint(std::string text) { status.set_mode_hint(text); }
 void HUD::set_mirror_mode_visible(bool v) { status.set_mirror_mode_visible(v); }
-void HUD::set_flat_look(bool v) { film.set_flat_look(v); }
+void HUD::set_flat_look(bool v) {
+    film.set_flat_look(v);
+    _show_marks();
+}
 void HUD::open_layout_editor() { touch_layout.open_layout_editor(); }
 void HUD::open_layout_editor_from_title() { touch_layout.open_layout_editor_from_title(); }
 void HUD::close_layout_editor() { touch_layout.close_layout_editor(); }
@@ -177,6 +189,7 @@ void HUD::ready() {
     film.build(_view->slot("film"));
     wave.build(_view->slot("wave"), _view->slot("minimap"));
     pause.build(_view->slot("pause_panel"));
+    _show_marks();
     connect_services();
     connect_story();
 }

@@ -207,8 +207,9 @@ public:
     virtual void set_mode_hint(std::string text);
     // The mirror button, shown while a 3D level runs.
     virtual void set_mirror_mode_visible(bool v);
-    // The film look's flat variant: 2D levels on when they start, off when
-    // they leave; 3D levels off when they start.
+    // The flat levels' form of the overlay: the film look's flat variant,
+    // and no clock line or aiming mark. 2D levels on when they start, off
+    // when they leave; 3D levels off when they start.
     virtual void set_flat_look(bool v);
     // The nearby-pickup panel (the item bar's piece draws it from this state).
     virtual void toggle_pickup_panel() { pickup_panel_open = !pickup_panel_open; }
@@ -349,6 +350,8 @@ private:
     void connect_services();
     void connect_story();
     void _show_gameplay(bool visible);
+    // The aiming mark and the clock line as the look layer and the flat form want them.
+    void _show_marks();
 
     void build_controls();
 

@@ -23,7 +23,9 @@ while [ "$SECONDS" -lt 150 ]; do
         p="$(LC_ALL=C.UTF-8 xprop -id "$w" WM_NAME _NET_WM_NAME WM_ICON_NAME _NET_WM_ICON_NAME WM_NORMAL_HINTS 2>/dev/null)"
         if printf '%s' "$p" | grep -q '_NET_WM_NAME(UTF8_STRING)'; then props="$p"; fi
     done
-    [ -n "$props" ] && break
+    # SDL names the window as it makes it; the game writes the names again
+    # and sets the smallest size just after, once its GL context is up.
+    printf '%s' "$props" | grep -q 'program specified minimum size' && break
     sleep 0.1
 done
 kill "$game" 2>/dev/null || true
