@@ -16,6 +16,7 @@ namespace {
 
 const shots::Shot SHOTS[] = {
     {"title", shots::check_title},
+    {"tour_scene", shots::check_tour_scene},
     {"hud", shots::check_hud},
     {"world_3d", shots::check_world_3d},
     {"world_2d", shots::check_world_2d},
@@ -44,6 +45,11 @@ const shots::Shot SHOTS[] = {
     {"dormhall_2d", shots::check_dormhall_2d},
     {"classroom", shots::check_classroom},
     {"classroom_2d", shots::check_classroom_2d},
+    {"corridor", shots::check_corridor},
+    {"corridor_4f", shots::check_corridor_4f},
+    {"corridor_stairs", shots::check_corridor_stairs},
+    {"dormnight", shots::check_dormnight},
+    {"dormnight_2d", shots::check_dormnight_2d},
     {"library", shots::check_library},
     {"library_2d", shots::check_library_2d},
     {"werewolf_night", shots::check_werewolf_night},
