@@ -39,7 +39,8 @@ void register_game_scenes() {
     // The blood-moon night in room 302 leads to the story finale.
     SceneRegistry::add(DormNight::PATH, [] { return std::make_unique<DormNight>(); });
     // The building is read ahead while the loading screen shows.
-    SceneRegistry::add(Library::PATH, [] { return std::make_unique<Library>(); }, {Build::LIBRARY_MODEL_PATH});
+    SceneRegistry::add(Library::PATH, [] { return std::make_unique<Library>(); },
+                       {Build::LIBRARY_MODEL_PATH, "assets/models/env/library/scene.bin"});
     // The punishment run after a spent doorplate or a capture.
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
     // The mind trials' hub between the library and the highway, and its three trials.
