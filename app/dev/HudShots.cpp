@@ -5,6 +5,7 @@
 #include "app/dev/ControlShots.h"
 #include "app/dev/LevelShots.h"
 #include "app/dev/StoryShots.h"
+#include "app/dev/TitleShots.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
 #include "scripts/flow/CanvasScreen.h"
@@ -49,6 +50,10 @@ void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, i
     }
     if (StoryShots::known(name)) {
         StoryShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
+    if (TitleShots::known(name)) {
+        TitleShots::stage(name, tree, frame, capture_frame);
         return;
     }
     if (LevelShots::known(name)) {

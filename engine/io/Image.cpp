@@ -60,8 +60,9 @@ Image Image::load(const std::string& path) {
     return load_from_memory(bytes.data(), bytes.size(), path);
 }
 
-Image Image::load_from_memory(const uint8_t* bytes, size_t size, const std::string& what) {
+Image Image::load_from_memory(const uint8_t* bytes, size_t size, const std::string& what, int max_side) {
     Image img;
+    const int limit = max_side > 0 ? std::min(max_side, MAX_SIDE) : MAX_SIDE;
     if (!bytes || size < 12) {
         log_warn("[Image] %s: too short to be a picture", what);
         return img;
@@ -69,7 +70,7 @@ Image Image::load_from_memory(const uint8_t* bytes, size_t size, const std::stri
     const bool webp = std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WEBP", 4) == 0;
     int w = 0, h = 0;
     if (webp) {
-        if (!WebPGetInfo(bytes, size, &w, &h) || w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) {
+        if (!WebPGetInfo(bytes, size, &w, &h) || w <= 0 || h <= 0 || w > limit || h > limit) {
             log_warn("[Image] %s: not a readable WebP picture", what);
             return img;
         }
@@ -87,8 +88,8 @@ Image Image::load_from_memory(const uint8_t* bytes, size_t size, const std::stri
         return img;
     }
     int channels = 0;
-    if (!stbi_info_from_memory(bytes, int(size), &w, &h, &channels) || w <= 0 || h <= 0 || w > MAX_SIDE ||
-        h > MAX_SIDE) {
+    if (!stbi_info_from_memory(bytes, int(size), &w, &h, &channels) || w <= 0 || h <= 0 || w > limit ||
+        h > limit) {
         log_warn("[Image] %s: not a PNG, JPG or WebP picture", what);
         return img;
     }

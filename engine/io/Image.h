@@ -21,7 +21,9 @@ public:
     // Decodes PNG, JPG or WebP by their magic bytes. A missing or undecodable
     // file logs one line and gives an empty image.
     static Image load(const std::string& path);
-    static Image load_from_memory(const uint8_t* bytes, size_t size, const std::string& what = "memory");
+    // `max_side` (when above 0) refuses a picture wider or taller before decoding it.
+    static Image load_from_memory(const uint8_t* bytes, size_t size, const std::string& what = "memory",
+                                  int max_side = 0);
     // Writes a PNG; false (and a log line) when the file cannot be written.
     bool save_png(const std::string& path) const;
 
