@@ -18,7 +18,7 @@ TitleAccountMenu::TitleAccountMenu(Title& title) : eng::Control("AccountMenu"), 
     set_position({24.0f, 112.0f});
     hide();
     mouse_filter = eng::MouseFilter::Ignore;
-    eng::PanelContainer* panel = add_child(UIStyle::panel(UIStyle::PANEL, UIStyle::GOLD.darkened(0.45f), 16));
+    eng::PanelContainer* panel = add_child(UIStyle::panel(eng::Color(0.035f, 0.04f, 0.05f, 0.98f), UIStyle::GOLD.darkened(0.45f), 16));
     panel->set_name("Panel");
     auto* col = panel->make_child<eng::VBoxContainer>("Column");
     col->add_theme_constant_override("separation", 8);

@@ -67,7 +67,8 @@ TitleLoginPage::TitleLoginPage(Title& title) : eng::Control("MainBox"), _title(t
     auto* square = _check_tick->make_child<eng::Panel>("Square");
     square->add_theme_stylebox_override("panel", UIStyle::box(eng::Color(0.03f, 0.035f, 0.045f, 1), UIStyle::PAPER_DARK, 1, 0));
     square->set_anchors_and_offsets_preset(eng::LayoutPreset::Center);
-    square->set_offsets(-10, -10, 10, 10);
+    // Raised a little: the text beside it sits high in its line.
+    square->set_offsets(-10, -15, 10, 5);
     square->mouse_filter = eng::MouseFilter::Ignore;
     _tick_mark = square->add_child(UIStyle::label("✓", 18, UIStyle::CYAN));
     _tick_mark->set_anchors_preset(eng::LayoutPreset::FullRect);
@@ -94,6 +95,8 @@ TitleLoginPage::TitleLoginPage(Title& title) : eng::Control("MainBox"), _title(t
     _privacy_link->add_theme_color_override("default_color", UIStyle::PAPER_DARK);
     _privacy_link->set_text("[color=#8ed3c9][url=panel]" + std::string(LINK_TEXT) + "[/url][/color]");
     _privacy_link->meta_clicked.connect(this, [this](const std::string& meta) { _on_link_clicked(meta); });
+    for (eng::Control* c : {(eng::Control*)_check_tick, (eng::Control*)_agree_label, (eng::Control*)_privacy_link})
+        c->set_size_flags_vertical(eng::size_flags::SHRINK_CENTER);
     _refresh_consent();
 
     column->add_child(UIStyle::vspace(6.0f));

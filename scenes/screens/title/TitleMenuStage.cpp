@@ -10,6 +10,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/BoxContainer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CenterContainer.h"
 #include "engine/ui/ColorRect.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
@@ -130,11 +131,14 @@ void TitleMenuStage::_build_header() {
     ring->set_size({d, d});
     ring->mouse_filter = eng::MouseFilter::Ignore;
     const float inner = d - 8.0f;
+    // The drawn face fits the ring with its corners inside it: the round
+    // clip paints them in the ring's own dark ground.
+    const float face = 60.0f;
     _avatar_portrait = ring->make_child<PixelPortrait>("xiaolong");
     _avatar_portrait->set_round_clip(true);
     _avatar_portrait->set_round_bg(Color(0.02f, 0.025f, 0.035f, 1));
-    _avatar_portrait->set_position({4.0f, 4.0f});
-    _avatar_portrait->set_size({inner, inner});
+    _avatar_portrait->set_position({(d - face) * 0.5f, (d - face) * 0.5f});
+    _avatar_portrait->set_size({face, face});
     _avatar_remote = ring->make_child<eng::TextureRect>(nullptr, "AvatarRemote");
     _avatar_remote->stretch_mode = eng::StretchMode::KeepAspectCovered;
     _avatar_remote->set_expand_mode(eng::ExpandMode::IgnoreSize);
@@ -148,9 +152,10 @@ void TitleMenuStage::_build_header() {
     badge->set_position({d - 22.0f, d - 22.0f});
     badge->set_size({24.0f, 24.0f});
     badge->mouse_filter = eng::MouseFilter::Ignore;
-    eng::Label* one = TitleKit::text(badge, "1", 15, Color(0.12f, 0.08f, 0.03f, 1));
-    one->set_anchors_preset(eng::LayoutPreset::FullRect);
-    one->vertical_alignment = eng::VAlign::Center;
+    auto* one_box = badge->make_child<eng::CenterContainer>("Center");
+    one_box->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    one_box->mouse_filter = eng::MouseFilter::Ignore;
+    TitleKit::text(one_box, "1", 14, Color(0.12f, 0.08f, 0.03f, 1));
 
     auto* info = header->make_child<eng::VBoxContainer>("Info");
     info->set_position({d + 16.0f, 8.0f});
