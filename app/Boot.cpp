@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/io/Image.h"
+#include "engine/io/UserDir.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Main.h"
 #include "scripts/audio/AudioDirector.h"
@@ -12,6 +14,7 @@
 #include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
 #include "scripts/story/StoryDirector.h"
+#include "scripts/world/Build.h"
 #include "scripts/world/ModeFX.h"
 
 namespace {
@@ -23,6 +26,8 @@ void ensure(eng::Node* root) {
 
 Main* Boot::start(eng::SceneTree& tree, bool open_title) {
     register_game_scenes();
+    // Props, figures and weapons load their model files from here on.
+    Build::use_model_files();
     eng::Node* root = tree.root();
     // Each service reads the ones before it while it starts.
     ensure<GameState>(root);
@@ -37,6 +42,13 @@ Main* Boot::start(eng::SceneTree& tree, bool open_title) {
     auto main = std::make_unique<Main>();
     main->open_title_at_start = open_title;
     return root->add_child(std::move(main));
+}
+
+void Boot::prefetch_title() {
+    register_game_scenes();
+    if (const SceneRegistry::Entry* title = SceneRegistry::find(Main::TITLE_SCENE))
+        for (const std::string& f : title->files)
+            if (eng::Image::is_picture_path(f)) eng::Image::prefetch(eng::res_path(f));
 }
 
 std::vector<std::string> Boot::service_names(const eng::SceneTree& tree) {

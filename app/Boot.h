@@ -14,6 +14,10 @@ public:
     // Creates every service that is not there yet, then Main (which opens
     // the title at once unless `open_title` is false).
     static Main* start(eng::SceneTree& tree, bool open_title = true);
+    // Before the window opens: the pictures of the title (its backdrop)
+    // start decoding on threads of their own, so the first frame finds them
+    // ready instead of decoding them itself.
+    static void prefetch_title();
     // Names of the services under the root, in tree order.
     static std::vector<std::string> service_names(const eng::SceneTree& tree);
 };

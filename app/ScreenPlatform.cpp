@@ -76,6 +76,8 @@ void ScreenPlatform::present(eng::SceneTree& tree) {
     ++_frames;
     if (!_shot.empty() && _frames >= SHOT_FRAMES) take_shot(tree);
     _window.swap();
+    // The start-up benchmark waits for this line.
+    if (_frames == 1) eng::log_info("[Main] first frame shown");
 }
 
 void ScreenPlatform::take_shot(eng::SceneTree& tree) {

@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
     options.title = "砂潮边境";
     if (eng::OS::get_env("SANDTIDE_HEADLESS") == "1") options.headless = true;
     eng::App app(options);
+    // A developer run may open a registered scene in place of the title.
+    const std::string scene = eng::OS::user_arg_value("--scene");
+    // The title's backdrop decodes while the window opens.
+    if (!options.headless && scene.empty()) Boot::prefetch_title();
     // Without a display (or GL 3.3) the run goes on headless.
     if (!options.headless)
         if (std::unique_ptr<ScreenPlatform> screen = ScreenPlatform::open(options)) app.set_platform(std::move(screen));
@@ -30,8 +34,6 @@ int main(int argc, char** argv) {
         // 2D view's dimension pass); the canvas layers are drawn on top.
         screen->draw_3d = [](eng::SceneTree& t, glm::ivec2 drawable) { eng::SceneRenderer::render_frame(t, drawable); };
     }
-    // A developer run may open a registered scene in place of the title.
-    const std::string scene = eng::OS::user_arg_value("--scene");
     Main* main_scene = Boot::start(tree, scene.empty());
     if (!scene.empty() && main_scene) main_scene->go_to(scene, true);
     eng::log_info("[Main] services: %s", eng::text::join(Boot::service_names(tree), " "));

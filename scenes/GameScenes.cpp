@@ -4,6 +4,7 @@
 
 #include "scenes/dev/StoryStage.h"
 #include "scenes/dev/TestLevel.h"
+#include "scenes/dev/ZombieYard.h"
 #include "scenes/levels2d/Penalty.h"
 #include "scenes/screens/Title.h"
 #include "scripts/flow/SceneRegistry.h"
@@ -17,4 +18,6 @@ void register_game_scenes() {
     SceneRegistry::add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
     // Developer fixture, opened with --scene=scenes/TestLevel.
     SceneRegistry::add(TestLevel::PATH, [] { return std::make_unique<TestLevel>(); });
+    // Developer arena of zombie waves, opened with --scene=scenes/ZombieYard.
+    SceneRegistry::add(ZombieYard::PATH, [] { return std::make_unique<ZombieYard>(); });
 }

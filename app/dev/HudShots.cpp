@@ -3,19 +3,25 @@
 #include <memory>
 
 #include "app/dev/ControlShots.h"
+#include "app/dev/EnemyShots.h"
 #include "app/dev/LevelShots.h"
 #include "app/dev/StoryShots.h"
 #include "app/dev/TitleShots.h"
+#include "app/dev/WerewolfShots.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
 #include "scripts/flow/CanvasScreen.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
 #include "scripts/hud/HudWorld.h"
+#include "scripts/hud/widgets/MapPanel.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 
 namespace {
+
+// The map panel a map shot opened, turned over a few frames later.
+eng::Weak<MapPanel> _map;
 
 // A level with a player at the origin looking along -z, drawn as a plain
 // dark corridor so the overlay has something to stand over.
@@ -39,7 +45,8 @@ public:
 
 bool HudShots::known(const std::string& name) {
     return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene" ||
-           ControlShots::known(name) || StoryShots::known(name) || LevelShots::known(name);
+           name == "map" || name == "map_flipped" || ControlShots::known(name) || StoryShots::known(name) ||
+           LevelShots::known(name) || EnemyShots::known(name) || WerewolfShots::known(name) || TitleShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
@@ -48,12 +55,20 @@ void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, i
         ControlShots::stage(name, tree, frame, capture_frame);
         return;
     }
+    if (WerewolfShots::known(name)) {
+        WerewolfShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
     if (StoryShots::known(name)) {
         StoryShots::stage(name, tree, frame, capture_frame);
         return;
     }
     if (TitleShots::known(name)) {
         TitleShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
+    if (EnemyShots::known(name)) {
+        EnemyShots::stage(name, tree, frame, capture_frame);
         return;
     }
     if (LevelShots::known(name)) {
@@ -83,6 +98,19 @@ void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, i
             hud->notify("拿到了 606 的房卡。", hud_palette::GOLD);
             if (StoryDirector* sd = StoryDirector::get()) sd->cutscene("ch0_typhoon_606", false);
         }
+        return;
+    }
+    if (name == "map" || name == "map_flipped") {
+        // The corridor's folded map over a level with a running doorplate;
+        // turned over once for the second shot.
+        if (frame == 0) {
+            ShotLevel* level = tree.root()->add_child(std::make_unique<ShotLevel>());
+            hud->bind_world(level);
+            if (GameState* gs = GameState::get()) gs->begin_doorplate(180.0);
+            _map = level->add_child(std::make_unique<MapPanel>());
+        }
+        if (name == "map_flipped" && frame == 10)
+            if (MapPanel* m = _map.get()) m->flip();
         return;
     }
     if (name != "hud") return;

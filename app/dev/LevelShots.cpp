@@ -13,9 +13,12 @@ void LevelShots::stage(const std::string& name, eng::SceneTree& tree, int frame,
         Penalty* run = tree.root()->find_child_of_type<Penalty>();
         if (!run) return;
         // The narrator's opening line is read to its end, then the run is moved on.
-        if (frame == capture_frame - 30 && hud->dialogue_active) hud->_advance_dialogue();
-        if (frame == capture_frame - 28 && hud->dialogue_active) hud->_advance_dialogue();
-        if (frame == capture_frame - 24 && run->started) {
+        if (frame == capture_frame - 44 && hud->dialogue_active) hud->_advance_dialogue();
+        if (frame == capture_frame - 42 && hud->dialogue_active) hud->_advance_dialogue();
+        // Staged once, as soon as the run is on (within the last 36 frames).
+        static bool staged = false;
+        if (!staged && frame >= capture_frame - 36 && run->started) {
+            staged = true;
             run->progress = 8.6;
             run->flame_x = 150.0f;
             run->hits = 2;

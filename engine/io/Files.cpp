@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -25,16 +26,29 @@ bool read_bytes(const std::string& path, std::vector<uint8_t>& out, int64_t max_
     out.clear();
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
+    // The size first, then the whole file in one read; the loop goes on past
+    // it for a file that grew meanwhile or whose size the system cannot tell.
+    struct stat st {};
+    const int64_t size = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0;
+    bool too_large = size > max_bytes;
+    size_t have = 0;
+    if (!too_large && size > 0) {
+        out.resize(static_cast<size_t>(size));
+        have = std::fread(out.data(), 1, out.size(), f);
+    }
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        if (static_cast<int64_t>(out.size() + n) > max_bytes) {
-            std::fclose(f);
-            out.clear();
-            log_warn("File too large, not read: %s", path);
-            return false;
-        }
-        out.insert(out.end(), buf, buf + n);
+    while (!too_large && have == out.size() && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        too_large = static_cast<int64_t>(have + n) > max_bytes;
+        if (!too_large) out.insert(out.end(), buf, buf + n);
+        have = out.size();
+    }
+    out.resize(have);
+    if (too_large) {
+        std::fclose(f);
+        out.clear();
+        log_warn("File too large, not read: %s", path);
+        return false;
     }
     // A read error (a folder, a failing disk) is not the end of a short file.
     const bool failed = std::ferror(f) != 0;

@@ -3,12 +3,19 @@
 #include <webp/decode.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <deque>
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 
 // stb's implementations are compiled here as static functions, so another
 // file that also includes them never clashes with ours at link time.
@@ -50,52 +57,120 @@ Image::Image(int w, int h, Color fill_color) {
     fill(fill_color);
 }
 
+namespace {
+
+// Pictures being decoded ahead, oldest first, each by its path. A few at
+// most: one never asked for is dropped once newer ones push it out.
+constexpr size_t MAX_AHEAD = 8;
+std::mutex g_ahead_mutex;
+std::deque<std::pair<std::string, std::shared_future<Image>>> g_ahead;
+
+void keep_ahead(const std::string& path, std::shared_future<Image> result) {
+    std::lock_guard<std::mutex> lock(g_ahead_mutex);
+    std::erase_if(g_ahead, [&](const auto& a) { return a.first == path; });
+    if (g_ahead.size() >= MAX_AHEAD) g_ahead.pop_front();
+    g_ahead.emplace_back(path, std::move(result));
+}
+
+std::optional<std::shared_future<Image>> take_ahead(const std::string& path) {
+    std::lock_guard<std::mutex> lock(g_ahead_mutex);
+    for (auto it = g_ahead.begin(); it != g_ahead.end(); ++it) {
+        if (it->first != path) continue;
+        std::shared_future<Image> f = std::move(it->second);
+        g_ahead.erase(it);
+        return f;
+    }
+    return std::nullopt;
+}
+
+// Off the main thread nothing is logged: a picture that fails here comes out
+// empty and its load() on the main thread reads it again and says why.
+Image decode_quietly(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    std::vector<uint8_t> bytes;
+    if (ec || size > uint64_t(files::MAX_READ_BYTES) || !files::read_bytes(path, bytes)) return Image();
+    std::string why;
+    return Image::decode(bytes.data(), bytes.size(), why);
+}
+
+}  // namespace
+
 Image Image::load(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
+    if (std::optional<std::shared_future<Image>> ahead = take_ahead(path)) {
+        Image img = ahead->get();
+        if (!img.empty()) return img;
+    }
+    std::vector<uint8_t> bytes;
+    if (!files::read_bytes(path, bytes)) {
         log_warn("[Image] cannot open %s", path);
         return Image();
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     return load_from_memory(bytes.data(), bytes.size(), path);
 }
 
+void Image::prefetch(const std::string& path) {
+    keep_ahead(path, std::async(std::launch::async, [path] { return decode_quietly(path); }).share());
+}
+
+void Image::decode_ahead(const std::string& path) {
+    // Listed before the work starts, so a load() meanwhile waits for it.
+    std::promise<Image> promise;
+    keep_ahead(path, promise.get_future().share());
+    promise.set_value(decode_quietly(path));
+}
+
+bool Image::is_picture_path(const std::string& path) {
+    std::string ext = files::extension(path);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == "png" || ext == "jpg" || ext == "jpeg" || ext == "webp";
+}
+
 Image Image::load_from_memory(const uint8_t* bytes, size_t size, const std::string& what, int max_side) {
+    std::string why;
+    Image img = decode(bytes, size, why, max_side);
+    if (!why.empty()) log_warn("[Image] %s: %s", what, why);
+    return img;
+}
+
+Image Image::decode(const uint8_t* bytes, size_t size, std::string& why, int max_side) {
     Image img;
     const int limit = max_side > 0 ? std::min(max_side, MAX_SIDE) : MAX_SIDE;
     if (!bytes || size < 12) {
-        log_warn("[Image] %s: too short to be a picture", what);
+        why = "too short to be a picture";
         return img;
     }
     const bool webp = std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WEBP", 4) == 0;
     int w = 0, h = 0;
     if (webp) {
         if (!WebPGetInfo(bytes, size, &w, &h) || w <= 0 || h <= 0 || w > limit || h > limit) {
-            log_warn("[Image] %s: not a readable WebP picture", what);
+            why = "not a readable WebP picture";
             return img;
         }
         img._w = w;
         img._h = h;
         img._px.resize(size_t(w) * size_t(h) * 4);
         if (!WebPDecodeRGBAInto(bytes, size, img._px.data(), img._px.size(), w * 4)) {
-            log_warn("[Image] %s: WebP decoding failed", what);
+            why = "WebP decoding failed";
             return Image();
         }
         return img;
     }
     if (size > size_t(INT32_MAX)) {
-        log_warn("[Image] %s: file too large", what);
+        why = "file too large";
         return img;
     }
     int channels = 0;
     if (!stbi_info_from_memory(bytes, int(size), &w, &h, &channels) || w <= 0 || h <= 0 || w > limit ||
         h > limit) {
-        log_warn("[Image] %s: not a PNG, JPG or WebP picture", what);
+        why = "not a PNG, JPG or WebP picture";
         return img;
     }
+    // stb keeps its failure reason per thread and touches no other shared
+    // state here, so pictures may decode on several threads at once.
     stbi_uc* px = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);
     if (!px) {
-        log_warn("[Image] %s: decoding failed (%s)", what, std::string(stbi_failure_reason()));
+        why = "decoding failed (" + std::string(stbi_failure_reason()) + ")";
         return img;
     }
     img._w = w;

@@ -20,10 +20,24 @@ public:
 
     // Decodes PNG, JPG or WebP by their magic bytes. A missing or undecodable
     // file logs one line and gives an empty image.
+    // A picture decoded ahead (below) is taken from there instead.
     static Image load(const std::string& path);
     // `max_side` (when above 0) refuses a picture wider or taller before decoding it.
     static Image load_from_memory(const uint8_t* bytes, size_t size, const std::string& what = "memory",
                                   int max_side = 0);
+    // The decoding half: no log line; `why` says what was wrong with an empty result.
+    static Image decode(const uint8_t* bytes, size_t size, std::string& why, int max_side = 0);
+
+    // Decoding ahead, for large pictures the next frames draw: the next
+    // load() of the same path takes the decoded picture, waiting for it if
+    // it is not done yet. prefetch decodes on a thread of its own (while the
+    // window opens); decode_ahead on the calling thread (a loader's worker).
+    // Safe from any thread. A picture that fails to decode ahead is read
+    // again by load(), which logs why.
+    static void prefetch(const std::string& path);
+    static void decode_ahead(const std::string& path);
+    // Whether the path names a picture this class decodes (by its extension).
+    static bool is_picture_path(const std::string& path);
     // Writes a PNG; false (and a log line) when the file cannot be written.
     bool save_png(const std::string& path) const;
 

@@ -2,8 +2,9 @@
 // The background loader: work that would stall a frame (decoding the sound
 // files at start-up) runs on one worker thread, job after job in the order
 // they were added, and each job's finishing step runs on the main thread
-// when the owner polls, once a frame. Beside the HTTP client's, this is the
-// only kind of thread the game has.
+// when the owner polls, once a frame. Beside the HTTP client's and the
+// picture decodes started ahead of the first frame (Image::prefetch), this
+// is the only kind of thread the game has.
 //
 // The work part must touch nothing the main thread owns (nodes, the sound
 // output, the log, the shared random source): it fills a result of its own

@@ -19,6 +19,7 @@ AppOptions AppOptions::from_args(const std::vector<std::string>& args) {
         if (a == "--headless") o.headless = true;
         else if (a.rfind("--fixed-fps=", 0) == 0) o.fixed_fps = std::max(0, std::atoi(a.c_str() + 12));
         else if (a.rfind("--quit-after=", 0) == 0) o.quit_after = std::atof(a.c_str() + 13);
+        else if (a.rfind("--quit-after-frames=", 0) == 0) o.quit_after_frames = std::max(0, std::atoi(a.c_str() + 20));
         else if (a.rfind("--window-size=", 0) == 0) {
             int w = 0, h = 0;
             if (std::sscanf(a.c_str() + 14, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
@@ -79,7 +80,9 @@ void App::run_frame(SceneTree& tree, double dt) {
     tree.step(dt);
     _game_time += dt;
     if (_platform) _platform->present(tree);
+    ++_frames;
     if (_options.quit_after >= 0.0 && _game_time + 1e-9 >= _options.quit_after) tree.quit(0);
+    if (_options.quit_after_frames > 0 && _frames >= _options.quit_after_frames) tree.quit(0);
 }
 
 int App::run(SceneTree& tree) {

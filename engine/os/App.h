@@ -3,7 +3,7 @@
 // steps the tree and presents the frame; headless (--headless, or no
 // display) it only steps the tree. --fixed-fps=N steps with a fixed delta as
 // fast as the work allows; --quit-after=S ends the run after S seconds of
-// game time.
+// game time, --quit-after-frames=N after N frames.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@ struct AppOptions {
     bool headless = false;
     int fixed_fps = 0;        // 0: real time
     double quit_after = -1.0;  // seconds of game time; < 0: run until closed
+    int quit_after_frames = 0;  // 0: no limit
     int width = 1280;
     int height = 720;
     std::string title = "sandtide";
@@ -78,6 +79,7 @@ private:
     SceneTree* _tree = nullptr;
     std::string _title;
     double _game_time = 0.0;
+    int _frames = 0;
 };
 
 }  // namespace eng

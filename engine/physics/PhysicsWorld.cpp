@@ -130,7 +130,14 @@ PhysicsWorld::Body* PhysicsWorld::body_of(const btCollisionObject* o) {
 }
 
 PhysicsWorld::PhysicsWorld() {
-    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools are sized for a simulation's thousands of contact
+    // manifolds and pair algorithms; our queries hold a few at a time (and
+    // take more from the heap if ever they need them). The default pools
+    // cost a level milliseconds of fresh memory on the frame it starts.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = POOL_SIZE;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = POOL_SIZE;
+    _config = std::make_unique<btDefaultCollisionConfiguration>(info);
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     // Bullet would look for new pairs on every insert and move; we never

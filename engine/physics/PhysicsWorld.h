@@ -146,6 +146,8 @@ private:
     // BALANCE_AFTER); groups of up to BALANCE_LEAVES leaves are paired
     // bottom-up, whose cost grows with the cube of the group.
     static constexpr int BALANCE_AFTER = 64;
+    // Bullet's pools of contact manifolds and pair algorithms.
+    static constexpr int POOL_SIZE = 128;
     static constexpr int BALANCE_LEAVES = 8;
     int _inserted_since_balance = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cctype>
+
 #include "engine/core/Log.h"
 #include "engine/os/GLContext.h"
 
@@ -112,6 +114,20 @@ std::string GLDevice::renderer_info() {
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     return std::string(r ? r : "?") + " / " + (v ? v : "?");
+}
+
+bool GLDevice::software_renderer() {
+    if (!live()) return false;
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return r && is_software_renderer_name(r);
+}
+
+bool GLDevice::is_software_renderer_name(const std::string& renderer) {
+    std::string s = renderer;
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
+        if (s.find(cpu) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace eng

@@ -39,6 +39,10 @@ public:
     // Logs and clears pending GL errors; false when there were any.
     static bool check(const char* where);
     static std::string renderer_info();
+    // The context draws on the CPU (Mesa's llvmpipe and its kin, no GPU):
+    // what the game's first-start quality level goes by.
+    static bool software_renderer();
+    static bool is_software_renderer_name(const std::string& renderer);
 };
 
 }  // namespace eng

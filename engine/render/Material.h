@@ -32,6 +32,9 @@ public:
     bool cull_disabled = false;  // both faces drawn
     bool no_depth_test = false;  // drawn over everything (implies the transparent pass)
     bool vertex_color = false;   // vertex colours multiply albedo
+    // Cut-out: fragments whose alpha is below this are not drawn (leaves,
+    // hair cards); negative draws every fragment.
+    float alpha_scissor = -1.0f;
     bool cast_shadow = true;
     // Transparent objects of a higher priority are drawn later (over lower ones).
     int render_priority = 0;

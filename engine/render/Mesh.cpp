@@ -11,8 +11,8 @@ namespace eng {
 GpuMesh::~GpuMesh() { release(); }
 
 void GpuMesh::release() {
-    if (vao || vbo || ebo) mesh_gpu_release(*this);
-    vao = vbo = ebo = 0;
+    if (vao || vbo || ebo || skin_vbo) mesh_gpu_release(*this);
+    vao = vbo = ebo = skin_vbo = 0;
     vertex_count = index_count = 0;
 }
 
@@ -44,6 +44,8 @@ bool MeshArrays::validate() {
     if (!normals.empty() && normals.size() != n) normals.clear(), ok = false;
     if (!uvs.empty() && uvs.size() != n) uvs.clear(), ok = false;
     if (!colors.empty() && colors.size() != n) colors.clear(), ok = false;
+    if ((!joints.empty() || !weights.empty()) && (joints.size() != n || weights.size() != n))
+        joints.clear(), weights.clear(), ok = false;
     if (indices.size() % 3 != 0) indices.resize(indices.size() - indices.size() % 3), ok = false;
     for (uint32_t i : indices)
         if (i >= n) {

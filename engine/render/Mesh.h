@@ -5,6 +5,10 @@
 // it, so meshes are built the same with no GL context. A `Mesh` is a list of
 // surfaces, each a MeshArrays with its own material.
 //
+// Skinned arrays also carry, per vertex, four joint indices (into the
+// skin's joint list) and four weights that sum to 1; the vertex shader
+// blends the joints' matrices of the frame with them.
+//
 // A surface may carry a scale for its arrays: the primitive generators make
 // one unit box (cylinder, sphere, plane) per shape and scale it per mesh, so
 // the hundreds of boxes of a level share one vertex buffer and can be drawn
@@ -15,6 +19,8 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <glm/gtc/type_precision.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/render/Aabb.h"
@@ -25,7 +31,7 @@ class Material;
 
 // GL objects of one MeshArrays, made by the renderer.
 struct GpuMesh {
-    unsigned vao = 0, vbo = 0, ebo = 0;
+    unsigned vao = 0, vbo = 0, ebo = 0, skin_vbo = 0;
     uint32_t generation = 0;  // the GL context they belong to
     int vertex_count = 0, index_count = 0;
     ~GpuMesh();
@@ -39,6 +45,10 @@ public:
     std::vector<glm::vec2> uvs;      // one per position, or empty
     std::vector<Color> colors;       // one per position, or empty (white)
     std::vector<uint32_t> indices;   // triangles; empty: every three positions are one
+    std::vector<glm::u16vec4> joints;  // skinned only: one per position
+    std::vector<glm::vec4> weights;    // skinned only: one per position
+
+    bool skinned() const { return !joints.empty() && joints.size() == positions.size() && weights.size() == positions.size(); }
 
     int vertex_count() const { return static_cast<int>(positions.size()); }
     int triangle_count() const {

@@ -20,7 +20,7 @@ bool mesh_gpu_upload(const MeshArrays& a) {
     GpuMesh& g = a.gpu;
     if (g.vao && g.generation != GLContext::generation()) {
         // Made under a context that is gone: forget without deleting.
-        g.vao = g.vbo = g.ebo = 0;
+        g.vao = g.vbo = g.ebo = g.skin_vbo = 0;
     }
     if (g.vao && a.gpu_revision == a.revision()) return true;
     if (!g.vao) {
@@ -51,6 +51,29 @@ bool mesh_gpu_upload(const MeshArrays& a) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, uv));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, c));
+    if (a.skinned()) {
+        // Joints and weights in a buffer of their own: only skinned meshes pay for them.
+        struct SkinVertex {
+            uint16_t j[4];
+            float w[4];
+        };
+        std::vector<SkinVertex> sv(a.positions.size());
+        for (size_t i = 0; i < sv.size(); ++i) {
+            const glm::u16vec4 j = a.joints[i];
+            const glm::vec4 w = a.weights[i];
+            sv[i] = SkinVertex{{j.x, j.y, j.z, j.w}, {w.x, w.y, w.z, w.w}};
+        }
+        if (!g.skin_vbo) glGenBuffers(1, &g.skin_vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.skin_vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sv.size() * sizeof(SkinVertex)), sv.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(12);
+        glVertexAttribIPointer(12, 4, GL_UNSIGNED_SHORT, sizeof(SkinVertex), (void*)offsetof(SkinVertex, j));
+        glEnableVertexAttribArray(13);
+        glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex), (void*)offsetof(SkinVertex, w));
+    } else {
+        glDisableVertexAttribArray(12);
+        glDisableVertexAttribArray(13);
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(a.indices.size() * sizeof(uint32_t)),
                  a.indices.empty() ? nullptr : a.indices.data(), GL_STATIC_DRAW);
@@ -66,8 +89,9 @@ void mesh_gpu_release(GpuMesh& g) {
         if (g.vao) glDeleteVertexArrays(1, &g.vao);
         if (g.vbo) glDeleteBuffers(1, &g.vbo);
         if (g.ebo) glDeleteBuffers(1, &g.ebo);
+        if (g.skin_vbo) glDeleteBuffers(1, &g.skin_vbo);
     }
-    g.vao = g.vbo = g.ebo = 0;
+    g.vao = g.vbo = g.ebo = g.skin_vbo = 0;
 }
 
 }  // namespace eng

@@ -13,6 +13,7 @@ namespace eng {
 
 void RenderList::clear() {
     _items.clear();
+    _bone_rows.clear();
     directional.clear();
     omni.clear();
     spot.clear();
@@ -34,6 +35,25 @@ void RenderList::add(const MeshArrays* arrays, const Material* material, const g
     it.model = model;
     it.bounds = world_bounds;
     _items.push_back(it);
+}
+
+int RenderList::add_bones(const glm::mat4* joints, int count) {
+    if (count <= 0 || !joints) return -1;
+    if (_bone_rows.size() + size_t(count) * 3 > size_t(MAX_BONE_ROWS)) return -1;
+    const int base = int(_bone_rows.size());
+    for (int j = 0; j < count; ++j) {
+        const glm::mat4& m = joints[j];
+        for (int r = 0; r < 3; ++r) _bone_rows.emplace_back(m[0][r], m[1][r], m[2][r], m[3][r]);
+    }
+    return base;
+}
+
+void RenderList::add_skinned(const MeshArrays* arrays, const Material* material, const glm::mat4& model,
+                             const Aabb& world_bounds, int bone_base) {
+    if (bone_base < 0) return;
+    const size_t before = _items.size();
+    add(arrays, material, model, world_bounds);
+    if (_items.size() > before) _items.back().bone_base = uint32_t(bone_base);
 }
 
 void RenderList::pick_lights() {
@@ -66,7 +86,8 @@ InstanceData RenderList::instance_for(const Item& it, bool with_lights) const {
     d.normal0 = glm::vec4(n[0], 0.0f);
     d.normal1 = glm::vec4(n[1], 0.0f);
     d.normal2 = glm::vec4(n[2], 0.0f);
-    d.omni_mask_lo = d.omni_mask_hi = d.spot_mask = d.flags = 0;
+    d.omni_mask_lo = d.omni_mask_hi = d.spot_mask = 0;
+    d.bone_base = it.bone_base;
     if (with_lights && !it.material->unshaded) {
         for (size_t i = 0; i < _frame_omni.size(); ++i) {
             const OmniLightData& l = _frame_omni[i];

@@ -59,7 +59,9 @@ struct DirectionalLightData {
 struct InstanceData {
     glm::mat4 model;
     glm::vec4 normal0, normal1, normal2;  // inverse-transpose of the model's 3×3
-    uint32_t omni_mask_lo, omni_mask_hi, spot_mask, flags;
+    // The last word is where a skinned instance's joint matrices start in
+    // the frame's bone rows (0 for meshes that are not skinned).
+    uint32_t omni_mask_lo, omni_mask_hi, spot_mask, bone_base;
 };
 
 class RenderList {
@@ -76,6 +78,7 @@ public:
         float depth = 0.0f;
         bool visible = false;
         bool cast_shadow = true;
+        uint32_t bone_base = 0;  // first bone row of a skinned item
     };
     struct Batch {
         const MeshArrays* arrays = nullptr;
@@ -98,6 +101,18 @@ public:
     void set_last_casts_shadow(bool on) {
         if (!_items.empty()) _items.back().cast_shadow = on;
     }
+    // Joint matrices of one skinned item, in the space its model matrix maps
+    // to the world; returns the offset the item passes to add_skinned, or -1
+    // when the frame's bone buffer is full (the item is then left out).
+    int add_bones(const glm::mat4* joints, int count);
+    // Adds one skinned surface whose joint matrices start at `bone_base`.
+    void add_skinned(const MeshArrays* arrays, const Material* material, const glm::mat4& model,
+                     const Aabb& world_bounds, int bone_base);
+    // Three rows (x, y, z of an affine matrix) per joint, for the shaders.
+    const std::vector<glm::vec4>& bone_rows() const { return _bone_rows; }
+    // Rows one frame can hold (the smallest texture buffer GL 3.3 promises).
+    static constexpr int MAX_BONE_ROWS = 65536;
+
     int item_count() const { return static_cast<int>(_items.size()); }
     const Item& item(int i) const { return _items[static_cast<size_t>(i)]; }
 
@@ -127,6 +142,7 @@ private:
     InstanceData instance_for(const Item& it, bool with_lights) const;
 
     std::vector<Item> _items;
+    std::vector<glm::vec4> _bone_rows;
     Frustum _frustum;
     int _visible = 0;
     std::vector<OmniLightData> _frame_omni;

@@ -65,6 +65,9 @@ struct Renderer3D::Gpu {
     Shader composite{"composite3d", shaders3d::FULLSCREEN_VS, shaders3d::COMPOSITE_FS};
     unsigned instance_vbo = 0, ubo = 0, empty_vao = 0, white = 0;
     size_t instance_capacity = 0;
+    // The frame's joint matrices of skinned meshes, read by the vertex shaders.
+    unsigned bone_buffer = 0, bone_texture = 0;
+    size_t bone_capacity = 0;
     ColorTarget resolved;
     // Multisampled pass (renderbuffers), resolved into `resolved`.
     unsigned ms_fbo = 0, ms_color = 0, ms_depth = 0;
@@ -77,6 +80,8 @@ struct Renderer3D::Gpu {
     void reset() {
         instance_vbo = ubo = empty_vao = white = 0;
         instance_capacity = 0;
+        bone_buffer = bone_texture = 0;
+        bone_capacity = 0;
         resolved = ColorTarget();
         ms_fbo = ms_color = ms_depth = 0;
         ms_w = ms_h = ms_samples = 0;
@@ -98,6 +103,8 @@ struct Renderer3D::Gpu {
         if (ubo) glDeleteBuffers(1, &ubo);
         if (empty_vao) glDeleteVertexArrays(1, &empty_vao);
         if (white) glDeleteTextures(1, &white);
+        if (bone_buffer) glDeleteBuffers(1, &bone_buffer);
+        if (bone_texture) glDeleteTextures(1, &bone_texture);
         release_target(resolved);
         if (ms_fbo) glDeleteFramebuffers(1, &ms_fbo);
         if (ms_color) glDeleteRenderbuffers(1, &ms_color);
@@ -129,6 +136,8 @@ struct Renderer3D::Gpu {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glGenBuffers(1, &bone_buffer);
+            glGenTextures(1, &bone_texture);
         }
         return mesh.ok() && composite.ok();
     }
@@ -200,6 +209,24 @@ struct Renderer3D::Gpu {
         glVertexAttribDivisor(11, 1);
     }
 
+    // Uploads the frame's bone rows and binds them on texture unit 2.
+    void upload_bones(const std::vector<glm::vec4>& rows) {
+        glBindBuffer(GL_TEXTURE_BUFFER, bone_buffer);
+        const size_t bytes = std::max<size_t>(rows.size(), 1) * sizeof(glm::vec4);
+        if (bytes > bone_capacity) {
+            bone_capacity = std::max(bytes, bone_capacity * 2);
+            glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(bone_capacity), nullptr, GL_STREAM_DRAW);
+        } else {
+            glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(bone_capacity), nullptr, GL_STREAM_DRAW);
+        }
+        if (!rows.empty()) glBufferSubData(GL_TEXTURE_BUFFER, 0, GLsizeiptr(rows.size() * sizeof(glm::vec4)), rows.data());
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_BUFFER, bone_texture);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, bone_buffer);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
     void fullscreen() const {
         glBindVertexArray(empty_vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -256,6 +283,7 @@ void Renderer3D::render(const RenderList& list, glm::ivec2 out, unsigned output_
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.instance_capacity), nullptr, GL_STREAM_DRAW);
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), inst.data());
+    g.upload_bones(list.bone_rows());
 
     auto draw_batch = [&](const RenderList::Batch& b) {
         const GpuMesh& m = b.arrays->gpu;
@@ -282,8 +310,10 @@ void Renderer3D::render(const RenderList& list, glm::ivec2 out, unsigned output_
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         g.depth.set("u_view_proj", list.shadow_matrix());
+        g.depth.set("u_bones", 2);
         for (const auto& b : list.shadow_batches()) {
             if (!ready(b)) continue;
+            g.depth.set("u_skinned", b.arrays->skinned() ? 1 : 0);
             draw_batch(b);
             ++_stats.shadow_draw_calls;
         }
@@ -358,6 +388,7 @@ void Renderer3D::render(const RenderList& list, glm::ivec2 out, unsigned output_
         g.mesh.set("u_shadow_matrix", list.shadow_matrix());
         g.mesh.set("u_texture", 0);
         g.mesh.set("u_shadow_map", 1);
+        g.mesh.set("u_bones", 2);
         g.mesh.set("u_shadow_texel", shadow ? 1.0f / float(g.shadow_size) : 0.0f);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadow ? g.shadow_tex : 0);
@@ -382,6 +413,7 @@ void Renderer3D::render(const RenderList& list, glm::ivec2 out, unsigned output_
             }
             if (!textured) glBindTexture(GL_TEXTURE_2D, g.white);
             g.mesh.set("u_flags", flags);
+            g.mesh.set("u_alpha_cut", m.alpha_scissor);
             g.mesh.set("u_uv_scale", glm::vec2(m.uv_scale));
             g.mesh.set("u_uv_offset", glm::vec2(m.uv_offset));
             if (m.cull_disabled) glDisable(GL_CULL_FACE);
@@ -393,9 +425,15 @@ void Renderer3D::render(const RenderList& list, glm::ivec2 out, unsigned output_
         glCullFace(GL_BACK);
         glFrontFace(GL_CCW);
         glDisable(GL_BLEND);
+        int skinned = -1;
+        auto set_skinned = [&](const RenderList::Batch& b) {
+            const int on = b.arrays->skinned() ? 1 : 0;
+            if (on != skinned) g.mesh.set("u_skinned", skinned = on);
+        };
         for (const auto& b : list.opaque_batches()) {
             if (!ready(b)) continue;
             set_material(*b.material, false);
+            set_skinned(b);
             draw_batch(b);
             ++_stats.draw_calls;
             _stats.instances += b.count;
@@ -406,6 +444,7 @@ void Renderer3D::render(const RenderList& list, glm::ivec2 out, unsigned output_
         for (const auto& b : list.transparent_batches()) {
             if (!ready(b)) continue;
             set_material(*b.material, true);
+            set_skinned(b);
             draw_batch(b);
             ++_stats.draw_calls;
             _stats.instances += b.count;

@@ -2,6 +2,20 @@
 
 namespace eng::shaders3d {
 
+// Skinning, shared by the lit pass and the shadow pass: joint j of the
+// instance whose rows start at `base` is three rows of an affine matrix.
+#define SKIN_GLSL \
+    "mat4 joint_matrix(uint base, uint j) {\n" \
+    "    int r = int(base + j * 3u);\n" \
+    "    return transpose(mat4(texelFetch(u_bones, r), texelFetch(u_bones, r + 1), texelFetch(u_bones, r + 2),\n" \
+    "                          vec4(0.0, 0.0, 0.0, 1.0)));\n" \
+    "}\n" \
+    "\n" \
+    "mat4 skin_matrix(uint base) {\n" \
+    "    return a_weights.x * joint_matrix(base, a_joints.x) + a_weights.y * joint_matrix(base, a_joints.y) +\n" \
+    "           a_weights.z * joint_matrix(base, a_joints.z) + a_weights.w * joint_matrix(base, a_joints.w);\n" \
+    "}\n"
+
 const char* const MESH_VS = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -15,8 +29,12 @@ layout(location = 8) in vec4 i_n0;
 layout(location = 9) in vec4 i_n1;
 layout(location = 10) in vec4 i_n2;
 layout(location = 11) in uvec4 i_masks;
+layout(location = 12) in uvec4 a_joints;
+layout(location = 13) in vec4 a_weights;
 
 uniform mat4 u_view_proj;
+uniform int u_skinned;
+uniform samplerBuffer u_bones;
 uniform vec2 u_uv_scale;
 uniform vec2 u_uv_offset;
 uniform mat4 u_shadow_matrix;
@@ -28,11 +46,20 @@ out vec4 v_color;
 out vec4 v_shadow;
 flat out uvec4 v_masks;
 
+
+)" SKIN_GLSL R"(
 void main() {
     mat4 model = mat4(i_m0, i_m1, i_m2, i_m3);
-    vec4 world = model * vec4(a_pos, 1.0);
+    vec4 local = vec4(a_pos, 1.0);
+    vec3 normal = a_normal;
+    if (u_skinned != 0) {
+        mat4 s = skin_matrix(i_masks.w);
+        local = s * local;
+        normal = mat3(s) * normal;
+    }
+    vec4 world = model * local;
     v_world = world.xyz;
-    v_normal = mat3(i_n0.xyz, i_n1.xyz, i_n2.xyz) * a_normal;
+    v_normal = mat3(i_n0.xyz, i_n1.xyz, i_n2.xyz) * normal;
     v_uv = a_uv * u_uv_scale + u_uv_offset;
     v_color = a_color;
     v_masks = i_masks;
@@ -65,6 +92,7 @@ uniform vec3 u_emission;
 uniform float u_roughness;
 uniform float u_metallic;
 uniform int u_flags;  // 1 unshaded, 2 vertex colour, 4 texture, 8 texture rows bottom-up, 16 shadow map
+uniform float u_alpha_cut;  // fragments less opaque than this are dropped (negative: none)
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadow_map;
 uniform float u_shadow_texel;
@@ -116,6 +144,7 @@ void main() {
         vec4 t = texture(u_texture, uv);
         base *= vec4(to_linear(t.rgb), t.a);
     }
+    if (base.a < u_alpha_cut) discard;
     vec3 color;
     if ((u_flags & 1) != 0) {
         color = base.rgb;
@@ -171,8 +200,19 @@ layout(location = 4) in vec4 i_m0;
 layout(location = 5) in vec4 i_m1;
 layout(location = 6) in vec4 i_m2;
 layout(location = 7) in vec4 i_m3;
+layout(location = 11) in uvec4 i_masks;
+layout(location = 12) in uvec4 a_joints;
+layout(location = 13) in vec4 a_weights;
 uniform mat4 u_view_proj;
-void main() { gl_Position = u_view_proj * mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0); }
+uniform int u_skinned;
+uniform samplerBuffer u_bones;
+
+)" SKIN_GLSL R"(
+void main() {
+    vec4 local = vec4(a_pos, 1.0);
+    if (u_skinned != 0) local = skin_matrix(i_masks.w) * local;
+    gl_Position = u_view_proj * mat4(i_m0, i_m1, i_m2, i_m3) * local;
+}
 )";
 
 const char* const DEPTH_FS = R"(#version 330 core

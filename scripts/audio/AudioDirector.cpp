@@ -29,9 +29,10 @@ AudioDirector::AudioDirector(std::string audio_dir) : eng::Node("AudioDirector")
 }
 
 AudioDirector::~AudioDirector() {
-    // A run that quits while the files decode: the worker stops and is
-    // joined before the players it would have fed go away.
+    // A run that quits while the table is made: the workers stop and are
+    // joined before the players they would have fed go away.
     _loader.cancel();
+    _synth.cancel();
 }
 
 // Where the game's other files are found (its installed folder, or the source tree in a developer run).
@@ -95,6 +96,10 @@ void AudioDirector::_settle(const std::string& name, const std::string& path, en
     // A shared fallback that does not loop ("knock" for "doorknock") is
     // never asked to; one that must loop already does.
     if (s && loop && !s->loop()) s->set_loop(true);
+    _deliver(name, std::move(s));
+}
+
+void AudioDirector::_deliver(const std::string& name, std::shared_ptr<AudioStream> s) {
     _table[name] = s;
     _pending.erase(name);
     for (size_t i = 0; i < _awaiting.size();) {
@@ -123,17 +128,40 @@ void AudioDirector::_give(AudioPlayer& p, const std::string& name) {
     p.set_stream(stream(name));
 }
 
-void AudioDirector::wait_until_loaded() { _loader.wait(); }
+void AudioDirector::wait_until_loaded() {
+    // The waves first: a missing file's fallback may be one of them.
+    _synth.wait();
+    _loader.wait();
+}
+
+void AudioDirector::wait_for_waves() { _synth.wait(); }
+
+void AudioDirector::_add_wave(const std::string& name, MakeStream make) {
+    _add(name, nullptr);
+    _pending.insert(name);
+    // The shared random source stays on this thread; the wave's noise comes
+    // from a source of its own, seeded from it, so every take still differs.
+    const uint64_t seed = (uint64_t(eng::randi()) << 32) | eng::randi();
+    auto made = std::make_shared<std::shared_ptr<AudioStream>>();
+    _synth.add(
+        [seed, made, make = std::move(make)](const std::atomic<bool>&) {
+            eng::Rng rng(seed);
+            const S::NoiseSource noise(rng);
+            *made = make();
+        },
+        [this, name, made] { _deliver(name, std::move(*made)); });
+}
+
+std::shared_ptr<AudioStream> AudioDirector::_settled(const std::string& name) {
+    if (_pending.count(name)) _synth.wait();
+    return stream(name);
+}
 
 void AudioDirector::_build_table() {
-    // In the table's order. Each file goes to the loader as it is listed and
-    // the waves are synthesised once the list is through, so every decode
-    // runs on the loader's thread while this one synthesises.
-    std::vector<std::pair<std::string, MakeStream>> waves;
-    auto wave = [&](const char* name, MakeStream make) {
-        _add(name, nullptr);
-        waves.emplace_back(name, std::move(make));
-    };
+    // In the table's order. Each file goes to the loader and each wave to
+    // the synthesiser as it is listed: the files decode on one thread while
+    // the waves are made on another, and this one goes on to the first frame.
+    auto wave = [this](const char* name, MakeStream make) { _add_wave(name, std::move(make)); };
     wave("wind", [] { return gen(S::_make_wind(6.0), true); });
     wave("chiptune", [] { return gen(S::_make_chiptune(), true); });
     wave("heart", [] { return gen(S::_make_heartbeat(), true); });
@@ -163,13 +191,12 @@ void AudioDirector::_build_table() {
     wave("thunder", [] { return gen(S::_make_thunder()); });
     _add_file("shot", "m4a1_shot.mp3", nullptr, false);
     _add_file("reload", "m4a1_reload.mp3", nullptr, false);
-    _add_file("doorknock", "sfx_doorknock.mp3", [this] { return _table["knock"]; }, false);
-    _add_file("lightoff", "sfx_lightoff.mp3", [this] { return _table["click"]; }, false);
-    _add_file("bgm_dorm", "bgm_dorm_loop.mp3", [this] { return _table["bgm"]; }, true);
-    _add_file("bgm_bloodmoon", "bgm_bloodmoon_loop.mp3", [this] { return _table["bgm"]; }, true);
+    _add_file("doorknock", "sfx_doorknock.mp3", [this] { return _settled("knock"); }, false);
+    _add_file("lightoff", "sfx_lightoff.mp3", [this] { return _settled("click"); }, false);
+    _add_file("bgm_dorm", "bgm_dorm_loop.mp3", [this] { return _settled("bgm"); }, true);
+    _add_file("bgm_bloodmoon", "bgm_bloodmoon_loop.mp3", [this] { return _settled("bgm"); }, true);
     _add_file("foot", "footstep_hurry.mp3", nullptr, true);
     _add_file("breath", "breath.mp3", nullptr, true);
-    for (auto& [name, make] : waves) _table[name] = make();
 }
 
 void AudioDirector::_create_players() {
@@ -377,8 +404,11 @@ void AudioDirector::set_breath(double level) { _breath_level = std::clamp(level,
 
 void AudioDirector::process(double dt) {
     if (!_started) return;
-    // Settles the sound files decoded since the last frame.
-    if (!_pending.empty()) _loader.poll();
+    // Settles the waves made and the sound files decoded since the last frame.
+    if (!_pending.empty()) {
+        _synth.poll();
+        _loader.poll();
+    }
     _ease_footsteps_and_breath(dt);
     AudioServer::update(dt);
 }

@@ -5,12 +5,13 @@
 // and the footstep and breath easing run on the always-running frame clock,
 // which is why the pause menu fades the loops out itself.
 //
-// On entering the tree it opens the sound output, builds the sound table,
+// On entering the tree it opens the sound output, lists the sound table,
 // creates its players and starts the rain loop and the quiet heartbeat. The
-// generated waves are made there and then; the files of assets/audio/ are
-// decoded on the resource loader's thread, and each file's entry (the file,
-// or its fallback with one log line) is settled on the main thread as its
-// decode finishes, polled every frame. Until then the entry has no stream,
+// generated waves are synthesised on one background thread and the files of
+// assets/audio/ decoded on another, so the first frame waits for neither;
+// each entry (the wave, the file, or the file's fallback with one log line)
+// is settled on the main thread as its work finishes, polled every frame.
+// Until then the entry has no stream,
 // and the players meant for it keep what they are asked to do (play, stop,
 // volume, pitch, glides) and start when it arrives: the rain starts as soon
 // as its file is decoded, and a shot fired in the first frames still sounds.
@@ -54,8 +55,8 @@ public:
     static void sfx(const std::string& name, double volume_db = 0.0, double pitch = 1.0);
     // The position is not used: one-shots are heard flat, like play_sfx.
     void play_sfx_at(const std::string& name, glm::vec3 position, double volume_db = 0.0);
-    // The table's stream for the name, or none (also while its file is still
-    // decoding: loaded() tells).
+    // The table's stream for the name, or none (also while its wave is being
+    // made or its file decoded: loaded() tells).
     std::shared_ptr<eng::AudioStream> stream(const std::string& name) const;
     void stop_all();
     void set_tension(double level);
@@ -75,11 +76,14 @@ public:
 
     // --- state, for the pause menu, tools and tests --------------------------
     bool started() const { return _started; }
-    // Every file entry is settled.
+    // Every entry, wave or file, is settled.
     bool loaded() const { return _pending.empty(); }
-    // Blocks until every sound file is decoded and its entry settled (tests,
-    // tools and anything else that needs the whole table at once).
+    // Blocks until every wave is made and every sound file decoded, and their
+    // entries settled (tests, tools and anything else that needs the whole
+    // table at once).
     void wait_until_loaded();
+    // The same for the generated waves alone (the effects most scenes play).
+    void wait_for_waves();
     bool is_2d() const { return _is_2d; }
     double footstep_intensity() const { return _foot_k; }
     double breath_level() const { return _breath_level; }
@@ -101,9 +105,14 @@ private:
 
     void _build_table();
     void _add(const std::string& name, std::shared_ptr<eng::AudioStream> s);
+    void _add_wave(const std::string& name, MakeStream make);
     void _add_file(const std::string& name, const std::string& file, MakeStream fallback, bool loop);
     void _settle(const std::string& name, const std::string& path, eng::DecodedSound decoded,
                  const MakeStream& fallback, bool loop);
+    // Puts the entry's stream in the table and hands it to the players awaiting it.
+    void _deliver(const std::string& name, std::shared_ptr<eng::AudioStream> s);
+    // The name's stream, waiting for the waves when it is one still being made.
+    std::shared_ptr<eng::AudioStream> _settled(const std::string& name);
     // Gives the player the name's stream, or has it await the stream while
     // the name's file is still decoding.
     void _give(eng::AudioPlayer& p, const std::string& name);
@@ -114,7 +123,7 @@ private:
     bool _started = false;
     std::unordered_map<std::string, std::shared_ptr<eng::AudioStream>> _table;
     std::vector<std::string> _order;
-    std::unordered_set<std::string> _pending;  // file entries not yet settled
+    std::unordered_set<std::string> _pending;  // entries not yet settled
     // Players awaiting a pending entry's stream, with its name.
     std::vector<std::pair<eng::AudioPlayer*, std::string>> _awaiting;
 
@@ -131,6 +140,7 @@ private:
     eng::Glide _dimension_fade;
     eng::Glide _heart_glide;
 
-    // Last, so it goes first: its finishing steps point at everything above.
-    eng::ResourceLoader _loader;
+    // Last, so they go first: their finishing steps point at everything above.
+    eng::ResourceLoader _loader;  // the sound files
+    eng::ResourceLoader _synth;   // the generated waves
 };

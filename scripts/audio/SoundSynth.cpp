@@ -14,8 +14,12 @@ double frac(double x) { return x - std::floor(x); }
 
 SoundSynth::Buffer make(int n) { return SoundSynth::Buffer(static_cast<size_t>(std::max(0, n)), 0.0); }
 
-// The game's shared unseeded source: every take differs.
-double rand_range(double a, double b) { return eng::randf_range(a, b); }
+// The source of this thread's noise: the game's shared unseeded one, or a
+// background thread's own (seeded from the shared one), so every take
+// differs either way.
+thread_local eng::Rng* t_source = nullptr;
+
+double rand_range(double a, double b) { return t_source ? t_source->randf_range(a, b) : eng::randf_range(a, b); }
 
 // Every generator walks its time forward one sample at a time, so a sine of
 // a fixed frequency, or a decay at a fixed rate, can be carried from one
@@ -116,6 +120,10 @@ double SoundSynth::_blip_env(double t, double length) {
 }
 
 double SoundSynth::_noise() { return rand_range(-1.0, 1.0); }
+
+SoundSynth::NoiseSource::NoiseSource(eng::Rng& rng) : _previous(t_source) { t_source = &rng; }
+
+SoundSynth::NoiseSource::~NoiseSource() { t_source = _previous; }
 
 int SoundSynth::_samples_for(double seconds) { return static_cast<int>(seconds * RATE); }
 

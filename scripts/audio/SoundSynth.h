@@ -10,11 +10,14 @@
 // warble, and the sounds are tuned around it.
 //
 // Noise is drawn from the game's shared unseeded random source, so every take
-// of a sound differs from the last.
+// of a sound differs from the last. That source belongs to the main thread: a
+// thread that synthesises in the background draws from a source of its own
+// (NoiseSource) seeded from it.
 #include <memory>
 #include <vector>
 
 #include "engine/audio/AudioStream.h"
+#include "engine/core/Rng.h"
 
 class SoundSynth {
 public:
@@ -37,6 +40,17 @@ public:
     static double _blip_env(double t, double length);
     // A fresh uniform value in -1..1.
     static double _noise();
+    // While one lives, this thread's noise comes from `rng`.
+    class NoiseSource {
+    public:
+        explicit NoiseSource(eng::Rng& rng);
+        ~NoiseSource();
+        NoiseSource(const NoiseSource&) = delete;
+        NoiseSource& operator=(const NoiseSource&) = delete;
+
+    private:
+        eng::Rng* _previous;
+    };
     static int _samples_for(double seconds);
 
     static Buffer _make_wind(double seconds);

@@ -1,6 +1,9 @@
 #include "scripts/flow/SceneLoader.h"
 
+#include <filesystem>
+
 #include "engine/io/Files.h"
+#include "engine/io/Image.h"
 #include "engine/io/UserDir.h"
 
 ThreadSceneLoader::~ThreadSceneLoader() { cancel(); }
@@ -23,7 +26,15 @@ bool ThreadSceneLoader::start(const std::string&, const std::vector<std::string>
         std::vector<uint8_t> bytes;
         for (const std::string& p : paths) {
             if (_stop) break;
-            if (eng::files::read_bytes(p, bytes)) _bytes += static_cast<int64_t>(bytes.size());
+            if (eng::Image::is_picture_path(p)) {
+                // Decoded here, so the scene that draws it finds it ready.
+                eng::Image::decode_ahead(p);
+                std::error_code ec;
+                const auto size = std::filesystem::file_size(p, ec);
+                if (!ec) _bytes += static_cast<int64_t>(size);
+            } else if (eng::files::read_bytes(p, bytes)) {
+                _bytes += static_cast<int64_t>(bytes.size());
+            }
             ++_done;
         }
         _state = _stop ? State::Idle : State::Loaded;

@@ -32,8 +32,123 @@ SceneRow& director(SceneRow& r, const char* num, const char* title) {
     return r;
 }
 
+// The chapter frame's columns of the 3D chapters' rows: build (checkpoint
+// stage, doorplate, penalty switch, buttons, spawn, sound mood), start flow
+// (what resumes it, the intro's wait, card, cutscene, lines and rule card)
+// and exit (order, done flag, cue, fade, where it leads).
+std::vector<std::string> PLAIN() { return {"interact"}; }
+std::vector<std::string> TORCH() { return {"interact", "flashlight"}; }
+std::vector<std::string> ARMED() { return {"interact", "flashlight", "fire", "reload"}; }
+std::vector<std::string> RETRY() { return {"restart", "penalty_return"}; }
+
+using D = DoorplateAtBuild;
+using X = ExitOrder;
+
+ChapterValues PROLOGUE() {
+    return ChapterValues{.defined = true, .build_stage = "intro", .doorplate = D::Leave, .penalty = true,
+                         .actions = TORCH(), .spawn = {0.2f, 0.0f, 2.9f}, .spawn_pitch = -0.06f, .tension = 0.15,
+                         .heart_bpm = 58, .resumed_by = {"restart", "penalty_return", "continue"}, .intro_wait = 0.8,
+                         .card_title = "序章", .card_subtitle = "台风夜 · 临海大学 7 号楼 606 宿舍",
+                         .cutscene = "ch0_typhoon_606", .script = "ch0_typhoon_606", .lines_from = 0, .lines_to = 4,
+                         .exit = X::Common, .done_flag = "prologue_done", .exit_sfx = "fragment", .exit_sfx_db = -2.0,
+                         .fade = 1.2, .next_chapter = "dormhall", .next_scene = "scenes/DormHall"};
+}
+
+ChapterValues DORMHALL() {
+    return ChapterValues{.defined = true, .doorplate = D::Leave, .penalty = true, .actions = TORCH(),
+                         .spawn = {0.0f, 0.0f, 0.4f}, .tension = 0.4, .heart_bpm = 72, .rain = 0.35,
+                         .resumed_by = RETRY(), .intro_wait = 0.8, .card_title = "第一关",
+                         .card_subtitle = "宿舍层 · 初遇规则怪谈", .cutscene = "ch1_dorm_hall",
+                         .script = "ch1_dorm_hall", .lines_from = 0, .lines_to = 11, .exit = X::Common,
+                         .done_flag = "hall_done", .exit_sfx = "door", .fade = 0.8, .next_chapter = "classroom",
+                         .next_scene = "scenes/Classroom"};
+}
+
+ChapterValues CLASSROOM() {
+    return ChapterValues{.defined = true, .doorplate = D::Stop, .actions = PLAIN(), .spawn = {0.0f, 0.1f, 4.6f},
+                         .tension = 0.32, .heart_bpm = 68, .rain = 0.25, .intro_wait = 0.6, .card_title = "第二关",
+                         .card_subtitle = "教学楼 · 教室考核", .cutscene = "ch3_classroom", .rule = "classroom_rule",
+                         .exit = X::Common, .done_flag = "classroom_done", .exit_sfx = "stinger", .exit_sfx_db = -2.0,
+                         .sfx_at_start = true, .fade = 0.9, .next_chapter = "library",
+                         .next_scene = "scenes/Library"};
+}
+
+ChapterValues LIBRARY() {
+    return ChapterValues{.defined = true, .doorplate = D::Own, .penalty = true, .actions = TORCH(),
+                         .spawn = {-2.0f, 3.9f, 8.0f}, .spawn_yaw = 3.14159265f, .tension = 0.4, .heart_bpm = 72,
+                         .resumed_by = RETRY(), .intro_wait = 0.6, .card_title = "第一章",
+                         .card_subtitle = "图书馆迷宫 · 无限书架", .rule = "library_rule", .exit = X::Held,
+                         .exit_sfx = "door", .fade = 0.6, .next_chapter = "mind", .next_scene = "scenes/MindHub",
+                         .next_transition = false};
+}
+
+ChapterValues HIGHWAY() {
+    return ChapterValues{.defined = true, .doorplate = D::Stop, .actions = TORCH(), .spawn = {0.0f, 0.1f, 0.0f},
+                         .tension = 0.45, .heart_bpm = 76, .rain = 0.3, .intro_wait = 0.4, .card_title = "第四关",
+                         .card_subtitle = "漫长公路 · 曾亮", .script = "ch4_zengliang_highway", .lines_from = 0,
+                         .lines_to = 6, .rule = "highway_rule", .after_rule_from = 7, .after_rule_to = 12,
+                         .exit = X::FadeFirst, .done_flag = "highway_done", .exit_sfx = "fragment",
+                         .exit_sfx_db = -4.0, .sfx_at_start = true, .fade = 0.9, .next_chapter = "werewolf",
+                         .next_scene = "scenes/Werewolf"};
+}
+
+ChapterValues DECISION() {
+    return ChapterValues{.defined = true, .doorplate = D::Stop, .actions = TORCH(), .spawn = {0.0f, 0.1f, 0.0f},
+                         .tension = 0.55, .heart_bpm = 88, .intro_wait = 0.4, .card_title = "第六关",
+                         .card_subtitle = "抉择之房 · 潘子", .script = "ch6_panzi_choice_room", .lines_from = 0,
+                         .lines_to = 12, .rule = "decision_rule", .exit = X::DoneFirst, .done_flag = "decision_done",
+                         .exit_sfx = "door", .sfx_at_start = true, .fade = 0.9, .next_chapter = "playground",
+                         .next_scene = "scenes/Playground"};
+}
+
+// The broadcast cue between lines 5 and 6 is the playground's own.
+ChapterValues PLAYGROUND() {
+    return ChapterValues{.defined = true, .doorplate = D::Stop, .actions = TORCH(), .spawn = {0.0f, 0.1f, 6.0f},
+                         .tension = 0.7, .heart_bpm = 92, .rain = 0.45, .intro_wait = 0.4, .card_title = "第七关",
+                         .card_subtitle = "操场 · 血月", .script = "ch7_playground_bloodmoon", .lines_from = 0,
+                         .lines_to = 5, .rule = "bloodmoon_notice", .exit = X::DoneFirst,
+                         .done_flag = "playground_done", .exit_sfx = "door", .sfx_at_start = true, .fade = 0.9,
+                         .next_chapter = "gate", .next_scene = "scenes/Gate"};
+}
+
+ChapterValues GATE() {
+    return ChapterValues{.defined = true, .doorplate = D::Stop, .actions = TORCH(), .spawn = {0.0f, 0.1f, 6.0f},
+                         .tension = 0.5, .heart_bpm = 84, .rain = 0.55, .intro_wait = 0.4, .card_title = "第八关",
+                         .card_subtitle = "终局 · 出口之门", .script = "ch8_final_gate", .rule = "gate_rule",
+                         .exit = X::DoneFirst, .done_flag = "gate_done", .exit_sfx = "door", .sfx_at_start = true,
+                         .fade = 1.4, .next_chapter = "ending", .next_scene = "scenes/Ending"};
+}
+
+// Its plate held, the corridor's checkpoint stage is "exit" and it resumes on entry.
+ChapterValues CORRIDOR() {
+    return ChapterValues{.defined = true, .doorplate = D::Own, .penalty = true, .actions = TORCH(),
+                         .spawn = {0.0f, 0.0f, 2.2f}, .tension = 0.35, .heart_bpm = 68, .resumed_by = RETRY(),
+                         .intro_wait = 0.6, .card_title = "第一章", .card_subtitle = "镜像走廊 · 门牌争夺",
+                         .exit = X::Held, .exit_sfx = "door", .fade = 0.6, .next_chapter = "library",
+                         .next_scene = "scenes/Library", .next_transition = false};
+}
+
+// The blood-moon sound is the dorm night's own; its resume test comes after the wait.
+ChapterValues DORMNIGHT() {
+    return ChapterValues{.defined = true, .doorplate = D::Stop, .actions = TORCH(), .spawn = {0.0f, 0.0f, 2.6f},
+                         .tension = 0.6, .heart_bpm = 82, .resumed_by = {"restart"}, .intro_wait = 0.6,
+                         .card_title = "第三章", .card_subtitle = "血月之夜", .exit = X::Held, .fade = 0.8,
+                         .next_chapter = "finale", .next_scene = "scenes/Finale"};
+}
+
+// The endless mode uses the same scene with stage "start", its own card and tension 0.85.
+ChapterValues FINALE() {
+    return ChapterValues{.defined = true, .build_stage = "contract", .doorplate = D::Stop, .actions = ARMED(),
+                         .spawn = {0.0f, 0.0f, 34.0f}, .tension = 0.7, .heart_bpm = 96, .intro_wait = 0.6,
+                         .card_title = "第四章", .card_subtitle = "纪元契约 · 台风夜的高中", .exit = X::Own,
+                         .fade = 1.0, .next_chapter = "ending", .next_scene = "scenes/Ending"};
+}
+
 std::vector<SceneRow> build_rows() {
     std::vector<SceneRow> rows;
+    // Each row is finished before the next is added; the room kept ahead
+    // means no reference handed out below ever moves.
+    rows.reserve(40);
     auto add = [&rows](SceneRow r) -> SceneRow& {
         rows.push_back(r);
         return rows.back();
@@ -45,12 +160,15 @@ std::vector<SceneRow> build_rows() {
     title.story_index = 0;
     label(title, "返回大厅");
 
-    director(label(add(chapter("scenes/Prologue", "prologue", 1)), "序章 · 台风夜宿舍"), "序章", "台风夜 · 606 宿舍");
-    director(add(chapter("scenes/DormHall", "dormhall", 2)), "第一关", "宿舍层 · 初遇规则怪谈");
-    director(add(chapter("scenes/Classroom", "classroom", 3)), "第二关", "教学楼 · 教室考核");
+    director(label(add(chapter("scenes/Prologue", "prologue", 1)), "序章 · 台风夜宿舍"), "序章", "台风夜 · 606 宿舍")
+        .frame = PROLOGUE();
+    director(add(chapter("scenes/DormHall", "dormhall", 2)), "第一关", "宿舍层 · 初遇规则怪谈").frame = DORMHALL();
+    director(add(chapter("scenes/Classroom", "classroom", 3)), "第二关", "教学楼 · 教室考核").frame = CLASSROOM();
     SceneRow& corridor = label(add(chapter("scenes/Corridor", "corridor", -1)), "第一章 · 镜像走廊");
     corridor.stands_for = "dormhall";
-    director(label(add(chapter("scenes/Library", "library", 4)), "第一章 · 图书馆"), "第三关", "图书馆 · 线索汇总");
+    corridor.frame = CORRIDOR();
+    director(label(add(chapter("scenes/Library", "library", 4)), "第一章 · 图书馆"), "第三关", "图书馆 · 线索汇总")
+        .frame = LIBRARY();
     SceneRow& hub = director(label(add(chapter("scenes/MindHub", "mind", -1)), "第二章 · 心魔副本"), "心魔回廊",
                              "三扇门 · 心之副本");
     hub.stands_for = "library";
@@ -59,17 +177,19 @@ std::vector<SceneRow> build_rows() {
     label(add(row("scenes/DeepSea")), "第二章 · 深海").two_d = true;
     label(add(row("scenes/Theater")), "第二章 · 剧院").two_d = true;
     label(add(row("scenes/Mailboxes")), "第二章 · 信箱").two_d = true;
-    director(add(chapter("scenes/Highway", "highway", 5)), "第四关 · 曾亮", "漫长公路");
+    director(add(chapter("scenes/Highway", "highway", 5)), "第四关 · 曾亮", "漫长公路").frame = HIGHWAY();
     SceneRow& werewolf = director(label(add(chapter("scenes/Werewolf", "werewolf", 6)), "第三章 · 虚无狼人杀"),
                                   "第五关 · 小龙", "狼人考核");
     werewolf.two_d = true;
-    director(add(chapter("scenes/DecisionRoom", "decision", 7)), "第六关 · 潘子", "抉择之房");
-    director(add(chapter("scenes/Playground", "playground", 8)), "第七关", "操场 · 血月");
+    director(add(chapter("scenes/DecisionRoom", "decision", 7)), "第六关 · 潘子", "抉择之房").frame = DECISION();
+    director(add(chapter("scenes/Playground", "playground", 8)), "第七关", "操场 · 血月").frame = PLAYGROUND();
     SceneRow& dormnight = label(add(chapter("scenes/DormNight", "dormnight", -1)), "第三章 · 血月之夜");
     dormnight.stands_for = "playground";
-    director(add(chapter("scenes/Gate", "gate", 9)), "第八关", "终局 · 出口之门");
+    dormnight.frame = DORMNIGHT();
+    director(add(chapter("scenes/Gate", "gate", 9)), "第八关", "终局 · 出口之门").frame = GATE();
     SceneRow& finale = label(add(chapter("scenes/Finale", "finale", -1)), "终章 · 倒悬校园");
     finale.stands_for = "gate";
+    finale.frame = FINALE();
     SceneRow& ending = director(label(add(chapter("scenes/Ending", "ending", 10)), "结局"), "结局", "出口");
     ending.two_d = true;
 
@@ -78,6 +198,7 @@ std::vector<SceneRow> build_rows() {
 
     // Developer scenes.
     add(row("scenes/TestLevel"));
+    add(row("scenes/ZombieYard"));
     add(row("scenes/StoryStage"));
     return rows;
 }
@@ -99,6 +220,24 @@ std::string SceneTable::scene_of(const std::string& chapter) {
     for (const SceneRow& r : rows())
         if (r.own_scene && chapter == r.chapter) return r.path;
     return std::string();
+}
+
+const ChapterValues* SceneTable::frame_of(const std::string& path) {
+    const SceneRow* r = find(path);
+    return r && r->frame.defined ? &r->frame : nullptr;
+}
+
+int SceneTable::story_rank(const std::string& chapter) {
+    if (chapter.empty()) return -1;
+    for (const SceneRow& r : rows()) {
+        if (chapter != r.chapter) continue;
+        if (r.story_index >= 0) return 2 * r.story_index;
+        if (*r.stands_for) {
+            const int base = story_rank(r.stands_for);
+            return base < 0 ? -1 : base + 1;
+        }
+    }
+    return -1;
 }
 
 const std::vector<std::string>& SceneTable::chapter_order() {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "scripts/flow/ChapterValues.h"
+
 struct SceneRow {
     // The scene path ("scenes/Prologue"); its file name is what the flat-view
     // list and the loading captions go by.
@@ -33,6 +35,9 @@ struct SceneRow {
     // director has no row for this chapter).
     const char* story_num = "";
     const char* story_title = "";
+    // A 3D chapter's own scene: what the chapter frame builds, plays and
+    // leaves by (`defined` false for every other row).
+    ChapterValues frame;
 };
 
 class SceneTable {
@@ -44,6 +49,14 @@ public:
     static const SceneRow* find(const std::string& path);
     // The own scene of a chapter, or "".
     static std::string scene_of(const std::string& chapter);
+    // The chapter frame's values of a 3D chapter's scene, or null.
+    static const ChapterValues* frame_of(const std::string& path);
+    // Where a chapter stands on the story's road, for "before" and "after":
+    // twice its story number, and for a chapter off the road (the mind
+    // trials' hub, the older chapters) one more than the chapter it stands
+    // for, so the hub comes after the library and before the highway.
+    // -1 for an id of no chapter.
+    static int story_rank(const std::string& chapter);
 
     // --- views ----------------------------------------------------------------------------
     // Chapter ids in story order; the index is the chapter's number.

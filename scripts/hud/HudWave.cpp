@@ -5,6 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/ui/Label.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/widgets/FreeMap.h"
 #include "scripts/ui/UIStyle.h"
 
 HudWave::HudWave(HUD& hud) : _hud(hud) {}
@@ -17,7 +18,14 @@ std::string HudWave::wave_text(int wave, int next_sec, int alive) {
 
 void HudWave::build(eng::Control* wave_slot, eng::Control* minimap_slot) {
     _minimap = minimap_slot;
-    if (_minimap) _minimap->hide();
+    if (_minimap) {
+        _minimap->hide();
+        // It takes the doorplate's place in the top-left corner.
+        if (!_map) {
+            _map = _minimap->make_child<FreeMap>();
+            _map->set_position({14.0f, 14.0f});
+        }
+    }
     if (!wave_slot || _line) return;
     _line = wave_slot->add_child(UIStyle::label("", 24, UIStyle::PAPER, 3));
     _line->set_name("wave_line");
@@ -40,7 +48,12 @@ void HudWave::set_wave_info(int wave, int next_sec, int alive) {
 }
 
 void HudWave::show_free_map(bool v) {
-    if (v && bind_minimap) bind_minimap();
+    // Every showing binds the level anew and every hiding lets it go, so a
+    // freed level is never read.
+    if (_map) {
+        if (v) _map->bind(_hud.bound_world());
+        else _map->unbind();
+    }
     _free_map = v;
     if (_minimap) _minimap->set_visible(v);
 }

@@ -2,7 +2,6 @@
 // The endless mode's lines on the overlay: the wave line under the clock
 // ("第 %d 波 · 下一波 %02d:%02d · 场上 %d") and the switch of the
 // free-map minimap that sits at the doorplate's place.
-#include <functional>
 #include <string>
 
 namespace eng {
@@ -10,6 +9,7 @@ class Control;
 class Label;
 }  // namespace eng
 
+class FreeMap;
 class HUD;
 
 class HudWave {
@@ -26,10 +26,8 @@ public:
 
     static std::string wave_text(int wave, int next_sec, int alive);
 
-    // The minimap widget binds itself to a level through this.
-    std::function<void()> bind_minimap;
-
     eng::Label* line() const { return _line; }
+    FreeMap* minimap() const { return _map; }
     bool wave_visible() const;
     bool free_map_visible() const { return _free_map; }
 
@@ -37,5 +35,6 @@ private:
     HUD& _hud;
     eng::Label* _line = nullptr;
     eng::Control* _minimap = nullptr;
+    FreeMap* _map = nullptr;
     bool _free_map = false;
 };

@@ -38,6 +38,16 @@ public:
     virtual bool offers_turn_speaker() const { return false; }
     virtual void turn_speaker(const std::string& /*who*/) {}
 
+    // The endless mode's zombies as the minimap draws them: every zombie the
+    // level spawned that still exists (the minimap skips the inactive and
+    // the dead itself).
+    struct ZombieMark {
+        glm::vec3 position{0.0f};
+        bool active = true;
+        int hp = 0;
+    };
+    virtual std::vector<ZombieMark> zombie_marks() const { return {}; }
+
     // Puts an item the player dropped from the item bar on the floor ahead.
     virtual bool offers_drop_item_to_ground() const { return false; }
     virtual void drop_item_to_ground(const std::string& /*id*/) {}

@@ -335,7 +335,9 @@ bool GameState::rule_visible(const RuleCard& card) const {
     if (card.chapter.empty()) return true;
     const std::string at = neighbours::story_chapter();
     if (at == card.chapter) return neighbours::story_step() >= card.step;
-    return chapter_index_of(card.chapter) < chapter_index_of(at);
+    // By place on the road, where the mind trials' hub stands between the
+    // library and the highway (its chapter is not numbered on the road).
+    return SceneTable::story_rank(card.chapter) < SceneTable::story_rank(at);
 }
 
 void GameState::notice(const std::string& text, eng::Color color) { notify_requested.emit(text, color); }

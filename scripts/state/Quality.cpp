@@ -11,6 +11,7 @@
 #include "engine/io/ConfigFile.h"
 #include "engine/io/UserDir.h"
 #include "engine/render/Environment.h"
+#include "engine/render/GLDevice.h"
 #include "engine/render/Renderer3D.h"
 #include "engine/scene3d/CPUParticles3D.h"
 #include "engine/scene3d/Camera3D.h"
@@ -60,7 +61,7 @@ bool read_level(const eng::Variant& v, int& out) {
 
 }  // namespace
 
-Quality::Quality() : eng::Node("Quality") {
+Quality::Quality() : eng::Node("Quality"), software_renderer(&eng::GLDevice::software_renderer) {
     set_process_mode(eng::ProcessMode::Always);
     load();
 }
@@ -73,6 +74,13 @@ void Quality::load() {
     eng::ConfigFile cfg;
     const eng::ConfigFile::Status st = path.empty() ? eng::ConfigFile::Status::Missing : cfg.load(path);
     if (st == eng::ConfigFile::Status::Missing) {
+        // A first start picks for the machine: drawn on the CPU, the
+        // standard level runs the levels at a slide show, the smooth one
+        // keeps them playable. The player's choice, once made, is kept.
+        if (software_renderer && software_renderer()) {
+            level = SOFTWARE_LEVEL;
+            eng::log_info("[Quality] no GPU: starting at %s", std::string(NAMES[level]));
+        }
         _apply_viewport();
         return;
     }

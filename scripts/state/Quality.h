@@ -4,6 +4,7 @@
 // is added (glow, colour grading, tone mapping, shadows, particle counts).
 // The level lives in quality.cfg; every change is announced by `changed`.
 // Keeps running while the tree is paused.
+#include <functional>
 #include <string>
 
 #include "engine/core/Node.h"
@@ -41,6 +42,8 @@ public:
     static constexpr const char* SECTION = "video";
     static constexpr const char* KEY = "quality";
     static constexpr int DEFAULT_LEVEL = 1;
+    // The first start's level when the frames are drawn on the CPU.
+    static constexpr int SOFTWARE_LEVEL = 0;
     // Metadata key under which an emitter keeps the count it was built with,
     // so repeated tunings start from it and never drift.
     static constexpr const char* BASE_AMOUNT_META = "base_amount";
@@ -51,6 +54,9 @@ public:
     static const eng::Dict PRESETS[3];
 
     int level = DEFAULT_LEVEL;
+    // Whether the frames are drawn on the CPU (no GPU); asked only on a
+    // first start. Tests put their own answer here.
+    std::function<bool()> software_renderer;
 
     // The window's 3D settings as last applied (the renderer reads these).
     double render_scale = 0.88;

@@ -78,6 +78,16 @@ void StoryDirector::advance(int to_step) {
     step_changed.emit(chapter, step);
 }
 
+void StoryDirector::reach(const std::string& id, int to_step) {
+    if (id == chapter) {
+        advance(to_step);
+        return;
+    }
+    if (!chapter_info(id)) return;
+    const int here = SceneTable::story_rank(chapter), there = SceneTable::story_rank(id);
+    if (there > here) set_chapter(id, to_step);
+}
+
 std::string StoryDirector::chapter_num() const {
     const ChapterInfo* c = chapter_info(chapter);
     return c ? c->num : std::string();

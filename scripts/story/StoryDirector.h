@@ -61,6 +61,10 @@ public:
     void set_chapter(const std::string& id, int new_step = 0);
     // Raises the step only; never goes back.
     void advance(int to_step);
+    // Moves the position forward to (id, step): a chapter later on the road
+    // is set at that step, the current one advanced to it; an earlier
+    // chapter or one without a row changes nothing.
+    void reach(const std::string& id, int to_step);
     std::string chapter_num() const;
     std::string chapter_title() const;
 

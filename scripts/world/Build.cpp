@@ -13,6 +13,8 @@
 
 #include "engine/core/Rng.h"
 #include "engine/io/Image.h"
+#include "engine/io/UserDir.h"
+#include "engine/model/ModelCache.h"
 #include "engine/physics/CollisionShape.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -117,13 +119,6 @@ bool any_skinned(const eng::Node* node) {
         if (any_skinned(c.get())) return true;
     }
     return false;
-}
-
-// The loaded model as a 3D node, or null (missing file, or a root that is not 3D).
-std::unique_ptr<eng::Node3D> load_3d(const std::string& path) {
-    eng::NodePtr n = Build::load_model(path);
-    if (!n || !dynamic_cast<eng::Node3D*>(n.get())) return nullptr;
-    return std::unique_ptr<eng::Node3D>(static_cast<eng::Node3D*>(n.release()));
 }
 
 }  // namespace
@@ -314,7 +309,13 @@ void Build::set_model_loader(ModelLoader loader) { model_loader() = std::move(lo
 
 eng::NodePtr Build::load_model(const std::string& path) {
     const ModelLoader& fn = model_loader();
-    return fn ? fn(path) : nullptr;
+    return fn && !path.empty() ? fn(path) : nullptr;
+}
+
+void Build::use_model_files() {
+    set_model_loader([](const std::string& path) -> eng::NodePtr {
+        return eng::ModelCache::get().instance(path.front() == '/' ? path : eng::res_path(path));
+    });
 }
 
 bool Build::_vertical_extent(const eng::Node* model, float& lo, float& hi) {
@@ -327,10 +328,23 @@ bool Build::_vertical_extent(const eng::Node* model, float& lo, float& hi) {
     return false;
 }
 
+bool Build::_box_extent(const eng::Node* model, float& lo, float& hi, const glm::mat4& start) {
+    lo = std::numeric_limits<float>::max();
+    hi = -std::numeric_limits<float>::max();
+    measure(model, start, true, lo, hi);
+    return hi >= lo;
+}
+
+std::unique_ptr<eng::Node3D> Build::_load_3d(const std::string& path) {
+    eng::NodePtr n = load_model(path);
+    if (!n || !dynamic_cast<eng::Node3D*>(n.get())) return nullptr;
+    return std::unique_ptr<eng::Node3D>(static_cast<eng::Node3D*>(n.release()));
+}
+
 eng::Node3D* Build::prop(eng::Node* parent, const std::string& path, glm::vec3 pos, float height, double rot_y) {
     eng::Node3D* holder = attach(parent, std::make_unique<eng::Node3D>("Prop"), pos, rot_y);
     if (!holder) return nullptr;
-    std::unique_ptr<eng::Node3D> model = load_3d(path);
+    std::unique_ptr<eng::Node3D> model = _load_3d(path);
     if (!model) return holder;
     eng::Node3D* body = holder->add_child(std::move(model));
     tame_emission(body, false);
@@ -364,7 +378,7 @@ eng::Node3D* Build::place_prop(eng::Node* parent, const std::string& path, glm::
                                glm::vec3 rot_deg, double yaw) {
     eng::Node3D* holder = attach(parent, std::make_unique<eng::Node3D>("Prop"), pos, yaw);
     if (!holder) return nullptr;
-    std::unique_ptr<eng::Node3D> model = load_3d(path);
+    std::unique_ptr<eng::Node3D> model = _load_3d(path);
     if (!model) return holder;
     model->set_rotation_degrees(rot_deg);  // Y · X · Z: roll first, then pitch, then yaw
     model->set_scale(scale);
@@ -413,22 +427,28 @@ std::vector<eng::Node3D*> Build::scatter_cards(eng::Node* parent, glm::vec3 cent
     return out;
 }
 
-void Build::tame_emission(eng::Node* node, bool disable) {
+void Build::_for_each_material(eng::Node* node, const std::function<void(eng::Material&)>& fn) {
     if (!node) return;
-    auto tame = [disable](const std::shared_ptr<eng::Material>& m) {
-        if (!m || !m->emission_enabled) return;
-        if (disable)
-            m->emission_enabled = false;
-        else
-            m->emission_energy = std::min(m->emission_energy, PROP_EMISSION_CAP);
+    auto visit = [&](const std::shared_ptr<eng::Material>& m) {
+        if (m) fn(*m);
     };
     for_each_mesh(node, [&](eng::MeshInstance3D& mi) {
-        tame(mi.material_override);
+        visit(mi.material_override);
         if (!mi.mesh) return;
         for (int s = 0; s < mi.mesh->surface_count(); ++s) {
-            tame(mi.mesh->surface_material(s));
-            tame(mi.surface_override_material(s));
+            visit(mi.mesh->surface_material(s));
+            visit(mi.surface_override_material(s));
         }
+    });
+}
+
+void Build::tame_emission(eng::Node* node, bool disable) {
+    _for_each_material(node, [disable](eng::Material& m) {
+        if (!m.emission_enabled) return;
+        if (disable)
+            m.emission_enabled = false;
+        else
+            m.emission_energy = std::min(m.emission_energy, PROP_EMISSION_CAP);
     });
 }
 

@@ -14,18 +14,27 @@
 // several hundred boxes ends up with about as many materials as colours. A
 // caller that needs a variant duplicates one and never edits a cached one.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
+#include "scripts/world/HumanOptions.h"
 #include "scripts/world/PersonOptions.h"
 
+class FigureAnimator;
+class ModelAnim;
+class RigAnim;
+
 namespace eng {
+class Animation;
+class AnimationPlayer;
 class CPUParticles3D;
 class Image;
 class Label3D;
@@ -33,6 +42,7 @@ class Material;
 class MeshInstance3D;
 class Node3D;
 class OmniLight3D;
+class Skeleton;
 class StaticBody3D;
 class Texture;
 }  // namespace eng
@@ -128,9 +138,18 @@ public:
                                                    int seed_v = 7, int count = 5);
     // Caps (or switches off) the emission of a model's own materials.
     static void tame_emission(eng::Node* node, bool disable);
+    // Every material the meshes below `node` draw with (node and surface
+    // overrides and the meshes' own), each call once per place it is used.
+    static void _for_each_material(eng::Node* node, const std::function<void(eng::Material&)>& fn);
     // Measured vertical extent of a model below its root, as used by `prop`.
     // False when there is no mesh to measure.
     static bool _vertical_extent(const eng::Node* model, float& lo, float& hi);
+    // The same over the corners of the meshes' bounding boxes only; `start`
+    // is the transform the model's children are carried through first (its
+    // own transform measures in its parent's frame).
+    static bool _box_extent(const eng::Node* model, float& lo, float& hi, const glm::mat4& start = glm::mat4(1.0f));
+    // The loaded model as a 3D node, or null (missing file, or a root that is not 3D).
+    static std::unique_ptr<eng::Node3D> _load_3d(const std::string& path);
 
     // --- weather ---------------------------------------------------------------------------------
     static eng::CPUParticles3D* rain(eng::Node* parent, glm::vec3 area, glm::vec3 pos, int amount = 220);
@@ -141,9 +160,93 @@ public:
                                double rot_y = 0.0, bool glasses = false, bool seated = false,
                                const PersonOptions& opts = PersonOptions());
 
+    // --- imported figures ---------------------------------------------------------------------------
+    // Every figure is one root that callers move and turn; it faces +z and
+    // carries its animator under the metadata `anim` (RigAnim), `model_anim`
+    // (ModelAnim) or `part_anim` (PartWalkRig): the name of that child node.
+    static constexpr const char* PEOPLE_DIR = "assets/models/people/";
+    static constexpr const char* RODEZAZA_MODEL_PATH = "assets/models/people/rodezaza2/scene.gltf";
+    static constexpr const char* BOSS_MODEL_PATH = "assets/models/boss_v2/scene.gltf";
+    static constexpr const char* MONSTER_MODEL_PATH = "assets/models/monster_v2/scene.gltf";
+    static constexpr float BOSS_HEIGHT = 2.05f;
+    static constexpr float MONSTER_HEIGHT = 1.92f;
+    // Reference heights, in the file's units, of the models that are scaled
+    // by target ÷ reference and keep their own origin as the feet.
+    struct UnitHeight {
+        const char* path;
+        float height;
+    };
+    static constexpr UnitHeight MODEL_UNIT_HEIGHT[] = {
+        {"assets/models/people/rodezaza2/scene.gltf", 3.225f},
+        {"assets/models/people/student_new/scene.gltf", 1.648f},
+        {"assets/models/people/sitting_boy/scene.gltf", 3.1f},
+        {"assets/models/people/girl_b/scene.gltf", 1.0f},
+    };
+    // The listed reference height of a path, 0 when it is not listed.
+    static float model_unit_height(const std::string& path);
+    // While true, attach_model_anim takes the forward drift out of walk clips first.
+    static inline bool strip_root_motion = true;
+    using RoleMap = std::map<std::string, std::string>;
+    static const RoleMap SEATED_CLIPS;
+    static const RoleMap BOSS_CLIPS;
+    static const RoleMap MONSTER_CLIPS;
+
+    // The model added under `parent` and fitted to `height`, or null.
+    static eng::Node3D* fit_model(eng::Node* parent, const std::string& path, float height);
+    // A first fit by the skeleton at rest: the bones span 0.92 of `target`.
+    static void normalize_height(eng::Node3D* root, eng::Node3D* body, float target);
+    // The final fit on the animated pose, three frames later (a PosedFit under root).
+    static void posed_fit(eng::Node3D* root, eng::Node3D* body, float target);
+    // A character: the model fitted and tamed with a RigAnim bound to its
+    // skeleton (unless QV_NO_RIG is "1"). A missing model, or one without a
+    // skeleton (unless opts.is_static), gives the procedural person under the
+    // root instead, and that person is what comes back.
+    static eng::Node3D* human(eng::Node* parent, glm::vec3 pos, const std::string& model_path, float height,
+                              double rot_y = 0.0, const HumanOptions& opts = HumanOptions());
+    // A figure that only stands and breathes (an IdleSway on the model).
+    static eng::Node3D* static_person(eng::Node* parent, glm::vec3 pos, const std::string& model_path, float height,
+                                      double rot_y = 0.0, bool no_walk = false);
+    // A figure that sits through the scene, looping its idle clip.
+    static eng::Node3D* seated_person(eng::Node* parent, glm::vec3 pos, const std::string& model_path, float height,
+                                      double rot_y = 0.0);
+    // Emission off, both faces drawn, vertex colours no longer albedo: in place.
+    static void tame_human_material(eng::Node* node);
+    static eng::Skeleton* find_skeleton(eng::Node* node);
+    static eng::AnimationPlayer* find_anim_player(eng::Node* node);
+    // The first rig or clip animator recorded on the node or below (rig first on one node).
+    static FigureAnimator* anim_any(eng::Node* node);
+    // The first rig animator recorded under `anim` on the node or below.
+    static RigAnim* anim_of(eng::Node* node);
+    // The animator recorded on this node itself under `key`, or null.
+    static FigureAnimator* animator_at(const eng::Node* node, const std::string& key);
+    // A ModelAnim for the model's clips (null when the model has no clip player).
+    static ModelAnim* attach_model_anim(eng::Node3D* root, eng::Node3D* body, const RoleMap& wanted);
+    // Makes walk and run clips play on the spot, on this player's own copies.
+    static void remove_root_motion(eng::AnimationPlayer* player);
+    static void localize_animations(eng::AnimationPlayer* player);
+    // The bone whose position track travels farthest, or "".
+    static std::string root_motion_bone_in(const eng::Animation& clip);
+    // Cuts a single static humanoid mesh into eight swinging parts with a walker.
+    static bool segment_humanoid(eng::Node3D* body);
+    static std::string _part_region(float ny, float nx);
+
+    // --- boss, monster and ornaments ------------------------------------------------------------------
+    static eng::Node3D* boss_jiyuan(eng::Node* parent, glm::vec3 pos, double rot_y = 0.0);
+    static eng::Node3D* lantern_monster(eng::Node* parent, glm::vec3 pos);
+    static void _rose(eng::Node* parent, eng::Color color, glm::vec3 pos, float r);
+    static void _bouquet(eng::Node* parent, eng::Color rose_color, glm::vec3 at);
+    static eng::Node3D* _wolf_shadow(eng::Node* parent, eng::Color dark);
+    static void _boss_fur_figure(eng::Node3D* root);
+    static eng::Node3D* _lantern_monster_proc(eng::Node* parent, glm::vec3 pos);
+    static bool _attach_boss_mesh(eng::Node3D* root);
+
     // --- model files ----------------------------------------------------------------------------
-    // The importer behind the props; tests and tools install their own. An
-    // empty function means no model can be loaded (every prop falls back).
+    // The importer behind the props and figures; tests and tools install
+    // their own. An empty function means no model can be loaded (every prop
+    // and figure falls back).
     static void set_model_loader(ModelLoader loader);
     static eng::NodePtr load_model(const std::string& path);
+    // Installs the game's loader: model files under the resource folder
+    // (an absolute path as it stands), each read once and copied per use.
+    static void use_model_files();
 };

@@ -94,7 +94,7 @@ public:
     void _on_crouch_pressed();
     void _on_aim_changed(bool on);
     void _on_mode_changed(bool is_2d);
-    void _on_timer_zero();
+    virtual void _on_timer_zero();
     // The switch of view itself: camera, buttons, tagged objects, light, the level's own hook.
     void _switch_view(bool is_2d, bool instant);
     // One frame's choice of the interaction target (per-frame step 5).

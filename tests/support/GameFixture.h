@@ -64,6 +64,8 @@ protected:
         story->reset();
         StoryDirector::loop = 1;
         audio = tree->root()->make_child<AudioDirector>();
+        // The effects the tests listen for are generated: made before the test goes on.
+        audio->wait_for_waves();
         hud = tree->root()->make_child<RecordingHUD>();
     }
     void TearDown() override {

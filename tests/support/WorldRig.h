@@ -88,6 +88,8 @@ protected:
         story = tree->root()->make_child<StoryDirector>();
         story->reset();
         audio = tree->root()->make_child<AudioDirector>();
+        // The effects the tests listen for are generated: made before the test goes on.
+        audio->wait_for_waves();
         quality = tree->root()->make_child<Quality>();
         hud = tree->root()->make_child<WorldHUD>();
         fx = tree->root()->make_child<ModeFX>();

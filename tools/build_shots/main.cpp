@@ -13,12 +13,10 @@
 #include "engine/core/SceneTree.h"
 #include "engine/io/Image.h"
 #include "engine/os/Window.h"
-#include "engine/render/GLDevice.h"
 #include "engine/render/Renderer3D.h"
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
-#include "engine/scene3d/SceneRenderer.h"
 #include "engine/scene3d/WorldEnvironment.h"
 #include "scripts/actors/Spirit3D.h"
 #include "scripts/world/Build.h"
@@ -119,7 +117,6 @@ int main(int argc, char** argv) {
     }
     eng::Window window;
     if (!tools::open_window(window, "build_shots")) return 2;
-    const glm::ivec2 size = window.drawable_size();
     eng::SceneTree tree;
     ModeFX* fx = tree.root()->make_child<ModeFX>();
     Scene s = build(tree);
@@ -134,14 +131,7 @@ int main(int argc, char** argv) {
         (flat ? s.overhead : s.eye)->make_current();
         s.flat->set_visible(flat);
         fx->set_2d(flat, true);
-        for (int f = 0; f < 6; ++f) {
-            std::vector<eng::InputEvent> in;
-            window.pump(in);
-            tree.step(1.0 / 60.0);
-            eng::SceneRenderer::render_frame(tree, size);
-            if (f == 5) shots[shot] = eng::GLDevice::capture_frame(size.x, size.y);
-            window.swap();
-        }
+        shots[shot] = tools::step_and_capture(window, tree, 6, 6);
         const std::string path = out_dir + "/" + names[shot];
         if (!shots[shot].save_png(path)) return 3;
         eng::log_info("[build_shots] saved %s (%d materials cached)", path, Build::material_cache_size());

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GLDevice.h"
+#include "engine/scene3d/SceneRenderer.h"
 
 namespace tools {
 
@@ -33,6 +34,21 @@ eng::Image draw_and_capture(eng::Window& window, eng::Canvas& canvas, eng::Color
         draw(canvas);
         canvas.end_frame();
         if (frame == 1) shot = eng::GLDevice::capture_frame(size.x, size.y);
+        window.swap();
+    }
+    return shot;
+}
+
+eng::Image step_and_capture(eng::Window& window, eng::SceneTree& tree, int frames, int drawn) {
+    eng::Image shot;
+    const glm::ivec2 size = window.drawable_size();
+    for (int f = 0; f < frames; ++f) {
+        std::vector<eng::InputEvent> input;
+        window.pump(input);
+        tree.step(1.0 / 60.0);
+        if (f < frames - drawn) continue;
+        eng::SceneRenderer::render_frame(tree, size);
+        if (f == frames - 1) shot = eng::GLDevice::capture_frame(size.x, size.y);
         window.swap();
     }
     return shot;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Color.h"
+#include "engine/core/SceneTree.h"
 #include "engine/io/Image.h"
 #include "engine/os/Window.h"
 #include "engine/render/Canvas.h"
@@ -20,5 +21,9 @@ bool open_window(eng::Window& window, const char* name, int width = 0, int heigh
 // stands on screen.
 eng::Image draw_and_capture(eng::Window& window, eng::Canvas& canvas, eng::Color bg,
                             const std::function<void(eng::Canvas&)>& draw);
+
+// Steps the tree `frames` frames of 1/60 s, drawing its 3D view in the last
+// `drawn` of them, and returns the last as it stands on screen.
+eng::Image step_and_capture(eng::Window& window, eng::SceneTree& tree, int frames, int drawn);
 
 }  // namespace tools

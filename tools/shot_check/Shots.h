@@ -41,7 +41,12 @@ void check_choice(const Image& img, Checks& c);
 void check_rulecard(const Image& img, Checks& c);
 void check_rulebook(const Image& img, Checks& c);
 void check_pause(const Image& img, Checks& c);
+// The corridor's folded map, in its normal reading and turned over.
+void check_map(const Image& img, Checks& c);
+void check_map_flipped(const Image& img, Checks& c);
 // The levels.
 void check_penalty(const Image& img, Checks& c);
+// The enemies in their fixture levels.
+void check_zombies(const Image& img, Checks& c);
 
 }  // namespace shots

@@ -40,7 +40,10 @@ const shots::Shot SHOTS[] = {
     {"rulecard", shots::check_rulecard},
     {"rulebook", shots::check_rulebook},
     {"pause", shots::check_pause},
+    {"map", shots::check_map},
+    {"map_flipped", shots::check_map_flipped},
     {"penalty", shots::check_penalty},
+    {"zombies", shots::check_zombies},
 };
 
 int usage() {

@@ -3,6 +3,7 @@
 // and, with --check, tests pixels of known places. Run by the screenshot
 // test under Xvfb; also the quickest way to look at the interface's art:
 //   widget_sheet out.png [--check] [--zoom=x,y,w,h,k,file.png]...
+//   widget_sheet --maps out.png [--check]   the floor-plan map both ways and the minimap
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +21,10 @@
 #include "engine/ui/Gui.h"
 #include "scripts/hud/widgets/BossBar.h"
 #include "scripts/hud/widgets/Crosshair.h"
+#include "scripts/hud/HudWorld.h"
 #include "scripts/hud/widgets/DoorplateWidget.h"
+#include "scripts/hud/widgets/FreeMap.h"
+#include "scripts/hud/widgets/MapArt.h"
 #include "scripts/hud/widgets/VitalsWidget.h"
 #include "scripts/state/GameState.h"
 #include "scripts/ui/PixelIcon.h"
@@ -315,6 +319,104 @@ int run_checks(const Image& shot) {
     return failed;
 }
 
+// --- the maps sheet -----------------------------------------------------------------
+
+// An endless-mode arena as the minimap reads it: the player near the middle
+// looking up-left, four live zombies, one inactive and one dead.
+class SheetArena : public Node, public HudWorld {
+public:
+    SheetArena() : Node("SheetArena") {}
+    bool has_player() const override { return true; }
+    glm::vec3 player_position() const override { return {0, 0, 16}; }
+    double player_yaw() const override { return 0.6; }
+    std::vector<ZombieMark> zombie_marks() const override {
+        return {{{-20, 0, 0}, true, 300}, {{12, 0, 30}, true, 120}, {{25, 0, 5}, true, 40},
+                {{-5, 0, 36}, true, 180}, {{5, 0, 10}, false, 300},  {{-10, 0, 20}, true, 0}};
+    }
+};
+
+constexpr glm::vec2 MAP_FRONT_AT{20, 60};
+constexpr glm::vec2 MAP_BACK_AT{660, 60};
+constexpr glm::vec2 MINIMAP_AT{1300, 60};
+
+void draw_maps(Canvas& c, FreeMap& minimap) {
+    label(c, MAP_FRONT_AT + glm::vec2(0, -16), "MapArt · 600×440 · 正面", 16, UIStyle::PAPER_DIM);
+    c.push_transform(Transform2D::translation(MAP_FRONT_AT));
+    MapArt::paint(c, MapArt::W, MapArt::H, false);
+    c.pop_transform();
+    label(c, MAP_BACK_AT + glm::vec2(0, -16), "MapArt · 翻转 180° 之后", 16, UIStyle::PAPER_DIM);
+    c.push_transform(Transform2D::translation(MAP_BACK_AT));
+    MapArt::paint(c, MapArt::W, MapArt::H, true);
+    c.pop_transform();
+    label(c, MINIMAP_AT + glm::vec2(0, -16), "FreeMap · 264×186", 16, UIStyle::PAPER_DIM);
+    c.push_transform(Transform2D::translation(MINIMAP_AT));
+    minimap.draw(c);
+    c.pop_transform();
+}
+
+int run_map_checks(const Image& shot) {
+    int failed = 0;
+    auto expect = [&](bool ok, const char* what) {
+        if (!ok) {
+            log_error("[widget_sheet] %s", what);
+            ++failed;
+        }
+    };
+    // The stairs block (dark red) is on the left of the plan, and on the right once turned over.
+    const int top = 110 + 43;
+    auto stairs_at = [&](glm::vec2 at, float x) {
+        const Color p = shot.get_pixel(int(at.x + x) - 36, int(at.y) + top - 20);
+        return p.r > 0.35f && p.g < 0.2f && p.b < 0.2f;
+    };
+    expect(stairs_at(MAP_FRONT_AT, MapArt::exit_x(MapArt::W, false)), "front: the stairs are on the left");
+    expect(!stairs_at(MAP_FRONT_AT, MapArt::exit_x(MapArt::W, true)), "front: nothing red on the right");
+    expect(stairs_at(MAP_BACK_AT, MapArt::exit_x(MapArt::W, true)), "turned over: the stairs are on the right");
+    // The badge "读对了" shows only on the turned-over map.
+    const Color badge = shot.get_pixel(int(MAP_BACK_AT.x + MapArt::W) - 40, int(MAP_BACK_AT.y + MapArt::H) - 70);
+    expect(badge.r > 0.3f && badge.g < 0.15f, "turned over: the badge");
+    // Minimap: red dots for the four live zombies and the cyan arrow near the middle.
+    int red = 0, cyan = 0;
+    for (int y = int(MINIMAP_AT.y) + 30; y < int(MINIMAP_AT.y) + 176; ++y)
+        for (int x = int(MINIMAP_AT.x) + 10; x < int(MINIMAP_AT.x) + 254; ++x) {
+            const Color p = shot.get_pixel(x, y);
+            if (p.r > 0.8f && p.g < 0.3f && p.b < 0.3f) ++red;
+            if (p.r < 0.5f && p.g > 0.8f && p.b > 0.75f) ++cyan;
+        }
+    expect(red >= 4 * 12 && red <= 4 * 40, "minimap: four live zombies drawn, the inactive and dead ones not");
+    expect(cyan >= 20, "minimap: the player's arrow");
+    log_info("[widget_sheet] maps: %d red, %d cyan pixels on the minimap", red, cyan);
+    return failed;
+}
+
+int run_maps(const std::string& out, bool check) {
+    Window window;
+    if (!tools::open_window(window, "widget_sheet", SHEET_W, 560)) return 2;
+    SceneTree tree;
+    auto* arena = tree.root()->make_child<SheetArena>();
+    FreeMap minimap;
+    minimap.bind(arena);
+    Canvas c;
+    for (int frame = 0; frame < 2; ++frame) {
+        std::vector<InputEvent> input;
+        window.pump(input);
+        const glm::ivec2 size = window.drawable_size();
+        GLDevice::viewport(0, 0, size.x, size.y);
+        GLDevice::clear(BG);
+        c.begin_frame(size);
+        draw_maps(c, minimap);
+        c.end_frame();
+        if (frame == 1) {
+            Image shot = GLDevice::capture_frame(size.x, size.y);
+            if (!shot.save_png(out)) return 3;
+            log_info("[widget_sheet] saved %s", out);
+            if (check && run_map_checks(shot)) return 1;
+        }
+        window.swap();
+    }
+    window.close();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -326,16 +428,20 @@ int main(int argc, char** argv) {
         char file[256];
     };
     std::vector<Zoom> zooms;
+    bool maps = false;
     for (int i = 1; i < argc; ++i) {
         Zoom z{};
         if (!std::strcmp(argv[i], "--check"))
             check = true;
+        else if (!std::strcmp(argv[i], "--maps"))
+            maps = true;
         else if (std::sscanf(argv[i], "--zoom=%d,%d,%d,%d,%d,%255s", &z.x, &z.y, &z.w, &z.h, &z.k, z.file) == 6)
             zooms.push_back(z);
         else
             out = argv[i];
     }
 
+    if (maps) return run_maps(out, check);
     Window window;
     if (!tools::open_window(window, "widget_sheet", SHEET_W, SHEET_H)) return 2;
     LiveSet live;

@@ -17,7 +17,9 @@
 using namespace eng;
 
 namespace {
-constexpr float CHAT_W = 560.0f, CHAT_H = 300.0f;
+constexpr float CHAT_W = 560.0f, CHAT_H = 226.0f;
+// The rows that fit the panel above its field (the newest of the log's shown rows).
+constexpr size_t ROWS_FIT = 8;
 constexpr float SPEAK_W = 120.0f, SPEAK_H = 52.0f;
 constexpr float MARGIN_R = 28.0f, MARGIN_B = 18.0f;
 }  // namespace
@@ -113,7 +115,9 @@ void WerewolfScreen::clear_chat() {
 void WerewolfScreen::_rebuild_chat_box() {
     if (!chat_rows) return;
     while (!chat_rows->children().empty()) chat_rows->remove_child(chat_rows->children().back().get());
-    for (const std::string& markup : log.rows()) {
+    const std::vector<std::string> rows = log.rows();
+    for (size_t i = rows.size() > ROWS_FIT ? rows.size() - ROWS_FIT : 0; i < rows.size(); ++i) {
+        const std::string& markup = rows[i];
         RichTextLabel* row = chat_rows->make_child<RichTextLabel>();
         row->set_bbcode_enabled(true);
         row->set_fit_content(true);

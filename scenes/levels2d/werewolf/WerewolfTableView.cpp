@@ -133,44 +133,48 @@ void WerewolfTableView::_draw_seat(eng::Canvas& c, const WerewolfState& s, const
         look.skin = look.skin.darkened(0.55f);
         look.hair = look.hair.darkened(0.5f);
     }
-    const float x = p.x, y = p.y;
+    // Seats across the table (higher on the canvas) sit farther away: they
+    // are drawn smaller and a little lower, so the top row stays on the canvas.
+    const float k = std::clamp(0.5f + 0.5f * (p.y - 44.0f) / 604.0f, 0.5f, 1.0f);
+    const float x = p.x, y = p.y + (1.0f - k) * 64.0f;
+    auto part = [&](float dx, float dy, float w, float h, Color color) { px(c, x + dx * k, y + dy * k, w * k, h * k, color); };
     // Chair back and seat, then the figure: body, head, hair, eyes.
-    px(c, x - 46, y - 70, 92, 16, Color(0.2f, 0.09f, 0.06f, 1));
-    px(c, x - 40, y - 12, 80, 12, Color(0.16f, 0.07f, 0.05f, 1));
-    px(c, x - 26, y - 56, 52, 48, look.body);
-    px(c, x - 34, y - 52, 8, 32, look.body.darkened(0.15f));
-    px(c, x + 26, y - 52, 8, 32, look.body.darkened(0.15f));
-    px(c, x - 18, y - 98, 36, 40, look.skin);
-    px(c, x - 22, y - 106, 44, 14, look.hair);
-    px(c, x - 22, y - 94, 8, 16, look.hair);
-    px(c, x + 14, y - 94, 8, 16, look.hair);
+    part(-46, -70, 92, 16, Color(0.2f, 0.09f, 0.06f, 1));
+    part(-40, -12, 80, 12, Color(0.16f, 0.07f, 0.05f, 1));
+    part(-26, -56, 52, 48, look.body);
+    part(-34, -52, 8, 32, look.body.darkened(0.15f));
+    part(26, -52, 8, 32, look.body.darkened(0.15f));
+    part(-18, -98, 36, 40, look.skin);
+    part(-22, -106, 44, 14, look.hair);
+    part(-22, -94, 8, 16, look.hair);
+    part(14, -94, 8, 16, look.hair);
     const Color eye(0.05f, 0.04f, 0.04f, 1);
     if (gone) {
-        px(c, x - 12, y - 80, 8, 4, eye.lerp(look.skin, 0.5f));
-        px(c, x + 4, y - 80, 8, 4, eye.lerp(look.skin, 0.5f));
+        part(-12, -80, 8, 4, eye.lerp(look.skin, 0.5f));
+        part(4, -80, 8, 4, eye.lerp(look.skin, 0.5f));
     } else {
-        px(c, x - 12, y - 84, 8, 8, eye);
-        px(c, x + 4, y - 84, 8, 8, eye);
+        part(-12, -84, 8, 8, eye);
+        part(4, -84, 8, 8, eye);
     }
     if (id == s.player_id) c.draw_rect(eng::Rect2(x - 30, y + 4, 60, 5), UIStyle::GOLD);
     if (!s.sheriff.empty() && id == s.sheriff) {
-        c.draw_circle({x, y - 40}, 9.0f, UIStyle::GOLD);
-        c.draw_circle({x, y - 40}, 5.0f, UIStyle::GOLD.darkened(0.35f));
+        c.draw_circle({x, y - 40 * k}, 10.0f * k, UIStyle::GOLD);
+        c.draw_circle({x, y - 40 * k}, 5.0f * k, UIStyle::GOLD.darkened(0.35f));
     }
     const bool you = id == s.player_id;
     const Color name_ink = you ? UIStyle::GOLD : (gone ? UIStyle::PAPER_DARK : UIStyle::PAPER);
-    text_centred(c, {x, y + 30}, s.name_of(id) + (you ? "（你）" : ""), 20, name_ink);
+    text_centred(c, {x, y + 8 + 22 * k}, s.name_of(id) + (you ? "（你）" : ""), 20, name_ink);
     if (s.ended) {
         const std::string role = s.role_of(id);
-        text_centred(c, {x, y + 50}, WerewolfRules::role_name(role), 18, WerewolfRules::role_color(role));
+        text_centred(c, {x, y + 28 + 22 * k}, WerewolfRules::role_name(role), 18, WerewolfRules::role_color(role));
     } else if (!s.is_alive(id)) {
-        text_centred(c, {x, y + 50}, "出局", 18, UIStyle::BLOOD_DIM.lightened(0.15f));
+        text_centred(c, {x, y + 28 + 22 * k}, "出局", 18, UIStyle::BLOOD.lightened(0.1f));
     }
     if (s.phase == "vote") {
         const std::string mark = vote_mark(s, id);
         if (!mark.empty()) {
-            c.draw_circle({x + 38, y - 96}, 11.0f, UIStyle::BLOOD);
-            text_centred(c, {x + 38, y - 90}, mark, 14, UIStyle::PAPER);
+            c.draw_circle({x + 38 * k, y - 96 * k}, 11.0f, UIStyle::BLOOD);
+            text_centred(c, {x + 38 * k, y - 96 * k + 6}, mark, 14, UIStyle::PAPER);
         }
     }
 }

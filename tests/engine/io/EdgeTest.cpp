@@ -211,3 +211,31 @@ TEST(FilesEdge, ReadErrorsAreNotAnEmptyFile) {
     std::filesystem::create_directory(dir + "/settings.cfg");
     EXPECT_EQ(c.load(dir + "/settings.cfg"), ConfigFile::Status::Corrupt);
 }
+
+// Read whole in one go by its size, and the size limit still holds for files
+// of every length around the read buffer's, and for what has no size (a pipe).
+TEST(FilesEdge, ReadsWholeFilesAndKeepsTheLimit) {
+    const std::string dir = temp_dir("whole");
+    for (size_t n : {size_t(0), size_t(1), size_t(65535), size_t(65536), size_t(65537), size_t(300000)}) {
+        std::string content(n, '\0');
+        for (size_t i = 0; i < n; ++i) content[i] = char(i * 31 + i / 7);
+        const std::string path = dir + "/f" + std::to_string(n);
+        ASSERT_TRUE(files::write_atomic(path, content));
+        std::vector<uint8_t> bytes{1, 2, 3};
+        ASSERT_TRUE(files::read_bytes(path, bytes)) << n;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content) << n;
+        if (n == 0) continue;
+        LogCapture log;
+        EXPECT_FALSE(files::read_bytes(path, bytes, int64_t(n) - 1)) << n;
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_EQ(log.count(), 1);
+        EXPECT_TRUE(files::read_bytes(path, bytes, int64_t(n)));
+    }
+    // A pipe tells no size: read to its end, and refused past the limit.
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(files::read_bytes("/proc/self/status", bytes));
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("Name:"), std::string::npos);
+    LogCapture log;
+    EXPECT_FALSE(files::read_bytes("/proc/self/status", bytes, 10));
+    EXPECT_TRUE(bytes.empty());
+}

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <webp/encode.h>
 
@@ -178,4 +179,36 @@ TEST(Image, BlendAndFlip) {
     base.flip_vertical();
     EXPECT_NEAR(base.get_pixel(1, 0).r, 0.5f, 0.01f);
     EXPECT_EQ(base.get_pixel(1, 1), Color(0, 0, 1, 1));
+}
+
+// A picture decoded ahead is the same picture load() gives, taken once: the
+// next load reads the file again. One that cannot be decoded ahead is read
+// again by load(), which says why exactly as without it.
+TEST(Image, DecodedAheadIsTheSamePictureTakenOnce) {
+    const std::string dir = temp_dir();
+    const std::string path = dir + "/ahead.png";
+    ASSERT_TRUE(gradient(40, 30).save_png(path));
+    Image::prefetch(path);
+    const Image first = Image::load(path);
+    EXPECT_TRUE(first == gradient(40, 30));
+
+    ASSERT_TRUE(gradient(8, 4).save_png(path));
+    EXPECT_EQ(Image::load(path).width(), 8);
+
+    // From a loader's worker while the main thread already waits for it.
+    std::thread worker([&] { Image::decode_ahead(path); });
+    const Image waited = Image::load(path);
+    worker.join();
+    EXPECT_TRUE(waited == gradient(8, 4));
+
+    write_bytes(dir + "/junk_ahead.png", {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    for (const char* name : {"/nothing_ahead.png", "/junk_ahead.png"}) {
+        Image::prefetch(dir + name);
+        LogCapture log;
+        EXPECT_TRUE(Image::load(dir + name).empty()) << name;
+        EXPECT_EQ(log.count(), 1) << name;
+    }
+    EXPECT_TRUE(Image::is_picture_path("a/b.PNG") && Image::is_picture_path("c.webp") &&
+                Image::is_picture_path("d.jpeg"));
+    EXPECT_FALSE(Image::is_picture_path("assets/audio/rain.mp3") || Image::is_picture_path("png"));
 }

@@ -57,4 +57,12 @@ TEST(App, ArgumentsAndHeadlessQuitAfter) {
     EXPECT_EQ(app.run(tree), 0);
     EXPECT_NEAR(tree.time(), 5.0, 1e-6);
     EXPECT_EQ(tree.frame(), 300);
+
+    // A count of frames ends the run too, whichever limit comes first.
+    AppOptions f = AppOptions::from_args({"--headless", "--fixed-fps=60", "--quit-after=5", "--quit-after-frames=7"});
+    EXPECT_EQ(f.quit_after_frames, 7);
+    SceneTree short_tree;
+    App short_app(f);
+    EXPECT_EQ(short_app.run(short_tree), 0);
+    EXPECT_EQ(short_tree.frame(), 7);
 }

@@ -13,6 +13,9 @@ take_shot() {
     shift 3
     local user_dir rc=0
     user_dir="$(mktemp -d)"
+    # The shots check the standard look, the one a machine with a GPU starts
+    # at; on the software rasteriser a first start would pick the smooth one.
+    printf '[video]\nquality=1\n' >"$user_dir/quality.cfg"
     rm -f "$png"
     SANDTIDE_USER_DIR="$user_dir" xvfb-run -a -s "-screen 0 1280x720x24" \
         "$exe" --fixed-fps=60 --quit-after=20 --shot="$shot" --out="$png" "$@" >"$user_dir/run.log" 2>&1 || rc=$?

@@ -581,7 +581,7 @@ TEST(AudioDirector, ShippedFilesDecodeAndLoopSeamlessly) {
     }
 }
 
-TEST(AudioDirector, CallsMadeBeforeTheFilesAreDecodedTakeEffectWhenTheyArrive) {
+TEST(AudioDirector, CallsMadeBeforeTheTableIsReadyTakeEffectWhenItArrives) {
     eng::LogCapture log;
     Rig r(AudioDirector::default_audio_dir(), false);
     AudioPlayer &rain = r.p("Rain"), &music = r.p("Music"), &scene = r.p("SceneBgm");
@@ -590,8 +590,10 @@ TEST(AudioDirector, CallsMadeBeforeTheFilesAreDecodedTakeEffectWhenTheyArrive) {
     EXPECT_EQ(r.ad->sound_names().size(), 35u);
     EXPECT_TRUE(r.ad->has_sound("shot"));
     EXPECT_EQ(r.ad->stream("rain"), nullptr);
-    EXPECT_NE(r.ad->stream("wind"), nullptr);  // generated: there at once
+    EXPECT_EQ(r.ad->stream("wind"), nullptr);  // generated ones are being made too
     EXPECT_TRUE(rain.awaiting_stream());
+    EXPECT_TRUE(r.p("Heart").awaiting_stream());
+    EXPECT_TRUE(r.p("Heart").playing());
     EXPECT_TRUE(rain.playing());  // meant to, from its first frame
     EXPECT_FLOAT_EQ(rain.volume_db(), -15.0f);
 
@@ -623,6 +625,11 @@ TEST(AudioDirector, CallsMadeBeforeTheFilesAreDecodedTakeEffectWhenTheyArrive) {
     EXPECT_TRUE(r.ad->effect(1).playing());
     EXPECT_LT(r.ad->effect(1).playback_position(), 0.01);  // late, but whole
     EXPECT_EQ(r.ad->effect(2).stream(), r.ad->stream("blip"));
+    EXPECT_NE(r.ad->stream("blip"), nullptr);
+    EXPECT_TRUE(r.ad->effect(2).playing());
+    EXPECT_EQ(r.p("Heart").stream(), r.ad->stream("heart"));
+    EXPECT_TRUE(r.p("Heart").playing());
+    EXPECT_FLOAT_EQ(r.p("Heart").volume_db(), -40.0f + 27.0f * 0.35f);  // the 2D view's tension
     EXPECT_EQ(music.stream(), r.ad->stream("bgm"));
     EXPECT_TRUE(music.playing());
     EXPECT_FLOAT_EQ(music.volume_db(), -10.0f);

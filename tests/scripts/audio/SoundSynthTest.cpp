@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/core/Rng.h"
 #include "scripts/audio/SoundSynth.h"
@@ -407,6 +408,26 @@ TEST(SoundSynth, NoiseMakesEveryTakeDifferent) {
         ASSERT_GE(n, -1.0);
         ASSERT_LE(n, 1.0);
     }
+}
+
+// A thread that synthesises in the background draws its noise from its own
+// source and leaves the main thread's alone; each seed gives its own take.
+TEST(SoundSynth, BackgroundThreadsDrawNoiseFromTheirOwnSource) {
+    eng::Rng probe = eng::shared_rng();
+    S::Buffer a, b, c;
+    std::thread worker([&] {
+        eng::Rng one(7), same(7), other(8);
+        { const S::NoiseSource n(one); a = S::_make_click(); }
+        { const S::NoiseSource n(same); b = S::_make_click(); }
+        { const S::NoiseSource n(other); c = S::_make_click(); }
+    });
+    worker.join();
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_EQ(eng::shared_rng().next_u32(), probe.next_u32());  // untouched meanwhile
+    // Without a source of its own a thread draws from the shared one again.
+    S::_noise();
+    EXPECT_NE(eng::shared_rng().next_u32(), probe.next_u32());
 }
 
 TEST(SoundSynth, ThunderStaysWithinHalfScale) {

@@ -16,6 +16,7 @@
 #include "scripts/hud/HudFilm.h"
 #include "scripts/hud/HudPause.h"
 #include "scripts/hud/HudWave.h"
+#include "scripts/hud/widgets/FreeMap.h"
 #include "scripts/online/TapTap.h"
 #include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
@@ -196,16 +197,18 @@ TEST(HudWave, LineAndMinimapSwitch) {
     EXPECT_EQ(HudWave::wave_text(0, 60, 0), "准备中 · 场上 0");
     EXPECT_EQ(HudWave::wave_text(2, -5, 4), "第 2 波 · 下一波 00:00 · 场上 4");
     PauseRig rig;
-    int binds = 0;
-    rig.hud->wave.bind_minimap = [&] { ++binds; };
     EXPECT_FALSE(rig.hud->wave.wave_visible());
     rig.hud->set_wave_visible(true);
     rig.hud->set_wave_info(1, 30, 5);
     EXPECT_EQ(rig.hud->wave.line()->text(), "第 1 波 · 下一波 00:30 · 场上 5");
+    eng::Node level("Arena");
+    rig.hud->bind_world(&level);
     rig.hud->show_free_map(true);
-    EXPECT_EQ(binds, 1);
+    ASSERT_NE(rig.hud->wave.minimap(), nullptr);
+    EXPECT_EQ(rig.hud->wave.minimap()->bound(), &level);
     EXPECT_TRUE(rig.hud->wave.free_map_visible());
     rig.hud->unbind_world();
+    EXPECT_EQ(rig.hud->wave.minimap()->bound(), nullptr);
     EXPECT_FALSE(rig.hud->wave.wave_visible());
     EXPECT_FALSE(rig.hud->wave.free_map_visible());
 }

@@ -184,7 +184,7 @@ TEST_F(GameStateTest, RuleVisibilityFollowsTheStoryPosition) {
         bool visible;
     };
     const Case cases[] = {{"prologue", 9, false}, {"dormhall", 1, false}, {"dormhall", 2, true},
-                          {"classroom", 0, true}, {"mind", 0, false},     {"ending", 0, true}};
+                          {"classroom", 0, true}, {"mind", 0, true},      {"ending", 0, true}};
     for (const Case& c : cases) {
         story->set_chapter(c.chapter, c.step);
         EXPECT_EQ(gs->rule_visible(card), c.visible) << c.chapter << " " << c.step;

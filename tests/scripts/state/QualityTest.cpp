@@ -12,6 +12,7 @@
 #include "engine/io/ConfigFile.h"
 #include "engine/io/Files.h"
 #include "engine/io/UserDir.h"
+#include "engine/render/GLDevice.h"
 #include "scripts/state/Quality.h"
 
 namespace {
@@ -126,6 +127,38 @@ TEST_F(QualityTest, MissingFileIsQuietAndCreatedOnFirstChange) {
     EXPECT_FALSE(eng::files::exists(file));
     q.cycle();
     EXPECT_TRUE(eng::files::exists(file));
+}
+
+// Drawn on the CPU, a first start takes the smooth level, applied to the
+// window as any other, and writes nothing; a level the player chose is kept
+// on any machine, and with a GPU nothing changes.
+TEST_F(QualityTest, FirstStartOnASoftwareRendererPicksTheSmoothLevel) {
+    Quality q;
+    q.software_renderer = [] { return true; };
+    q.load();
+    EXPECT_EQ(q.level, Quality::SOFTWARE_LEVEL);
+    EXPECT_EQ(q.label(), "流畅");
+    EXPECT_DOUBLE_EQ(q.render_scale, 0.7);
+    EXPECT_EQ(q.msaa_samples, 0);
+    EXPECT_FALSE(eng::files::exists(file));
+    q.software_renderer = [] { return false; };
+    q.load();
+    EXPECT_EQ(q.level, Quality::DEFAULT_LEVEL);
+
+    write("[video]\nquality=2\n");
+    q.software_renderer = [] { return true; };
+    q.load();
+    EXPECT_EQ(q.level, 2);
+    q.software_renderer = nullptr;  // no way to tell: the usual default
+    std::filesystem::remove(file);
+    q.load();
+    EXPECT_EQ(q.level, Quality::DEFAULT_LEVEL);
+
+    // Which renderers draw on the CPU.
+    for (const char* cpu : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "SwiftShader Device"})
+        EXPECT_TRUE(eng::GLDevice::is_software_renderer_name(cpu)) << cpu;
+    for (const char* gpu : {"AMD Radeon RX 6600 (radeonsi, navi23)", "Mesa Intel(R) UHD Graphics 620", "NVIDIA GeForce GTX 1060/PCIe/SSE2", ""})
+        EXPECT_FALSE(eng::GLDevice::is_software_renderer_name(gpu)) << gpu;
 }
 
 TEST_F(QualityTest, HostileFileLogsOneLineKeepsDefaultAndIsNotOverwritten) {

@@ -25,6 +25,7 @@
 #include "engine/scene3d/PhysicsSpace.h"
 #include "engine/scene3d/PrimitiveMesh.h"
 #include "engine/scene3d/StaticBody3D.h"
+#include "scripts/ui/UIStyle.h"
 #include "scripts/world/Build.h"
 
 using eng::Color;
@@ -474,6 +475,9 @@ TEST_F(BuildTest, Labels) {
     EXPECT_FALSE(l->billboard);
     EXPECT_FALSE(l->no_depth_test);
     EXPECT_EQ(l->position(), vec3(0, 2, 1));
+    // Drawn in the interface's shared font, not the label's own default.
+    EXPECT_EQ(l->font, UIStyle::font());
+    EXPECT_TRUE(l->font);
 
     eng::Label3D* over = Build::label3d(level, "E", vec3(0), 24, Color(1, 0, 0), 180.0, true, true);
     EXPECT_TRUE(over->billboard);

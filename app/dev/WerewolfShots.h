@@ -1,0 +1,17 @@
+#pragma once
+// Developer shots of the werewolf table's screen on a dealt ten-seat game:
+//   werewolf_night    the table at night, the moon glowing, a seat fallen
+//   werewolf_day      the day's vote with the sheriff's badge and vote badges
+//   werewolf_chat     the chat box open over the day, with typed and table lines
+//   werewolf_restart  a lost game: every seat shows its card, the restart box
+#include <string>
+
+namespace eng {
+class SceneTree;
+}
+
+class WerewolfShots {
+public:
+    static bool known(const std::string& name);
+    static void stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame);
+};
