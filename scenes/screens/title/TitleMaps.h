@@ -1,7 +1,8 @@
 #pragma once
 // The endless mode's three maps as the title shows them: name, English
 // caption, line, accent and the two base colours of the painted thumbnail.
-// The mode picker and the single-game popup read the same table.
+// The mode picker and the single-game popup read the same table, and their
+// modes share one row shape.
 #include <string>
 #include <vector>
 
@@ -14,6 +15,16 @@ struct TitleMapRow {
     const char* desc;
     const char* accent_name;
     eng::Color sky, ground;
+};
+
+// One mode of the title's pickers: its name, English caption, accent, maps and line.
+struct TitleModeRow {
+    const char* id;
+    const char* name;
+    const char* en;
+    const char* accent_name;
+    std::vector<std::string> maps;
+    const char* desc;
 };
 
 class TitleMaps {

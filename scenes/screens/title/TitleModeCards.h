@@ -14,6 +14,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/ui/Control.h"
+#include "scenes/screens/title/TitleMaps.h"
 
 namespace eng {
 class Button;
@@ -24,19 +25,11 @@ class ScrollContainer;
 class VBoxContainer;
 }  // namespace eng
 
-struct TitleMapRow;
 class Title;
 
 class TitleModeCards : public eng::Control {
 public:
-    struct ModeRow {
-        const char* id;
-        const char* name;
-        const char* en;
-        const char* accent_name;
-        std::vector<std::string> maps;
-        const char* desc;
-    };
+    using ModeRow = TitleModeRow;
     static const std::vector<ModeRow>& MODE_LIST();
     // The row of a mode id; an id without one gives an empty mode (no maps, accent "PAPER").
     static const ModeRow& _mode_def(const std::string& id);

@@ -11,6 +11,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Signal.h"
 #include "engine/ui/Control.h"
+#include "scenes/screens/title/TitleMaps.h"
 
 namespace eng {
 class Button;
@@ -21,14 +22,7 @@ class PanelContainer;
 
 class TitleModeUI : public eng::Control {
 public:
-    struct ModeRow {
-        const char* id;
-        const char* name;
-        const char* en;
-        const char* accent_name;
-        std::vector<std::string> maps;
-        const char* desc;
-    };
+    using ModeRow = TitleModeRow;
     static const std::vector<ModeRow>& MODES();
     // An id without a row gives the "story_new" row.
     static const ModeRow& _mode_def(const std::string& id);

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/Format.h"
+#include "engine/model/AnimationPlayer.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene3d/Camera3D.h"
@@ -231,6 +232,7 @@ void TitleWarehouse::_warehouse_preview_show(const std::string& weapon_id) {
     if (!_wp_pivot) return;
     for (const eng::NodePtr& n : _wp_pivot->children()) n->queue_free();
     _wp_model = nullptr;
+    _wp_anim = nullptr;
     const std::string path = WeaponDB::get_weapon(weapon_id).get_text("model");
     if (path.empty()) return;
     eng::NodePtr loaded = Build::load_model(path);
@@ -238,8 +240,16 @@ void TitleWarehouse::_warehouse_preview_show(const std::string& weapon_id) {
     auto* model = static_cast<eng::Node3D*>(_wp_pivot->attach_child(std::move(loaded)));
     _wp_model = model;
     model->set_rotation_degrees({0.0f, -8.0f, 0.0f});
-    // The clip's first pose, frozen, is the model loader's part: it hands
-    // over models already posed at their first key.
+    // Frozen in the first pose of its first clip.
+    _wp_anim = Build::find_anim_player(model);
+    if (_wp_anim) {
+        const std::vector<std::string> clips = _wp_anim->get_animation_list();
+        if (!clips.empty()) {
+            _wp_anim->play(clips.front());
+            _wp_anim->seek(0.0, true);
+            _wp_anim->set_speed_scale(0.0f);
+        }
+    }
     const eng::Aabb box = _mesh_box_in(model, _wp_cam);
     const glm::vec3 size = box.size();
     const float span = std::max({size.x, size.y, size.z});

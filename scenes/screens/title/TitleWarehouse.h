@@ -12,6 +12,7 @@
 #include "engine/ui/Control.h"
 
 namespace eng {
+class AnimationPlayer;
 class Button;
 class Camera3D;
 class Label;
@@ -54,6 +55,7 @@ public:
     eng::Camera3D* _wp_cam = nullptr;
     eng::Node3D* _wp_pivot = nullptr;
     eng::Node* _wp_model = nullptr;
+    eng::AnimationPlayer* _wp_anim = nullptr;
     double _wp_t = 0.0;
 
 private:

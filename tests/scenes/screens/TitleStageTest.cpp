@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/io/Image.h"
+#include "engine/io/UserDir.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollContainer.h"
@@ -22,6 +23,8 @@
 #include "scripts/ui/PixelPortrait.h"
 #include "scripts/ui/TitleWeather.h"
 #include "scripts/ui/UIStyle.h"
+#include "scripts/world/Build.h"
+#include "engine/scene3d/Node3D.h"
 #include "support/FakeHttpRequest.h"
 #include "support/TitleRig.h"
 
@@ -79,6 +82,30 @@ TEST(TitleHero, TheFigureStandsOnItsSolesWhateverTheClamps) {
     const Tint tints[] = {{0.0, {1, 1, 1, 1}}, {0.0005, {1, 1, 1, 1}}, {1.0, {1.55f, 1.62f, 1.85f, 1}},
                           {3.0, {1.55f, 1.62f, 1.85f, 1}}};
     for (const Tint& t : tints) EXPECT_EQ(TitleMenuStage::lightning_tint(t.energy), t.tint) << t.energy;
+}
+
+// The committed figure pictures are drawn for the layout: on green ground
+// the key removes, the student's head top at 141/720 and soles at 699/720.
+TEST(TitleHero, TheLobbyPicturesMatchTheirBounds) {
+    for (const TitleCharacterPanel::CharacterRow& r : TitleCharacterPanel::CHARACTERS()) {
+        for (const char* path : {r.hero, r.card}) {
+            const eng::Image img = eng::Image::load(eng::res_path(path));
+            ASSERT_FALSE(img.empty()) << path;
+            auto ground = [](eng::Color c) { return c.g - std::max(c.r, c.b) > 0.18f; };
+            EXPECT_TRUE(ground(img.get_pixel(0, 0)) && ground(img.get_pixel(img.width() - 1, 0))) << path;
+            if (path != r.hero) continue;
+            int top = -1, bottom = -1;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (!ground(img.get_pixel(x, y))) {
+                        if (top < 0) top = y;
+                        bottom = y;
+                        break;
+                    }
+            EXPECT_NEAR(top, 141, 4) << path;
+            EXPECT_NEAR(bottom, 699, 4) << path;
+        }
+    }
 }
 
 TEST_F(TitleStageTest, TheStageShowsTheRunAsItStands) {
@@ -333,6 +360,29 @@ TEST_F(TitleStageTest, TheStorehouseEquipsOnlyWhatItHolds) {
     }
     w->sway(1.0);
     EXPECT_NEAR(w->_wp_t, 1.0, 1e-9);
+}
+
+// The preview's model hangs before the eye, scaled so its longest side is
+// 0.62 m, turned a little; a path that loads nothing leaves it empty.
+TEST_F(TitleStageTest, ThePreviewHoldsTheWeaponBeforeTheEye) {
+    Build::set_model_loader([](const std::string&) -> eng::NodePtr {
+        auto gun = std::make_unique<eng::Node3D>("Gun");
+        Build::box_mesh(gun.get(), glm::vec3(2.0f, 0.5f, 0.2f), glm::vec3(0.0f), nullptr);
+        return eng::NodePtr(gun.release());
+    });
+    TitleWarehouse* w = title->_warehouse;
+    w->_warehouse_select("m4a1");
+    auto* model = dynamic_cast<eng::Node3D*>(w->_wp_model);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->parent(), w->_wp_pivot);
+    EXPECT_NEAR(model->scale().x, 0.62f / 2.008f, 2e-3f) << "the turned box is about 2.008 m across";
+    EXPECT_NEAR(model->position().z, -0.36f, 1e-6f);
+    EXPECT_NEAR(model->position().x, 0.13f, 1e-6f);
+    EXPECT_NEAR(model->rotation_degrees().y, -8.0f, 1e-3f);
+    Build::set_model_loader(nullptr);
+    w->_warehouse_select("m4a1");
+    EXPECT_EQ(w->_wp_model, nullptr) << "no model: the texts alone";
+    EXPECT_EQ(text_of(w->_warehouse_title), "M4A1-S");
 }
 
 TEST(TitlePopup, OpensOnAKnownModeAndEmitsOnlyOnStart) {
