@@ -2,18 +2,28 @@
 
 #include <memory>
 
+#include "scenes/chapters/Classroom/Classroom.h"
+#include "scenes/chapters/DormHall/DormHall.h"
+#include "scenes/chapters/Prologue/Prologue.h"
 #include "scenes/dev/StoryStage.h"
 #include "scenes/dev/TestLevel.h"
 #include "scenes/dev/ZombieYard.h"
 #include "scenes/levels2d/Penalty.h"
+#include "scenes/levels2d/werewolf/Werewolf.h"
 #include "scenes/screens/Title.h"
 #include "scripts/flow/SceneRegistry.h"
 
 void register_game_scenes() {
     // `files` are read ahead on the loader thread while the loading screen shows.
     SceneRegistry::add(Title::PATH, [] { return std::make_unique<Title>(); }, {"assets/ui/title_bloodmoon.png"});
+    // The road of the story.
+    SceneRegistry::add(Prologue::PATH, [] { return std::make_unique<Prologue>(); });
+    SceneRegistry::add(DormHall::PATH, [] { return std::make_unique<DormHall>(); });
+    SceneRegistry::add(Classroom::PATH, [] { return std::make_unique<Classroom>(); });
     // The punishment run after a spent doorplate or a capture.
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
+    // The werewolf table between the highway and the decision room.
+    SceneRegistry::add(Werewolf::PATH, [] { return std::make_unique<Werewolf>(); });
     // Developer stage of the dialogue, choices, rule cards and pause menu.
     SceneRegistry::add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
     // Developer fixture, opened with --scene=scenes/TestLevel.

@@ -178,6 +178,25 @@ eng::GltfScene RiggedFigure::make(const Options& o) {
         add_box(body.primitives[size_t(b.color)], b.center * k, b.size * k, o.subdivide, uint16_t(bone_index(b.bone)));
     if (!o.skinned)
         for (GltfScene::Primitive& p : body.primitives) p.joints.clear(), p.weights.clear();
+    if (o.one_surface) {
+        GltfScene::Primitive one;
+        one.material = 0;
+        for (int c = 0; c < 5; ++c) {
+            const GltfScene::Primitive& p = body.primitives[size_t(c)];
+            const uint32_t base = uint32_t(one.positions.size());
+            one.positions.insert(one.positions.end(), p.positions.begin(), p.positions.end());
+            one.normals.insert(one.normals.end(), p.normals.begin(), p.normals.end());
+            one.uvs.insert(one.uvs.end(), p.uvs.begin(), p.uvs.end());
+            one.joints.insert(one.joints.end(), p.joints.begin(), p.joints.end());
+            one.weights.insert(one.weights.end(), p.weights.begin(), p.weights.end());
+            one.colors.insert(one.colors.end(), p.positions.size(), colors[c]);
+            for (uint32_t i : p.indices) one.indices.push_back(base + i);
+        }
+        body.primitives = {one};
+        s.materials.resize(1);
+        s.materials[0].name = "figure";
+        s.materials[0].color = eng::Color(1, 1, 1);
+    }
     s.meshes.push_back(body);
     const int mesh_node = s.add_node("Body", -1);
     s.nodes[size_t(mesh_node)].mesh = 0;

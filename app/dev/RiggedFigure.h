@@ -31,6 +31,9 @@ public:
         // The walk and run clips carry the hips forward (as captured clips do).
         bool root_motion = true;
         bool skinned = true;
+        // One surface coloured per vertex instead of one per colour (a model
+        // that can be cut into parts).
+        bool one_surface = false;
         eng::Color shirt{0.78f, 0.78f, 0.74f};
         eng::Color pants{0.12f, 0.13f, 0.18f};
         eng::Color skin{0.86f, 0.72f, 0.62f};

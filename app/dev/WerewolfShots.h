@@ -1,6 +1,7 @@
 #pragma once
-// Developer shots of the werewolf table's screen on a dealt ten-seat game:
-//   werewolf_night    the table at night, the moon glowing, a seat fallen
+// Developer shots of the werewolf scene (opened with --scene=scenes/Werewolf)
+// on a staged ten-seat table, the player the seer, one seat fallen:
+//   werewolf_night    the table at night, the moon glowing, the narrator speaking
 //   werewolf_day      the day's vote with the sheriff's badge and vote badges
 //   werewolf_chat     the chat box open over the day, with typed and table lines
 //   werewolf_restart  a lost game: every seat shows its card, the restart box

@@ -24,6 +24,7 @@
 #include "scripts/hud/HudStatus.h"
 #include "scripts/hud/HudToasts.h"
 #include "scripts/hud/HudView.h"
+#include "scripts/hud/widgets/Crosshair.h"
 #include "scripts/hud/HudWave.h"
 #include "scripts/hud/HudWorld.h"
 #include "scripts/hud/widgets/ActionButton.h"
@@ -93,7 +94,12 @@ HUD::~HUD() = default;
 
 // --- calls handed to the pieces -------------------------------------------------------
 
-void HUD::set_look_layer_active(bool v) { routing.look_layer_active = v; }
+void HUD::set_look_layer_active(bool v) {
+    routing.look_layer_active = v;
+    // Nothing is aimed at while pointer input goes to a level's own controls
+    // (the werewolf table): the aiming mark would stand over them.
+    if (_view && _view->crosshair()) _view->crosshair()->set_visible(v);
+}
 void HUD::force_close_modal() { modal.close(); }
 void HUD::_close_modal() { modal.close(); }
 glm::vec2 HUD::get_move() const { return routing.get_move(); }

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/os/InputMap.h"
+#include "engine/ui/Gui.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudChat.h"
 #include "scripts/hud/HudModal.h"
@@ -43,10 +44,15 @@ bool HudRouting::route(const eng::InputEvent& ev) {
         }
         return false;
     }
+    // A level's own text field has the keyboard (the werewolf table's chat
+    // box): keys are for typing there, not for advancing lines or actions.
+    const eng::Gui* gui = eng::Gui::of(_hud.tree());
+    const bool typing = ev.type == eng::InputEvent::Type::Key && gui && gui->text_entry_active();
     // 5. A dialogue line: the advance or interact key, a click or a touch
     //    anywhere advances it.
     if (_hud.dialogue_active) {
-        if (pressed(ev, "advance") || pressed(ev, "interact") || is_left_press(ev) || is_touch_press(ev)) {
+        const bool key = !typing && (pressed(ev, "advance") || pressed(ev, "interact"));
+        if (key || is_left_press(ev) || is_touch_press(ev)) {
             _hud._advance_dialogue();
             return true;
         }
@@ -61,7 +67,7 @@ bool HudRouting::route(const eng::InputEvent& ev) {
         return false;
     }
     // 7. The key actions.
-    return route_keys(ev);
+    return typing ? false : route_keys(ev);
 }
 
 bool HudRouting::route_keys(const eng::InputEvent& ev) {

@@ -385,6 +385,8 @@ bool Build::segment_humanoid(eng::Node3D* body) {
             part->normals.push_back(a.normals.size() == a.positions.size() ? glm::normalize(N * a.normals[i])
                                                                            : vec3(0, 1, 0));
             part->uvs.push_back(a.uvs.size() == a.positions.size() ? a.uvs[i] : glm::vec2(0.0f));
+            // Vertex colours go along, so each part looks as it did.
+            if (a.colors.size() == a.positions.size()) part->colors.push_back(a.colors[i]);
         }
         part->update_bounds();
         pivot->make_child<eng::MeshInstance3D>("Part_" + region, std::make_shared<eng::Mesh>(part, material));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshot run of the figures: every figure builder standing, walking,
-# talking and walking seen from the side, from the game's model files and
-# again with no model files (the procedural stand-ins), drawn in a real
+# talking and walking seen from the side, from the game's model files,
+# again with no model files (the procedural stand-ins) and with a boss that is
+# one static mesh cut into parts, drawn in a real
 # window under Xvfb with Mesa's software GL; saved as PNGs and checked by the
 # tool itself.
 # Arguments: <sandtide executable> <build dir>.
@@ -14,7 +15,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # Mesa's driver allocations show up as leaks from an unknown module at exit.
 export ASAN_OPTIONS=detect_leaks=0
 xvfb-run -a -s "-screen 0 1280x720x24" "$BUILD/figure_shots" "$OUT" --check
-for row in models fallback; do
+for row in models fallback parts; do
   for state in stand walk talk side; do test -s "$OUT/figures_${row}_${state}.png"; done
 done
 echo "figure shots: $OUT/figures_*.png"

@@ -3,7 +3,8 @@
 // characters on the skeleton rig, one standing still, one seated, the boss
 // and the lantern monster on their own clips), then the same builders with no
 // model files at all (the procedural student, the fur figure, the lantern
-// figure). Saves figures_<row>_<state>.png (stand, walk, talk, and walking seen from the side) and, with --check, checks that the
+// figure), and a boss model that is one static mesh, cut into swinging
+// parts. Saves figures_<row>_<state>.png (stand, walk, talk, and walking seen from the side) and, with --check, checks that the
 // poses differ.
 //   figure_shots <out_dir> [--check]
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Image.h"
+#include "engine/model/ModelCache.h"
+#include "app/dev/RiggedFigure.h"
 #include "engine/os/Window.h"
 #include "engine/render/Renderer3D.h"
 #include "engine/scene3d/Camera3D.h"
@@ -47,7 +50,12 @@ std::vector<FigureAnimator*> animators_of(eng::Node3D* fig) {
     return out;
 }
 
-Stage build(eng::SceneTree& tree, bool models) {
+// The rows: the game's model files, no files at all, and a boss model that
+// is one static mesh (cut into parts that swing).
+enum class Row { Models, Fallback, Parts };
+
+Stage build(eng::SceneTree& tree, Row row) {
+    const bool models = row == Row::Models;
     Stage s;
     s.world = tree.root()->make_child<eng::Node3D>("World");
     eng::Node3D* w = s.world;
@@ -75,6 +83,9 @@ Stage build(eng::SceneTree& tree, bool models) {
         keep(Build::seated_person(w, vec3(1.0f, 0, 0), people + "sitting_boy/scene.gltf", 1.72f));
         keep(Build::boss_jiyuan(w, vec3(3.2f, 0, 0)));
         keep(Build::lantern_monster(w, vec3(5.4f, 0, 0)));
+    } else if (row == Row::Parts) {
+        keep(Build::boss_jiyuan(w, vec3(-1.5f, 0, 0)));
+        keep(Build::boss_jiyuan(w, vec3(1.5f, 0, 0)));
     } else {
         keep(Build::human(w, vec3(-3.6f, 0, 0), std::string(Build::PEOPLE_DIR) + "student_new/scene.gltf", 1.72f));
         keep(Build::boss_jiyuan(w, vec3(0, 0, 0)));
@@ -127,12 +138,29 @@ int main(int argc, char** argv) {
     const glm::ivec2 size = window.drawable_size();
     eng::Renderer3D::settings().msaa = 4;
     shots::Checks c;
-    for (bool models : {true, false}) {
-        if (models) Build::use_model_files();
-        else Build::set_model_loader(nullptr);
+    // The statue boss: the box person as one static mesh, coloured per vertex.
+    RiggedFigure::Options statue;
+    statue.skinned = false;
+    statue.one_surface = true;
+    statue.clips.clear();
+    statue.height = 2.0f;
+    statue.shirt = Color(0.88f, 0.87f, 0.84f);
+    const std::string statue_path = out_dir + "/figure_statue/scene.gltf";
+    RiggedFigure::write(statue, statue_path);
+    for (Row r : {Row::Models, Row::Fallback, Row::Parts}) {
+        const bool models = r == Row::Models;
+        if (models) {
+            Build::use_model_files();
+        } else if (r == Row::Parts) {
+            Build::set_model_loader([statue_path](const std::string& path) -> eng::NodePtr {
+                return path == Build::BOSS_MODEL_PATH ? eng::ModelCache::get().instance(statue_path) : nullptr;
+            });
+        } else {
+            Build::set_model_loader(nullptr);
+        }
         eng::SceneTree tree;
-        Stage s = build(tree, models);
-        const char* row = models ? "models" : "fallback";
+        Stage s = build(tree, r);
+        const char* row = models ? "models" : r == Row::Parts ? "parts" : "fallback";
         struct State {
             const char* name;
             double speed, talk;
@@ -182,6 +210,10 @@ int main(int argc, char** argv) {
                 c.at_least(shots::around(stand, int(p.x), int(p.y), 8,
                                          [](Color k) { return k.r > 0.8f && k.g > 0.45f && k.b < 0.7f; }),
                            0.3, (std::string(row) + ": the lantern glows").c_str());
+            }
+            if (r == Row::Parts) {
+                c.that(s.world->find_child("BossPartRig", true) != nullptr, "parts: the boss model was cut into parts", 1);
+                c.at_least(difference(stand, shots[1], boxes), 0.01, "parts: walking swings the parts");
             }
             if (models) {
                 c.at_least(difference(stand, shots[1], boxes), 0.01, "models: walking moves the figures");

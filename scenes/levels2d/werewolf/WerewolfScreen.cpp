@@ -17,9 +17,10 @@
 using namespace eng;
 
 namespace {
-constexpr float CHAT_W = 560.0f, CHAT_H = 226.0f;
+// The panel stays below the names of the seats on the right (seat 9 of ten).
+constexpr float CHAT_W = 560.0f, CHAT_H = 188.0f;
 // The rows that fit the panel above its field (the newest of the log's shown rows).
-constexpr size_t ROWS_FIT = 8;
+constexpr size_t ROWS_FIT = 4;
 constexpr float SPEAK_W = 120.0f, SPEAK_H = 52.0f;
 constexpr float MARGIN_R = 28.0f, MARGIN_B = 18.0f;
 }  // namespace
@@ -41,8 +42,9 @@ void WerewolfScreen::_build_ui() {
 
     // The status panel: the day line the largest, the extra line the smallest and wrapped.
     PanelContainer* status = root->add_child(UIStyle::panel(UIStyle::PANEL.with_alpha(0.78f), UIStyle::PAPER_DARK, 10));
-    status->set_position({16, 16});
-    status->set_custom_minimum_size({300, 128});
+    // Narrow enough to leave the name of the seat beside it (seat 5 of ten) readable.
+    status->set_position({12, 12});
+    status->set_custom_minimum_size({288, 128});
     status->mouse_filter = MouseFilter::Ignore;
     VBoxContainer* col = status->make_child<VBoxContainer>();
     col->mouse_filter = MouseFilter::Ignore;
@@ -51,7 +53,7 @@ void WerewolfScreen::_build_ui() {
     alive_line = col->add_child(UIStyle::label("", 20, UIStyle::PAPER_DIM, 1));
     extra_line = col->add_child(UIStyle::label("", 16, UIStyle::CYAN, 1));
     extra_line->set_autowrap_mode(AutowrapMode::Word);
-    extra_line->set_custom_minimum_size({280, 0});
+    extra_line->set_custom_minimum_size({268, 0});
     for (Label* l : {day_line, role_line, alive_line, extra_line}) l->mouse_filter = MouseFilter::Ignore;
 
     // The speak button at the bottom right, as the day's lines say.

@@ -15,7 +15,9 @@
 #include "engine/os/InputMap.h"
 #include "engine/render/Canvas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasLayer.h"
 #include "engine/ui/Control.h"
+#include "engine/ui/LineEdit.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudModal.h"
 #include "scripts/hud/HudPanels.h"
@@ -159,6 +161,42 @@ TEST(HudRouting, KeyActionsOutsideDialogue) {
     EXPECT_TRUE(rig.key(Key::F));
     EXPECT_EQ(c.flashlight, 1);
     EXPECT_EQ(rig.hud->toasts.count(), 1);
+}
+
+TEST(HudRouting, ALevelsFocusedTextFieldKeepsTheKeysForTyping) {
+    HudRig rig;
+    Counts c;
+    count_signals(*rig.hud, c);
+    ModeLevel* level = rig.tree.root()->make_child<ModeLevel>();
+    rig.hud->bind_world(level);
+    auto* layer = level->make_child<eng::CanvasLayer>("LevelUI", 6, eng::LayerSpace::Virtual);
+    auto* field = layer->make_child<eng::LineEdit>();
+    field->set_size({300, 40});
+    field->grab_focus();
+    ASSERT_TRUE(rig.gui.text_entry_active());
+
+    // The action keys type instead of acting: no interact, jump, flip, rule book, mode switch or pause.
+    for (Key k : {Key::E, Key::Space, Key::Q, Key::R, Key::Tab, Key::Escape}) rig.key(k);
+    rig.push(InputEvent::text_input("e r"));
+    EXPECT_EQ(field->text(), "e r");
+    EXPECT_EQ(c.interact + c.jump + c.flip, 0);
+    EXPECT_EQ(level->toggles, 0);
+    EXPECT_FALSE(rig.hud->modal_open);
+    EXPECT_FALSE(rig.hud->is_paused());
+
+    // Under a dialogue line the keys still type; a click advances the line.
+    eng::Task<> line = rig.hud->say("panzi", "说。");
+    rig.run(1.0);
+    rig.key(Key::Space);
+    rig.key(Key::Enter);
+    EXPECT_TRUE(rig.hud->dialogue_active);
+    EXPECT_TRUE(rig.push(InputEvent::mouse_button(eng::MouseButton::Left, true, {640, 600})));
+    EXPECT_TRUE(line.done());
+
+    // Once the field lets the keyboard go, the keys act again.
+    field->release_focus();
+    EXPECT_TRUE(rig.key(Key::E));
+    EXPECT_EQ(c.interact, 1);
 }
 
 TEST(HudRouting, CutsceneTakesEverythingAndHiddenLayerNothing) {
@@ -577,6 +615,11 @@ TEST(HudFrame, StatusWidgetsStandInTheGameplayLayerAndFollowTheSetters) {
     EXPECT_NEAR(vit.center().x, 640.0f, 1.0f);
     EXPECT_GT(vit.y, 720.0f * 0.6f);
     EXPECT_EQ(v->crosshair()->global_rect().center(), glm::vec2(640.0f, 360.0f));
+    // While a level's own controls take the pointer there is no aiming mark.
+    rig.hud->set_look_layer_active(false);
+    EXPECT_FALSE(v->crosshair()->is_visible_in_tree());
+    rig.hud->set_look_layer_active(true);
+    EXPECT_TRUE(v->crosshair()->is_visible_in_tree());
 
     rig.hud->set_timer_visible(false);
     rig.hud->set_stamina_visible(false);

@@ -275,6 +275,7 @@ TEST_F(FiguresTest, SegmentedHumanoidSwingsEightParts) {
         const uint32_t base = uint32_t(one.positions.size());
         one.positions.insert(one.positions.end(), p.positions.begin(), p.positions.end());
         one.normals.insert(one.normals.end(), p.normals.begin(), p.normals.end());
+        one.colors.insert(one.colors.end(), p.positions.size(), eng::Color(0.2f, 0.3f, 0.9f));
         for (uint32_t i : p.indices) one.indices.push_back(base + i);
     }
     person.meshes[0].primitives = {one};
@@ -295,7 +296,11 @@ TEST_F(FiguresTest, SegmentedHumanoidSwingsEightParts) {
     auto* source = dynamic_cast<eng::Node3D*>(body->find_child("Body", true));
     ASSERT_TRUE(source);
     EXPECT_FALSE(source->visible());
-    EXPECT_TRUE(body->find_child("Part_head", true));
+    auto* head = dynamic_cast<eng::MeshInstance3D*>(body->find_child("Part_head", true));
+    ASSERT_TRUE(head);
+    const eng::MeshArrays& part = *head->mesh->surface(0).arrays;
+    EXPECT_EQ(part.colors.size(), part.positions.size());  // the parts keep their colours
+    EXPECT_TRUE(head->mesh->surface_material(0)->vertex_color);
 
     // A mesh that falls into three regions only is left as it was.
     files.add("assets/models/people/lump/scene.gltf", three_regions());

@@ -1,0 +1,115 @@
+#pragma once
+// The werewolf table (scene `scenes/Werewolf`, root `Werewolf`), the story's
+// chapter "werewolf" between the highway and the decision room. The game
+// itself is WerewolfGame; this scene is its host and its player's voice:
+// its lines, cards, fades and choices go through the overlay, its flags,
+// trust, checkpoint and save through the game state, and its log, status
+// and restart box through the table screen (WerewolfScreen) over the
+// painted table (WerewolfTableView).
+//
+// While the table shows, the overlay's full-screen look layer lets pointer
+// input through, so clicks and taps reach the table's own controls; the
+// scene gives it back when it leaves. Lines the player types get their
+// answers one after another from a short queue: a line typed while the
+// queue is full is posted but gets no answer.
+//
+// The first good win sets the decision room as the place to continue, saves
+// and asks for it; a game continued from that save goes on from there.
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "engine/core/Task.h"
+#include "scenes/levels2d/werewolf/WerewolfDecider.h"
+#include "scenes/levels2d/werewolf/WerewolfHost.h"
+#include "scenes/levels2d/werewolf/WerewolfSeededRandom.h"
+#include "scripts/world2d/Level2D.h"
+
+class WerewolfGame;
+class WerewolfScreen;
+
+class Werewolf : public Level2D, public WerewolfHost, public WerewolfDecider {
+public:
+    static constexpr const char* PATH = "scenes/Werewolf";
+    static constexpr const char* CHAPTER = "werewolf";
+    static constexpr const char* NEXT_SCENE = "scenes/DecisionRoom";
+    static constexpr const char* NEXT_CHAPTER = "decision";
+    // Typed lines waiting for an answer at most (the one being answered not counted).
+    static constexpr int REPLY_QUEUE_MAX = 3;
+    static constexpr const char* NOBODY_ANSWERS = "血月里没有人会回答你。";
+
+    // `seed` replays one deal and one table's chances (0: a new game every time).
+    explicit Werewolf(uint64_t seed = 0);
+    ~Werewolf() override;
+
+    // --- the level ---------------------------------------------------------------
+    void build_level() override;
+    void draw_world() override;
+    // The frame's step, then the status panel follows the game.
+    void process(double dt) override;
+    // The look layer is given back before the frame hands the overlay back.
+    void exit_tree() override;
+
+    // --- developer hooks ----------------------------------------------------------
+    bool offers_story_autopilot() const override { return true; }
+    void story_autopilot() override;
+    bool offers_story_debug_state() const override { return true; }
+    std::string story_debug_state() const override;
+
+    // --- the host: lines, cards and pauses ---------------------------------------
+    eng::Task<> say(std::string who, std::string text, std::string mood, std::string shown) override;
+    eng::Task<> wait(double seconds) override;
+    eng::Task<> chapter_card(std::string title, std::string subtitle) override;
+    eng::Dict take_rule_card(const std::string& id) override;
+    eng::Task<> show_card(eng::Dict card) override;
+    eng::Task<> fade_out(double seconds) override;
+
+    // --- the host: the table's log and effects ---------------------------------------
+    void chat(const std::string& who, const std::string& text, eng::Color color) override;
+    void clear_chat() override;
+    void open_chat() override;
+    void hide_chat() override;
+    void notify(const std::string& text, eng::Color color) override;
+    void flash(eng::Color color, double alpha) override;
+    void sfx(const std::string& name, double db) override;
+    void log(const std::string& line) override;
+
+    // --- the host: the story ------------------------------------------------------------
+    void set_flag(const std::string& key, eng::Variant value) override;
+    eng::Variant get_flag(const std::string& key, const eng::Variant& fallback) const override;
+    void adjust_trust(const std::string& who, int delta) override;
+    void leave_for_next_chapter() override;
+
+    // --- the host: the screen -------------------------------------------------------------
+    void set_running(bool on) override { running = on; }
+    void show_restart_box(bool won) override;
+    void hide_restart_box() override;
+    void state_changed() override;
+    bool present() const override;
+
+    // --- the player's answers ---------------------------------------------------------------
+    eng::Task<int> decide(WerewolfQuestion question) override;
+
+    // --- the chat box -------------------------------------------------------------------------
+    // A line the player typed (trimmed, not empty).
+    void _submit_chat(const std::string& typed);
+    // Queues the table's answer to a typed line.
+    void _reply_to_chat(const std::string& text);
+    // The name the player's typed lines carry.
+    std::string _ww_display() const;
+    int replies_waiting() const { return static_cast<int>(_replies.size()); }
+
+    WerewolfGame* game = nullptr;
+    WerewolfScreen* screen = nullptr;
+
+private:
+    struct PendingReply {
+        std::string text;
+        int deal = 0;  // the game the line was typed in
+    };
+    eng::Task<> _answer_replies();
+
+    WerewolfSeededRandom _rng;
+    std::deque<PendingReply> _replies;
+    bool _answering = false;
+};

@@ -1,0 +1,227 @@
+// The werewolf scene on the flat-level frame, headless with the real
+// overlay answering by its developer switches: the table opens, whole games
+// at six and ten seats play to their end through the overlay's lines and
+// choices, a loss waits on the restart box, the first good win saves and
+// asks for the decision room, and a game continued from that save goes on
+// there; the chat box's answers come one at a time from a capped queue.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/LineEdit.h"
+#include "scenes/Main.h"
+#include "scenes/levels2d/werewolf/Werewolf.h"
+#include "scenes/levels2d/werewolf/WerewolfGame.h"
+#include "scenes/levels2d/werewolf/WerewolfScreen.h"
+#include "scripts/flow/SceneRegistry.h"
+#include "scripts/hud/HudRouting.h"
+#include "tests/support/FakeSceneLoader.h"
+#include "tests/support/WorldRig.h"
+
+namespace {
+
+// Stands in for the decision room, which has its own level.
+class DecisionStandIn : public eng::Node {
+public:
+    DecisionStandIn() : eng::Node("DecisionRoom") {}
+};
+
+}  // namespace
+
+class WerewolfSceneTest : public WorldRig {
+protected:
+    void SetUp() override {
+        WorldRig::SetUp();
+        gui = std::make_unique<eng::Gui>(*tree);
+    }
+    void TearDown() override {
+        gui.reset();
+        tree.reset();
+        SceneRegistry::clear();
+        WorldRig::TearDown();
+    }
+
+    Werewolf* open(uint64_t seed) {
+        Werewolf* w = tree->root()->add_child(std::make_unique<Werewolf>(seed));
+        frames(1);
+        return w;
+    }
+    // The overlay reads every line and answers every panel by itself; `seats`
+    // picks the table at the next choice.
+    void auto_answer(int seats) {
+        hud->dev_auto_dialogue = true;
+        hud->dev_auto_any = true;
+        hud->dev_auto_choice = seats == 10 ? 1 : 0;
+    }
+    bool run_until(const std::function<bool()>& done, double max_seconds) {
+        for (int i = 0; i < int(max_seconds * 60.0) && !done(); ++i) frames(1);
+        return done();
+    }
+    // Plays games until the first good win asks for the next scene; every
+    // loss is left through the restart box's button, as a player would.
+    int play_until_first_win(Werewolf* w, int seats, int max_games) {
+        auto result = [this] { return gs->get_flag("werewolf_result", "").as_text(); };
+        for (int game = 1; game <= max_games; ++game) {
+            gs->set_flag("werewolf_result", "");
+            if (!run_until([&] { return w->game->s.ended && !result().empty(); }, 1200)) {
+                ADD_FAILURE() << "game " << game << " never ended";
+                return 0;
+            }
+            EXPECT_EQ(w->game->s.n_total, seats);
+            EXPECT_TRUE(gs->get_flag("werewolf_ended", false).as_bool());
+            if (result() == "good") return game;
+            EXPECT_EQ(result(), "lose");
+            EXPECT_TRUE(run_until([&] { return w->screen->restart_box_visible(); }, 20));
+            EXPECT_TRUE(requested.empty()) << "a loss stays at the table";
+            auto_answer(seats);
+            w->screen->restart_button->pressed.emit();
+            EXPECT_FALSE(w->screen->restart_box_visible());
+            EXPECT_FALSE(w->game->s.ended);
+        }
+        return 0;
+    }
+
+    std::unique_ptr<eng::Gui> gui;
+};
+
+TEST_F(WerewolfSceneTest, TheTableTakesThePointerFromTheLookLayerAndGivesItBack) {
+    gs->begin_doorplate(120);
+    Werewolf* w = open(3);
+    EXPECT_EQ(w->name(), "Werewolf");
+    EXPECT_EQ(gs->chapter, "werewolf");
+    EXPECT_EQ(gs->checkpoint.scene, Werewolf::PATH);
+    EXPECT_EQ(gs->checkpoint.stage, "game");
+    EXPECT_FALSE(gs->doorplate_active);
+    EXPECT_FALSE(hud->routing.look_layer_active);
+    EXPECT_FALSE(hud->joystick_visible);
+    EXPECT_FALSE(hud->timer_visible);
+    EXPECT_TRUE(hud->action_sets.back().empty());
+    EXPECT_EQ(StoryDirector::chapter, "werewolf");
+    ASSERT_NE(w->screen->layer, nullptr);
+    // The intro holds the frame's play gate; the status panel names the phase.
+    seconds(1);
+    EXPECT_FALSE(w->running);
+    EXPECT_EQ(w->screen->day_line->text(), "第 1 天 · 开局");
+    EXPECT_EQ(w->story_debug_state(), "phase=intro day=1 ended=false out=false restart=false alive=0");
+
+    w->queue_free();
+    frames(1);
+    EXPECT_TRUE(hud->routing.look_layer_active);
+    EXPECT_EQ(hud->bound_world(), nullptr);
+    EXPECT_TRUE(hud->timer_visible);
+}
+
+// The whole road through the table: from a save at chapter "werewolf",
+// games at six seats until the first good win, the decision room, and a
+// continue from the save the win wrote.
+TEST_F(WerewolfSceneTest, AContinuedSaveSitsDownAtTheTableAndTheFirstWinsSaveGoesOn) {
+    SceneRegistry::clear();
+    SceneRegistry::add(Werewolf::PATH, [] { return std::make_unique<Werewolf>(13); });
+    SceneRegistry::add(Werewolf::NEXT_SCENE, [] { return std::make_unique<DecisionStandIn>(); });
+    auto m = std::make_unique<Main>();
+    m->open_title_at_start = false;
+    auto fake = std::make_unique<FakeSceneLoader>();
+    fake->next = SceneLoader::State::Loaded;
+    m->set_loader(std::move(fake));
+    Main* main = tree->root()->add_child(std::move(m));
+
+    // The highway's exit: the table is where the story goes on.
+    gs->chapter = "werewolf";
+    gs->set_checkpoint(Werewolf::PATH, "start");
+    gs->save_game("werewolf");
+    ASSERT_TRUE(gs->load_game());
+    EXPECT_EQ(gs->checkpoint.scene, Werewolf::PATH);
+    const int trust_before = gs->trust.get_int("panzi");
+    auto_answer(6);
+    main->go_to(gs->checkpoint.scene, true);
+    frames(3);
+    auto* w = dynamic_cast<Werewolf*>(main->current_scene());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(gs->is_2d);
+
+    const int games = play_until_first_win(w, 6, 12);
+    ASSERT_GT(games, 0) << "no good win in 12 games";
+    EXPECT_GE(games, 2) << "this table loses first, so the restart box is crossed";
+    ASSERT_TRUE(run_until([&] { return main->current_scene() && main->current_scene()->name() == "DecisionRoom"; }, 10));
+    EXPECT_EQ(gs->get_flag("werewolf_good_done", false), eng::Variant(true));
+    EXPECT_EQ(gs->trust.get_int("panzi"), trust_before + 8);
+    EXPECT_EQ(requested.back(), Werewolf::NEXT_SCENE);
+    EXPECT_EQ(gs->chapter, "decision");
+    EXPECT_EQ(gs->checkpoint.scene, Werewolf::NEXT_SCENE);
+    EXPECT_TRUE(hud->routing.look_layer_active);
+
+    // Continue: the save names the decision room, never the table again.
+    ASSERT_TRUE(gs->load_game());
+    EXPECT_EQ(gs->chapter, "decision");
+    EXPECT_EQ(gs->checkpoint.scene, Werewolf::NEXT_SCENE);
+    EXPECT_EQ(gs->get_flag("werewolf_good_done", false), eng::Variant(true));
+}
+
+TEST_F(WerewolfSceneTest, TenSeatGamesPlayToTheirEndAndTheFirstWinAsksForTheDecisionRoom) {
+    auto_answer(10);
+    Werewolf* w = open(3);
+    ASSERT_TRUE(run_until([&] { return w->game->games_dealt == 1; }, 60));
+    EXPECT_EQ(w->game->s.roster.size(), 10u);
+    EXPECT_TRUE(gs->has_rule("werewolf_rule"));
+    const int games = play_until_first_win(w, 10, 12);
+    ASSERT_GT(games, 0) << "no good win in 12 games";
+    ASSERT_TRUE(run_until([&] { return !requested.empty(); }, 10));
+    EXPECT_EQ(requested, std::vector<std::string>{Werewolf::NEXT_SCENE});
+    EXPECT_EQ(gs->chapter, "decision");
+    EXPECT_EQ(gs->checkpoint.scene, Werewolf::NEXT_SCENE);
+    EXPECT_EQ(w->game->s.phase, "over");
+}
+
+TEST_F(WerewolfSceneTest, TypedLinesAreAnsweredOneAtATimeFromACappedQueue) {
+    auto_answer(6);
+    Werewolf* w = open(7);
+    ASSERT_TRUE(run_until([&] { return w->game->games_dealt == 1; }, 60));
+    // The game stops at its next step (a restart pending); the table stays dealt.
+    w->game->s.need_restart = true;
+    hud->dev_auto_dialogue = false;
+    WerewolfScreen& s = *w->screen;
+    s.open_chat();
+    EXPECT_TRUE(gui->text_entry_active());
+    for (int i = 0; i < 6; ++i) w->_submit_chat("潘子你昨晚在哪");
+    // Six lines posted; one being answered, three waiting, the rest dropped.
+    auto count = [&s](const char* who) {
+        int n = 0;
+        for (const WerewolfChatLog::Record& r : s.log.records()) n += r.who == who;
+        return n;
+    };
+    EXPECT_EQ(count("小龙"), 6);
+    EXPECT_EQ(w->replies_waiting(), Werewolf::REPLY_QUEUE_MAX);
+    EXPECT_EQ(count("潘子"), 0) << "an answer is posted once its line was read";
+    hud->dev_auto_dialogue = true;
+    ASSERT_TRUE(run_until([&] { return w->replies_waiting() == 0 && !hud->dialogue_active; }, 120));
+    seconds(2);
+    EXPECT_EQ(count("潘子"), 1 + Werewolf::REPLY_QUEUE_MAX);
+    EXPECT_NE(s.log.records().back().text.find("「潘子你昨晚在哪」"), std::string::npos);
+    EXPECT_TRUE(s.chat_open()) << "the box stays open for the next line";
+
+    // A fallen player's line gets the narrator and closes the box.
+    w->game->s.alive["xiaolong"] = false;
+    w->_submit_chat("还有人吗");
+    EXPECT_EQ(s.log.records().back().text, Werewolf::NOBODY_ANSWERS);
+    EXPECT_FALSE(s.chat_open());
+    EXPECT_EQ(w->replies_waiting(), 0);
+}
+
+TEST_F(WerewolfSceneTest, ALaterGameEndsOnTheBoxAndTheStoryRunnersStepDealsAgain) {
+    gs->set_flag("werewolf_good_done", true);
+    auto_answer(6);
+    Werewolf* w = open(5);
+    ASSERT_TRUE(run_until([&] { return w->screen->restart_box_visible(); }, 1200));
+    EXPECT_TRUE(w->game->s.need_restart);
+    EXPECT_TRUE(requested.empty()) << "only the first good win leaves";
+    EXPECT_EQ(w->screen->box_title->text(),
+              gs->get_flag("werewolf_result", "").as_text() == "good" ? "这一局赢了" : "这一局输了");
+    ASSERT_TRUE(w->offers_story_autopilot());
+    w->story_autopilot();
+    EXPECT_FALSE(w->screen->restart_box_visible());
+    EXPECT_FALSE(w->game->s.ended);
+    EXPECT_TRUE(run_until([&] { return w->game->games_dealt == 2; }, 60));
+}
