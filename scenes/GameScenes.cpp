@@ -5,6 +5,7 @@
 #include "scenes/chapters/Classroom/Classroom.h"
 #include "scenes/chapters/DormHall/DormHall.h"
 #include "scenes/chapters/Prologue/Prologue.h"
+#include "scenes/dev/MonsterYard.h"
 #include "scenes/dev/StoryStage.h"
 #include "scenes/dev/TestLevel.h"
 #include "scenes/dev/ZombieYard.h"
@@ -28,6 +29,8 @@ void register_game_scenes() {
     SceneRegistry::add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
     // Developer fixture, opened with --scene=scenes/TestLevel.
     SceneRegistry::add(TestLevel::PATH, [] { return std::make_unique<TestLevel>(); });
+    // Developer corridor of the lantern monster, opened with --scene=scenes/MonsterYard.
+    SceneRegistry::add(MonsterYard::PATH, [] { return std::make_unique<MonsterYard>(); });
     // Developer arena of zombie waves, opened with --scene=scenes/ZombieYard.
     SceneRegistry::add(ZombieYard::PATH, [] { return std::make_unique<ZombieYard>(); });
 }

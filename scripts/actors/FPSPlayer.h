@@ -86,6 +86,8 @@ public:
     virtual void drink_begin() {}
     virtual void drink_set(double /*k*/) {}
     virtual void drink_end() {}
+    // The hands' drinking pose gave up (the player ran while drinking).
+    eng::Signal<> drink_cancelled;
     // What the overlay reads of the hands (gun out, fists out, magazine).
     PlayerHands hands() const override;
 

@@ -210,6 +210,13 @@ public:
     // The nearby-pickup panel (the item bar's piece draws it from this state).
     virtual void toggle_pickup_panel() { pickup_panel_open = !pickup_panel_open; }
     virtual void hide_pickup_panel() { pickup_panel_open = false; }
+    // The drink bar over the item bar (its piece draws it from this state).
+    virtual void drink_begin() {
+        drink_bar_visible = true;
+        drink_progress = 0.0;
+    }
+    virtual void drink_set(double k) { drink_progress = k < 0.0 ? 0.0 : (k > 1.0 ? 1.0 : k); }
+    virtual void drink_end() { drink_bar_visible = false; }
 
     // --- touch layout and its editor (HudLayout) -------------------------------------
     virtual void open_layout_editor();
@@ -265,6 +272,8 @@ public:
     bool crouch_on = false;
     bool mirror_button_visible = false;
     bool pickup_panel_open = false;
+    bool drink_bar_visible = false;
+    double drink_progress = 0.0;
     std::string hint_text;
     bool dev_auto_dialogue = false;
     int dev_auto_choice = -1;

@@ -61,5 +61,6 @@ void check_werewolf_chat(const Image& img, Checks& c);
 void check_werewolf_restart(const Image& img, Checks& c);
 // The enemies in their fixture levels.
 void check_zombies(const Image& img, Checks& c);
+void check_monster(const Image& img, Checks& c);
 
 }  // namespace shots

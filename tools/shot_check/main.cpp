@@ -56,6 +56,7 @@ const shots::Shot SHOTS[] = {
     {"werewolf_chat", shots::check_werewolf_chat},
     {"werewolf_restart", shots::check_werewolf_restart},
     {"zombies", shots::check_zombies},
+    {"monster", shots::check_monster},
 };
 
 int usage() {
