@@ -9,7 +9,11 @@
 #include "scenes/dev/StoryStage.h"
 #include "scenes/dev/TestLevel.h"
 #include "scenes/dev/ZombieYard.h"
+#include "scenes/levels2d/DeepSea.h"
+#include "scenes/levels2d/Mailboxes.h"
+#include "scenes/levels2d/MindHub.h"
 #include "scenes/levels2d/Penalty.h"
+#include "scenes/levels2d/Theater.h"
 #include "scenes/levels2d/werewolf/Werewolf.h"
 #include "scenes/screens/Title.h"
 #include "scripts/flow/SceneRegistry.h"
@@ -23,6 +27,11 @@ void register_game_scenes() {
     SceneRegistry::add(Classroom::PATH, [] { return std::make_unique<Classroom>(); });
     // The punishment run after a spent doorplate or a capture.
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
+    // The mind trials' hub between the library and the highway, and its three trials.
+    SceneRegistry::add(MindHub::PATH, [] { return std::make_unique<MindHub>(); });
+    SceneRegistry::add(DeepSea::PATH, [] { return std::make_unique<DeepSea>(); });
+    SceneRegistry::add(Theater::PATH, [] { return std::make_unique<Theater>(); });
+    SceneRegistry::add(Mailboxes::PATH, [] { return std::make_unique<Mailboxes>(); });
     // The werewolf table between the highway and the decision room.
     SceneRegistry::add(Werewolf::PATH, [] { return std::make_unique<Werewolf>(); });
     // Developer stage of the dialogue, choices, rule cards and pause menu.

@@ -9,9 +9,14 @@
 #include "scenes/chapters/Classroom/Classroom.h"
 #include "scenes/chapters/DormHall/DormHall.h"
 #include "scenes/chapters/Prologue/Prologue.h"
+#include "scenes/levels2d/DeepSea.h"
+#include "scenes/levels2d/Mailboxes.h"
+#include "scenes/levels2d/MindHub.h"
 #include "scenes/levels2d/Penalty.h"
+#include "scenes/levels2d/Theater.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/state/GameState.h"
 
 namespace {
 
@@ -59,11 +64,69 @@ void stage_penalty(HUD& hud, Penalty* run, int frame, int capture_frame) {
     if (frame == capture_frame - 14) run->jump();
 }
 
+void stage_hub(eng::SceneTree& tree, bool blood, int frame) {
+    GameState* gs = GameState::get();
+    MindHub* hub = tree.root()->find_child_of_type<MindHub>();
+    if (!gs || !hub) return;
+    gs->fragments.set("courage", true);
+    if (blood) {
+        gs->fragments.set("patience", true);
+        gs->fragments.set("time", true);
+    }
+    hub->all_done = blood;
+    if (frame > 0) hub->_glow = 1.2;
+}
+
+void stage_deep_sea(eng::SceneTree& tree, int frame, int capture_frame) {
+    DeepSea* sea = tree.root()->find_child_of_type<DeepSea>();
+    if (!sea || frame < capture_frame - 20) return;
+    sea->started = sea->running = true;
+    sea->_intro_running = false;
+    // Held in place for the last frames: the torch on the beast, mid-stare.
+    sea->player_pos = {470.0f, 430.0f};
+    sea->beast_pos = {930.0f, 360.0f};
+    sea->flash_on = true;
+    sea->flash_dir = glm::vec2(0.99f, -0.15f);
+    sea->facing = true;
+    sea->face_progress = 1.7;
+    sea->oxygen = 26.4;
+    sea->exits[1].taken = true;
+    sea->attack_cd = 3.0;
+    if (HUD* hud = HUD::get()) hud->set_flashlight_state(true);
+}
+
+void stage_theater(eng::SceneTree& tree, int frame, int capture_frame) {
+    Theater* th = tree.root()->find_child_of_type<Theater>();
+    if (!th || frame < capture_frame - 20) return;
+    th->started = th->running = true;
+    th->act = 1;
+    th->progress = 5.4;
+    th->whisper_t = 9.0;
+    if (frame == capture_frame - 20)
+        th->whispers = {{"潘子要死了", 300.0f, 220.0f, 0.9}, {"回头", 820.0f, 300.0f, 0.7}, {"别看了", 560.0f, 390.0f, 0.45}};
+}
+
+void stage_mailboxes(eng::SceneTree& tree, int frame, int capture_frame) {
+    Mailboxes* m = tree.root()->find_child_of_type<Mailboxes>();
+    if (!m || frame < capture_frame - 20) return;
+    m->started = m->running = true;
+    if (frame == capture_frame - 20) {
+        m->npcs[0].done = true;
+        m->npcs[1].done = true;
+        m->selfish_count = 1;
+        m->cracks = {{330.0f, 560.0f}};
+    }
+    m->road_half = m->display_half = 98.0f;
+    m->player = {860.0f, 440.0f};
+    m->_shake = 0.0;
+}
+
 }  // namespace
 
 bool LevelShots::known(const std::string& name) {
     for (const char* n : {"penalty", "prologue", "prologue_2d", "prologue_turned", "prologue_turned_2d", "dormhall",
-                          "dormhall_2d", "classroom", "classroom_2d"})
+                          "dormhall_2d", "classroom", "classroom_2d", "mind_hub", "mind_hub_blood", "deep_sea",
+                          "theater", "mailboxes"})
         if (name == n) return true;
     return false;
 }
@@ -73,6 +136,16 @@ void LevelShots::stage(const std::string& name, eng::SceneTree& tree, int frame,
     if (!hud) return;
     if (name == "penalty") {
         stage_penalty(*hud, tree.root()->find_child_of_type<Penalty>(), frame, capture_frame);
+        return;
+    }
+    if (name == "mind_hub" || name == "mind_hub_blood" || name == "deep_sea" || name == "theater" || name == "mailboxes") {
+        // The flat levels open on their card: it is taken off the screen (the
+        // intro itself waits on behind it) and the level is put into play.
+        if (frame < capture_frame - 24) fast_forward(*hud, frame);
+        if (name == "mind_hub" || name == "mind_hub_blood") stage_hub(tree, name == "mind_hub_blood", frame);
+        if (name == "deep_sea") stage_deep_sea(tree, frame, capture_frame);
+        if (name == "theater") stage_theater(tree, frame, capture_frame);
+        if (name == "mailboxes") stage_mailboxes(tree, frame, capture_frame);
         return;
     }
     Main* main = Main::get();

@@ -46,6 +46,12 @@ void check_map(const Image& img, Checks& c);
 void check_map_flipped(const Image& img, Checks& c);
 // The levels.
 void check_penalty(const Image& img, Checks& c);
+// The mind trials' hub and its trials.
+void check_mind_hub(const Image& img, Checks& c);
+void check_mind_hub_blood(const Image& img, Checks& c);
+void check_deep_sea(const Image& img, Checks& c);
+void check_theater(const Image& img, Checks& c);
+void check_mailboxes(const Image& img, Checks& c);
 void check_prologue(const Image& img, Checks& c);
 void check_prologue_2d(const Image& img, Checks& c);
 void check_prologue_turned(const Image& img, Checks& c);
