@@ -54,5 +54,11 @@ Model build_paper_book();
 Model build_knife();
 Model build_arms();
 Textures library_textures(const Model&);
+Model build_parking();
+Model build_hl_frenzy();
+Model build_industrial_yard();
+Textures parking_textures(const Model&);
+Textures hl_frenzy_textures(const Model&);
+Textures industrial_yard_textures(const Model&);
 
 }  // namespace mm

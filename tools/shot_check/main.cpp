@@ -56,12 +56,22 @@ const shots::Shot SHOTS[] = {
     {"dormhall_2d", shots::check_dormhall_2d},
     {"classroom", shots::check_classroom},
     {"classroom_2d", shots::check_classroom_2d},
+    {"library", shots::check_library},
+    {"library_2d", shots::check_library_2d},
     {"werewolf_night", shots::check_werewolf_night},
     {"werewolf_day", shots::check_werewolf_day},
     {"werewolf_chat", shots::check_werewolf_chat},
     {"werewolf_restart", shots::check_werewolf_restart},
     {"zombies", shots::check_zombies},
     {"monster", shots::check_monster},
+    {"highway", shots::check_highway},
+    {"highway_2d", shots::check_highway_2d},
+    {"decision", shots::check_decision},
+    {"decision_2d", shots::check_decision_2d},
+    {"playground", shots::check_playground},
+    {"playground_2d", shots::check_playground_2d},
+    {"gate", shots::check_gate},
+    {"gate_2d", shots::check_gate_2d},
 };
 
 int usage() {
