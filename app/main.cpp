@@ -35,7 +35,10 @@ int main(int argc, char** argv) {
         screen->draw_3d = [](eng::SceneTree& t, glm::ivec2 drawable) { eng::SceneRenderer::render_frame(t, drawable); };
     }
     Main* main_scene = Boot::start(tree, scene.empty());
-    if (!scene.empty() && main_scene) main_scene->go_to(scene, true);
+    // --ending=<id> goes with it in the payload (the ending screen's picture).
+    ScenePayload payload;
+    if (const std::string ending = eng::OS::user_arg_value("--ending"); !ending.empty()) payload.set("ending", ending);
+    if (!scene.empty() && main_scene) main_scene->go_to(scene, true, payload);
     eng::log_info("[Main] services: %s", eng::text::join(Boot::service_names(tree), " "));
     return app.run(tree);
 }

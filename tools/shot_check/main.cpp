@@ -72,6 +72,10 @@ const shots::Shot SHOTS[] = {
     {"playground_2d", shots::check_playground_2d},
     {"gate", shots::check_gate},
     {"gate_2d", shots::check_gate_2d},
+    {"ending_dark", shots::check_ending_dark},
+    {"ending_sacrifice", shots::check_ending_sacrifice},
+    {"ending_hidden", shots::check_ending_hidden},
+    {"ending_bad", shots::check_ending_bad},
 };
 
 int usage() {
