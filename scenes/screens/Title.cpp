@@ -412,7 +412,7 @@ void Title::_launch_endless() {
 }
 
 void Title::_on_multi_pressed() {
-    if (!Net::OPEN) {
+    if (!Net::is_open()) {
         AudioDirector::sfx("click", -8.0);
         set_status(Net::CLOSED_TEXT);
         toast(Net::CLOSED_TEXT, UIStyle::PAPER_DIM);

@@ -42,6 +42,7 @@ class WorldEnvironment;
 
 class ChaseMonster;
 class FPSPlayer;
+class NetPeers;
 
 class WorldBase : public eng::Node3D, public HudWorld {
 public:
@@ -122,6 +123,8 @@ public:
     eng::DirectionalLight3D* pixel_light = nullptr;
     std::vector<eng::Weak<eng::Node>> vision_list;
     bool net_story = false;
+    // The other members of the room, while online play runs here.
+    NetPeers* net_peers = nullptr;
     bool started = false;
 
     // --- actors, the walk grid, hiding and drinking (WorldBaseActors.cpp, WorldBaseHide.cpp) ----

@@ -182,7 +182,7 @@ void TitleModeCards::_on_card_endless() {
 // --- tabs and footer -----------------------------------------------------------------------------
 
 void TitleModeCards::_on_mode_tab_pressed(const std::string& id) {
-    if (Net::OPEN && id == "online") {
+    if (Net::is_open() && id == "online") {
         _on_online_from_cards();
         return;
     }
@@ -244,7 +244,7 @@ void TitleModeCards::_rebuild_mode_maps() {
     if (mode.maps.empty()) {
         _map_scroll->hide();
         _mode_confirm->set_disabled(true);
-        _map_caption->set_text(_mode_tab == "online" && !Net::OPEN ? std::string(Net::CLOSED_TEXT)
+        _map_caption->set_text(_mode_tab == "online" && !Net::is_open() ? std::string(Net::CLOSED_TEXT)
                                                                    : eng::format("%s · 暂未开放", mode.desc));
         _hint->set_text("该模式暂未开放");
         return;
