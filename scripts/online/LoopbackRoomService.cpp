@@ -174,9 +174,18 @@ void LoopbackRoomService::create(LoopbackBridge& from, const std::string& type, 
     room.members.push_back(Member{from.player_id(), 1, 0, without_password(parse_record(own_props_json))});
     _rooms.push_back(room);
     const std::string record = _room_json(room, from.player_id());
-    if (confirm_before_record) _later([&from] { from.battle_action_ok.emit("create"); });
-    _later([&from, record] { from.battle_room_created.emit(true, record); });
-    if (!confirm_before_record) _later([&from] { from.battle_action_ok.emit("create"); });
+    if (confirm_before_record) {
+        // The confirmation now, the record one tick after it.
+        _later([this, &from, record] {
+            from.battle_action_ok.emit("create");
+            _later([&from, record] { from.battle_room_created.emit(true, record); });
+        });
+        return;
+    }
+    _later([&from, record] {
+        from.battle_room_created.emit(true, record);
+        from.battle_action_ok.emit("create");
+    });
 }
 
 void LoopbackRoomService::join(LoopbackBridge& from, const std::string& room_id, int status,

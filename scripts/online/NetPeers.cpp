@@ -90,7 +90,7 @@ bool NetPeers::read_pose(const eng::Dict& m, glm::vec3& position, float& yaw) {
             continue;
         }
         if (!x.is_number()) return false;
-        v[i] = x.as_real();
+        v[i] = x.as_real(std::nan(""));  // a non-finite number reads as NaN: refused below
         if (!std::isfinite(v[i]) || std::fabs(v[i]) > MAX_COORD) return false;
     }
     position = glm::vec3(float(v[0]), float(v[1]), float(v[2]));

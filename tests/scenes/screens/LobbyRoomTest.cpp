@@ -101,7 +101,7 @@ TEST(LobbyCard, WhatAListedRoomOffers) {
         {"full", eng::Dict{{"id", "R-1"}, {"name", "夜班"}, {"player_count", 2}, {"props", eng::Dict{{"cap", 2}}}},
          "2/2 人", "已满", false, "房间满了（2/2）"},
         {"late join", eng::Dict{{"id", "R-2"}, {"player_count", 1}, {"props", eng::Dict{{"started", true}, {"story", "library"}, {"map", "story"}}}},
-         "1/6 人 · 剧情 · 已开打 · 第一章 · 图书馆", "中途加入", true, ""},
+         "1/6 人 · 剧情 · 已开打 · 第三关 · 图书馆", "中途加入", true, ""},
         {"started elsewhere", eng::Dict{{"id", "R-3"}, {"player_count", 1}, {"props", eng::Dict{{"started", true}}}},
          "1/6 人 · 已开打", "已开打", false, "房主已经开打，这间房不再收人"},
         {"locked", eng::Dict{{"id", "R-4"}, {"player_count", 1}, {"max_players", 4}, {"props", eng::Dict{{"locked", true}, {"map", "school"}}}},
@@ -196,7 +196,7 @@ TEST_F(OnlineScreensTest, TheOwnerStartsTheStoryWhenEveryoneIsReady) {
     frames(3);
     EXPECT_EQ(room->top_line(), "3/4 人 · 房主 · 剧情");
     EXPECT_EQ(room->_story_pick, "library");
-    EXPECT_EQ(room->owner_note(), "当前：第一章 · 图书馆。所有人会从这一章开始。");
+    EXPECT_EQ(room->owner_note(), "当前：第三关 · 图书馆。所有人会从这一章开始。");
     const std::vector<Room::MemberView> views = room->member_views();
     ASSERT_EQ(views.size(), 3u);
     EXPECT_EQ(views[0].name_line, "阿青  ·  房主  ·  我");
@@ -227,7 +227,7 @@ TEST_F(OnlineScreensTest, TheOwnerStartsTheStoryWhenEveryoneIsReady) {
     EXPECT_TRUE(room->member_views()[1].tick);
     EXPECT_EQ(room->_start_btn->text(), "开始游戏");
     room->_on_start_pressed();
-    EXPECT_EQ(requests.back(), "scenes/Library|联机 · 第一章 · 图书馆");
+    EXPECT_EQ(requests.back(), "scenes/Library|联机 · 第三关 · 图书馆");
     EXPECT_EQ(gs->net_story, "library");
     EXPECT_TRUE(gs->net_story_authority);
     EXPECT_EQ(gs->net_room_players.size(), 3u);

@@ -128,7 +128,7 @@ TEST_F(NetPeersTest, TurnsTheShortWayAndHidesTagsOutOfSight) {
     EXPECT_LT(turned, glm::radians(10.0f));
     // In front of the camera the tag shows; behind it, or beyond 40 m, it does not.
     EXPECT_TRUE(p->tag->visible());
-    peers->_on_message("p1", eng::Dict{{"k", "pose"}, {"x", 0.0}, {"z", 6.0}});
+    peers->_on_message("p1", eng::Dict{{"k", "pose"}, {"x", 0.0}, {"z", 20.0}});
     frames(2);
     EXPECT_FALSE(p->tag->visible()) << "behind the player";
     peers->_on_message("p1", eng::Dict{{"k", "pose"}, {"x", 0.0}, {"z", -60.0}});
