@@ -229,6 +229,8 @@ eng::Aabb TitleWarehouse::_mesh_box_in(eng::Node* body, eng::Node3D* space) {
 }
 
 void TitleWarehouse::_warehouse_preview_show(const std::string& weapon_id) {
+    // The model is loaded when the storehouse is open, not while the title starts.
+    if (!is_visible()) return;
     if (!_wp_pivot) return;
     for (const eng::NodePtr& n : _wp_pivot->children()) n->queue_free();
     _wp_model = nullptr;

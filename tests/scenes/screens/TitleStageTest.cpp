@@ -371,6 +371,8 @@ TEST_F(TitleStageTest, ThePreviewHoldsTheWeaponBeforeTheEye) {
         return eng::NodePtr(gun.release());
     });
     TitleWarehouse* w = title->_warehouse;
+    EXPECT_EQ(w->_wp_model, nullptr) << "nothing is loaded while the storehouse is shut";
+    w->show();
     w->_warehouse_select("m4a1");
     auto* model = dynamic_cast<eng::Node3D*>(w->_wp_model);
     ASSERT_TRUE(model);
