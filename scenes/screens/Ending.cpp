@@ -170,7 +170,8 @@ void Ending::_build_text() {
 
 void Ending::_restart() {
     GameState* gs = GameState::get();
-    if (!gs) return;
+    if (!gs || _leaving) return;
+    _leaving = true;
     // The save goes; the endings file and the profile stay. Whether the
     // player is logged in is the store account's business, not the run's.
     gs->clear_save();
@@ -182,7 +183,8 @@ void Ending::_restart() {
 
 void Ending::_title() {
     GameState* gs = GameState::get();
-    if (!gs) return;
+    if (!gs || _leaving) return;
+    _leaving = true;
     gs->save_game("ending");
     gs->request_scene("scenes/Title");
 }

@@ -77,4 +77,7 @@ private:
     static void _draw_walker(eng::Canvas& c, glm::vec2 pos, float scale, eng::Color clothes, eng::Color skin);
 
     std::string _id = "dark";
+    // A way on was taken: a second press (of either button) while the scene
+    // changes would wipe or rewrite the save under the run just started.
+    bool _leaving = false;
 };

@@ -191,7 +191,8 @@ eng::Task<> DevHarness::_tour() {
             finish(FAILED);
             co_return;
         }
-        co_await eng::wait_always(2.0);
+        // Long enough for the fade from black and the first lines to settle.
+        co_await eng::wait_always(TOUR_SETTLE);
         std::string name = path.substr(path.rfind('/') + 1);
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
         if (!co_await shot("tour_" + name)) {

@@ -24,6 +24,8 @@ public:
     static constexpr int BAD_OPTION = 2;
     static constexpr int NOT_REACHED = 3;
     static constexpr double WATCHDOG_SECONDS = 260.0;
+    // Seconds each stop of the tour runs before its screenshot.
+    static constexpr double TOUR_SETTLE = 1.0;
 
     // Runs started on their own, in the order the dispatch checks them.
     inline static const std::vector<std::string> PROBES = {

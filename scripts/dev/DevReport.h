@@ -7,6 +7,8 @@
 
 #include "engine/core/Format.h"
 
+class HUD;
+
 class DevReport {
 public:
     static void line(const std::string& text);
@@ -14,6 +16,9 @@ public:
     static void say(const char* pattern, const A&... args) {
         line(eng::format(pattern, args...));
     }
+    // "[台词] speaker：line" of the overlay's dialogue box, the line cut to
+    // `chars` characters with its line breaks as blanks.
+    static void dialogue(const HUD& hud, int chars);
     // Every line since the last clear (tests).
     static std::vector<std::string>& recorded();
     static void clear() { recorded().clear(); }

@@ -108,10 +108,7 @@ void StoryRun::process(double dt) {
             hud->_advance_dialogue();
             return;
         }
-        const std::string who = hud->dialogue_name() ? hud->dialogue_name()->text() : std::string();
-        std::string body = hud->dialogue_body() ? hud->dialogue_body()->text() : std::string();
-        body = eng::text::left(eng::text::replace(body, "\n", " "), 90);
-        DevReport::say("[台词] %s：%s", who, body);
+        DevReport::dialogue(*hud, 90);
         ++lines;
         tapping = true;
         hud->_advance_dialogue();

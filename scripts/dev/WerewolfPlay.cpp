@@ -92,9 +92,7 @@ void WerewolfPlay::process(double dt) {
     }
     if (hud->dialogue_active) {
         if (!hud->_typing()) {
-            const std::string who = hud->dialogue_name() ? hud->dialogue_name()->text() : std::string();
-            std::string body = hud->dialogue_body() ? hud->dialogue_body()->text() : std::string();
-            DevReport::say("[台词] %s：%s", who, eng::text::left(eng::text::replace(body, "\n", " "), 70));
+            DevReport::dialogue(*hud, 70);
             ++said;
         }
         hud->_advance_dialogue();

@@ -27,6 +27,8 @@ void check_title_picker(const Image& img, Checks& c);
 void check_title_picker_endless(const Image& img, Checks& c);
 void check_title_storehouse(const Image& img, Checks& c);
 void check_title_popup(const Image& img, Checks& c);
+// Any stop of the developer tour.
+void check_tour_scene(const Image& img, Checks& c);
 void check_hud(const Image& img, Checks& c);
 // The fixture level in each view.
 void check_world_3d(const Image& img, Checks& c);
@@ -60,6 +62,11 @@ void check_dormhall(const Image& img, Checks& c);
 void check_dormhall_2d(const Image& img, Checks& c);
 void check_classroom(const Image& img, Checks& c);
 void check_classroom_2d(const Image& img, Checks& c);
+void check_corridor(const Image& img, Checks& c);
+void check_corridor_4f(const Image& img, Checks& c);
+void check_corridor_stairs(const Image& img, Checks& c);
+void check_dormnight(const Image& img, Checks& c);
+void check_dormnight_2d(const Image& img, Checks& c);
 void check_library(const Image& img, Checks& c);
 void check_library_2d(const Image& img, Checks& c);
 // The werewolf table at night, at the day's vote, with the chat box open and on the restart box.

@@ -117,6 +117,13 @@ TEST_F(EndingTest, TheStatisticsLineCountsCardsTrueFragmentsAndMinutesPastTheHou
 
 TEST_F(EndingTest, TheEndingsLineMarksWhatWasReachedInTheirOrder) {
     Ending* e = open({{"ending", "sacrifice"}});
+    // The column: 74 px in, 560 px wide (the body's least width), clear of the paintings.
+    frames(1);
+    const eng::Rect2 body = e->body_label->global_rect();
+    EXPECT_FLOAT_EQ(body.x, 74.0f);
+    EXPECT_FLOAT_EQ(body.w, 560.0f);
+    EXPECT_GE(e->num_label->global_rect().y, 50.0f);
+    EXPECT_LE(e->restart_button->global_rect().end().y, 720.0f - 44.0f);
     EXPECT_EQ(e->endings_label->text(), "· 管理者    ✓ 留下的人    · 一起回家    · 旁观者");
     e->queue_free();
     frames(1);
@@ -150,6 +157,12 @@ TEST_F(EndingTest, PlayAgainStartsANewRunWithoutTouchingTheLogin) {
         // The endings reached are kept.
         EXPECT_TRUE(gs->endings.get_bool("hidden"));
         EXPECT_TRUE(endings_on_disk().get_bool("hidden"));
+        // Pressed again while the prologue loads, neither button touches the new run.
+        gs->save_game("prologue");
+        e->restart_button->pressed.emit();
+        e->title_button->pressed.emit();
+        EXPECT_EQ(requested.size(), 1u);
+        EXPECT_EQ(gs->peek_save_chapter(), "prologue");
         e->queue_free();
         frames(1);
     }
