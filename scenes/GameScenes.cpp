@@ -23,6 +23,8 @@
 #include "scenes/levels2d/Theater.h"
 #include "scenes/levels2d/werewolf/Werewolf.h"
 #include "scenes/screens/Ending.h"
+#include "scenes/screens/Lobby.h"
+#include "scenes/screens/Room.h"
 #include "scenes/screens/Title.h"
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/world/Build.h"
@@ -30,6 +32,9 @@
 void register_game_scenes() {
     // `files` are read ahead on the loader thread while the loading screen shows.
     SceneRegistry::add(Title::PATH, [] { return std::make_unique<Title>(); }, {"assets/ui/title_bloodmoon.png"});
+    // Online play's lobby and room (closed in this edition: the notice, and the way back).
+    SceneRegistry::add(Lobby::PATH, [] { return std::make_unique<Lobby>(); });
+    SceneRegistry::add(Room::PATH, [] { return std::make_unique<Room>(); });
     // The road of the story.
     SceneRegistry::add(Prologue::PATH, [] { return std::make_unique<Prologue>(); });
     SceneRegistry::add(DormHall::PATH, [] { return std::make_unique<DormHall>(); });

@@ -649,6 +649,17 @@ int GameState::_hp_from_save(double v, bool points) const {
 }
 
 void GameState::save_game(const std::string& chapter_id) {
+    // In a shared story the room may carry a follower back to an earlier
+    // chapter; its save only ever moves forward, as the owner's commits do.
+    if (net_story_enabled()) {
+        const std::string stored = peek_save_chapter();
+        const std::string key = eng::text::to_lower_ascii(chapter_id.empty() ? _save_chapter() : chapter_id);
+        if (contains(CHAPTER_ORDER, stored) && contains(CHAPTER_ORDER, key) &&
+            chapter_index_of(stored) > chapter_index_of(key)) {
+            eng::log_info("[Save] 联机剧情落在存档之前（%s < %s），存档不回退", key, stored);
+            return;
+        }
+    }
     _write_save(chapter_id);
     game_saved.emit();
 }

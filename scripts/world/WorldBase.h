@@ -43,6 +43,7 @@ class WorldEnvironment;
 class ChaseMonster;
 class FPSPlayer;
 class FlatLabels;
+class NetPeers;
 
 class WorldBase : public eng::Node3D, public HudWorld {
 public:
@@ -128,6 +129,8 @@ public:
     FlatLabels* flat_labels = nullptr;
     std::vector<eng::Weak<eng::Node>> vision_list;
     bool net_story = false;
+    // The other members of the room, while online play runs here.
+    NetPeers* net_peers = nullptr;
     bool started = false;
 
     // --- actors, the walk grid, hiding and drinking (WorldBaseActors.cpp, WorldBaseHide.cpp) ----

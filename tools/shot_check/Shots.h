@@ -13,6 +13,20 @@ struct Shot {
 
 // The title and the overlay's game-over panel.
 void check_title(const Image& img, Checks& c);
+// The title's pages and panels.
+void check_title_consent(const Image& img, Checks& c);
+void check_title_agreement(const Image& img, Checks& c);
+void check_title_overlay(const Image& img, Checks& c);
+void check_title_menu(const Image& img, Checks& c);
+void check_title_account(const Image& img, Checks& c);
+void check_title_settings(const Image& img, Checks& c);
+void check_title_confirm(const Image& img, Checks& c);
+void check_title_checkin(const Image& img, Checks& c);
+void check_title_characters(const Image& img, Checks& c);
+void check_title_picker(const Image& img, Checks& c);
+void check_title_picker_endless(const Image& img, Checks& c);
+void check_title_storehouse(const Image& img, Checks& c);
+void check_title_popup(const Image& img, Checks& c);
 // Any stop of the developer tour.
 void check_tour_scene(const Image& img, Checks& c);
 void check_hud(const Image& img, Checks& c);
