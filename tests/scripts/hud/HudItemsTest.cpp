@@ -174,3 +174,19 @@ TEST_F(HudItemsTest, ThePickupPanelOpensByItselfFollowsTheStepsAndStaysClosedOnc
     hud->toggle_pickup_panel();
     EXPECT_EQ(hud->count("附近没有能拿的东西。"), 1);
 }
+
+TEST_F(HudItemsTest, TheRoomCardSlotOpensItsCard) {
+    start();
+    gs->set_flag("corridor_plate", true);
+    hud->refresh_items();
+    const int s = slot_of("roomcard");
+    ASSERT_GE(s, 0);
+    EXPECT_EQ(bar().slot(s)->rule, "doorplate_main");
+    bar().use(s);
+    EXPECT_FALSE(hud->modal_open) << "a card not yet collected opens nothing";
+    gs->add_rule("doorplate_main");
+    bar().use(s);
+    frames(2);
+    EXPECT_TRUE(hud->modal_open);
+    EXPECT_NE(hud->_active_card(), nullptr);
+}

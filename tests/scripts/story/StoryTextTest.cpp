@@ -249,10 +249,16 @@ TEST(RuleCatalog, CardsAgreeWithWhatTheLevelsShow) {
     EXPECT_TRUE(quoted) << first;
 }
 
-TEST(RuleCatalog, IdsWithoutACardFindNothing) {
-    for (const char* id : {"contract", "doorplate_real", "doorplate_main", "corridor_map", ""}) {
-        EXPECT_EQ(RuleCatalog::find(id), nullptr) << id;
+TEST(RuleCatalog, TheItemBarsAndChaptersCardsExistAndUnknownIdsFindNothing) {
+    // The room-card slots open these; the corridor and the finale add them.
+    for (const char* id : {"doorplate_main", "doorplate_real", "corridor_map", "contract"}) {
+        const RuleRow* r = RuleCatalog::find(id);
+        ASSERT_NE(r, nullptr) << id;
+        EXPECT_FALSE(r->title.empty() || r->front.empty() || r->back.empty() || r->hint.empty()) << id;
     }
+    // The corridor's card is the rubbing; the library's is the real one.
+    EXPECT_TRUE(txt::contains(RuleCatalog::find("doorplate_main")->back, "图书馆"));
+    for (const char* id : {"no_such_card", ""}) EXPECT_EQ(RuleCatalog::find(id), nullptr) << id;
 }
 
 // ---------------------------------------------------------------- cutscenes
