@@ -2,6 +2,10 @@
 
 #include <memory>
 
+#include "scenes/chapters/Classroom/Classroom.h"
+#include "scenes/chapters/DormHall/DormHall.h"
+#include "scenes/chapters/Prologue/Prologue.h"
+#include "scenes/dev/MonsterYard.h"
 #include "scenes/dev/StoryStage.h"
 #include "scenes/dev/TestLevel.h"
 #include "scenes/dev/ZombieYard.h"
@@ -13,6 +17,10 @@
 void register_game_scenes() {
     // `files` are read ahead on the loader thread while the loading screen shows.
     SceneRegistry::add(Title::PATH, [] { return std::make_unique<Title>(); }, {"assets/ui/title_bloodmoon.png"});
+    // The road of the story.
+    SceneRegistry::add(Prologue::PATH, [] { return std::make_unique<Prologue>(); });
+    SceneRegistry::add(DormHall::PATH, [] { return std::make_unique<DormHall>(); });
+    SceneRegistry::add(Classroom::PATH, [] { return std::make_unique<Classroom>(); });
     // The punishment run after a spent doorplate or a capture.
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
     // The werewolf table between the highway and the decision room.
@@ -21,6 +29,8 @@ void register_game_scenes() {
     SceneRegistry::add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
     // Developer fixture, opened with --scene=scenes/TestLevel.
     SceneRegistry::add(TestLevel::PATH, [] { return std::make_unique<TestLevel>(); });
+    // Developer corridor of the lantern monster, opened with --scene=scenes/MonsterYard.
+    SceneRegistry::add(MonsterYard::PATH, [] { return std::make_unique<MonsterYard>(); });
     // Developer arena of zombie waves, opened with --scene=scenes/ZombieYard.
     SceneRegistry::add(ZombieYard::PATH, [] { return std::make_unique<ZombieYard>(); });
 }

@@ -1,11 +1,13 @@
 #include "app/dev/EnemyShots.h"
 
 #include "engine/core/SceneTree.h"
+#include "scenes/dev/MonsterYard.h"
 #include "scenes/dev/ZombieYard.h"
+#include "scripts/actors/ChaseMonster.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/actors/Zombie.h"
 
-bool EnemyShots::known(const std::string& name) { return name == "zombies"; }
+bool EnemyShots::known(const std::string& name) { return name == "zombies" || name == "monster"; }
 
 void EnemyShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
     if (name == "zombies") {
@@ -24,6 +26,19 @@ void EnemyShots::stage(const std::string& name, eng::SceneTree& tree, int frame,
             z->hit(150);
             tv->hit(120);
             yard->player->pitch = 0.1;
+            yard->player->apply_view();
+        }
+    }
+    if (name == "monster") {
+        auto* yard = tree.root()->find_child_of_type<MonsterYard>();
+        if (!yard || !yard->player || !yard->monster) return;
+        if (frame == capture_frame - 50) {
+            // It stands a few steps down the corridor, lantern raised, looking at the player.
+            ChaseMonster* m = yard->monster;
+            m->active = false;
+            m->reset_to(yard->player->global_position() + glm::vec3(0.3f, 0.0f, -3.6f));
+            m->set_yaw(0.0f);
+            yard->player->pitch = 0.22;
             yard->player->apply_view();
         }
     }

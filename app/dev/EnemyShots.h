@@ -4,6 +4,8 @@
 //   zombies   the zombie arena: a zombie and a tv man standing in front of
 //             the player, both hurt, their hit-point bars over their heads
 //             (the tv man's low and orange)
+//   monster   the monster's corridor: the lantern bearer a few steps ahead,
+//             its lantern lighting the walls
 #include <string>
 
 namespace eng {

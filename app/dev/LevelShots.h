@@ -1,8 +1,13 @@
 #pragma once
 // Developer shots of the levels themselves, opened with --scene and staged
-// into a moment worth looking at before the capture:
-//   penalty   the punishment run mid-way: obstacles coming, the flame close
-//             behind, two hits counted, the runner in the air
+// into a moment worth looking at before the capture (a chapter's intro is
+// hurried through first; "_2d" takes the shot in the flat view):
+//   penalty                the punishment run mid-way: obstacles coming, the
+//                          flame close behind, two hits, the runner in the air
+//   prologue[_2d]          room 606 before the power cut
+//   prologue_turned[_2d]   room 606 where the turn leaves it, the red moon outside
+//   dormhall[_2d]          the hall from near its closed end, down toward the stairs
+//   classroom[_2d]         the classroom and its board (front in 3D, the tasks in 2D)
 #include <string>
 
 namespace eng {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <glm/geometric.hpp>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct State {
     bool listener_moved = false;
 
     std::vector<AudioPlayer*> players;
+    // Streams are made on the sound table's worker thread as well as on the
+    // main one, so their list has a lock of its own.
+    std::mutex streams_lock;
     std::vector<AudioStream*> streams;
     std::vector<Ramp> ramps;
     uint32_t next_glide = 1;
@@ -186,7 +190,10 @@ void AudioServer::shutdown() {
     State& s = S();
     if (s.output == Output::None) return;
     for (AudioPlayer* p : s.players) p->_drop_source();
-    for (AudioStream* st : s.streams) st->release_buffer();
+    {
+        std::lock_guard<std::mutex> hold(s.streams_lock);
+        for (AudioStream* st : s.streams) st->release_buffer();
+    }
     alcMakeContextCurrent(nullptr);
     if (s.context) alcDestroyContext(s.context);
     if (s.device) alcCloseDevice(s.device);
@@ -324,10 +331,15 @@ void AudioServer::_remove_player(AudioPlayer* player) {
                   s.ramps.end());
 }
 
-void AudioServer::_add_stream(AudioStream* stream) { S().streams.push_back(stream); }
+void AudioServer::_add_stream(AudioStream* stream) {
+    State& s = S();
+    std::lock_guard<std::mutex> hold(s.streams_lock);
+    s.streams.push_back(stream);
+}
 
 void AudioServer::_remove_stream(AudioStream* stream) {
     State& s = S();
+    std::lock_guard<std::mutex> hold(s.streams_lock);
     s.streams.erase(std::remove(s.streams.begin(), s.streams.end(), stream), s.streams.end());
 }
 

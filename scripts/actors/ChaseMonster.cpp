@@ -426,8 +426,9 @@ void ChaseMonster::_start_chase() {
     _lost_t = 0.0;
     _searching = false;
     _search_t = 0.0;
-    AudioDirector::sfx("scream", -2.0);
-    if (HUD* hud = HUD::get()) hud->notify("灯笼看见你了。跑，或者躲进亮绿灯的柜子。", hud_palette::BLOOD);
+    if (!seen_sound.empty()) AudioDirector::sfx(seen_sound, -2.0);
+    if (!seen_notice.empty())
+        if (HUD* hud = HUD::get()) hud->notify(seen_notice, hud_palette::BLOOD);
     if (AudioDirector* a = AudioDirector::get()) {
         a->set_tension(0.95);
         a->set_heart_bpm(112);

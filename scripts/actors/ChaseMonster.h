@@ -19,6 +19,7 @@
 // again).
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -111,6 +112,10 @@ public:
     glm::ivec2 _grid_size{13, 132};
     bool harmless = false;
     bool story_catch = false;
+    // What its chase start sounds and says; a chaser that carries no
+    // lantern (the dorm hall's shadow) gives its own, or none ("").
+    std::string seen_sound = "scream";
+    std::string seen_notice = "灯笼看见你了。跑，或者躲进亮绿灯的柜子。";
     double harmless_keep = 3.2;
     double catch_cd = 0.0;
     bool active = true;

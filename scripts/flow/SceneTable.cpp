@@ -64,8 +64,10 @@ ChapterValues DORMHALL() {
                          .next_scene = "scenes/Classroom"};
 }
 
+// The classroom's player starts in the aisle in front of the podium (which
+// stands at z 4.6 and has no collider), not inside it.
 ChapterValues CLASSROOM() {
-    return ChapterValues{.defined = true, .doorplate = D::Stop, .actions = PLAIN(), .spawn = {0.0f, 0.1f, 4.6f},
+    return ChapterValues{.defined = true, .doorplate = D::Stop, .actions = PLAIN(), .spawn = {0.0f, 0.1f, 3.4f},
                          .tension = 0.32, .heart_bpm = 68, .rain = 0.25, .intro_wait = 0.6, .card_title = "第二关",
                          .card_subtitle = "教学楼 · 教室考核", .cutscene = "ch3_classroom", .rule = "classroom_rule",
                          .exit = X::Common, .done_flag = "classroom_done", .exit_sfx = "stinger", .exit_sfx_db = -2.0,
@@ -199,6 +201,7 @@ std::vector<SceneRow> build_rows() {
     // Developer scenes.
     add(row("scenes/TestLevel"));
     add(row("scenes/ZombieYard"));
+    add(row("scenes/MonsterYard"));
     add(row("scenes/StoryStage"));
     return rows;
 }

@@ -182,6 +182,29 @@ const std::vector<Script>& table() {
              "潘子：考试……我最怕考试了。",
              "曾亮：那就当成最后一场考试。考完，我们回家。",
          }},
+        {"ch2_classroom_exam",
+         {
+             // 0–5: right after the "ch3_classroom" cutscene; the three stand
+             // in the classroom that was set up wrong.
+             "【粉笔灰浮在半空里，一直落不下来】",
+             "潘子：这是……我们高三那间教室？",
+             "曾亮：桌椅的位置一样，墙上的钟也一样。可哪里都不对劲。",
+             "小龙：课桌全朝着后墙，讲台挪到了最后一排。",
+             "潘子：像有人把整间教室倒着摆了一遍。",
+             "曾亮：黑板上有字。先看清楚写的是什么，再动手。",
+             // 6–11: after the "classroom_rule" card.
+             "小龙：「一切与现实相反」……那现实里是什么样子，我们都记得。",
+             "潘子：考的是记性？这个我在行。",
+             "曾亮：正面写的都是须知。题目不在这一面。",
+             "【讲台旁边那个人，从进门起就没有动过】",
+             "小龙：那个人……是监考吗？",
+             "曾亮：不管他是谁，先答题。答错了，这间教室会记住的。",
+             // 12–15: the dismissal, before the narrator's line.
+             "潘子：钟走对了，讲台回到门口，桌子也都转过来了。",
+             "曾亮：这间教室，总算是我们记得的样子了。",
+             "小龙：可是……那个人还站在那儿。",
+             "【黑板上的粉笔字，一笔一笔地淡了下去】",
+         }},
         {"ch4_zengliang_highway",
          {
              // 0–6: the intro after the chapter card; "highway_rule" follows.

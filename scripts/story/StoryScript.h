@@ -13,8 +13,7 @@
 
 class StoryScript {
 public:
-    // The lines of one script, or nullptr for an id we do not hold (the
-    // classroom asks for "ch2_classroom_exam", which has no script).
+    // The lines of one script, or nullptr for an id we do not hold.
     static const std::vector<std::string>* find(const std::string& id);
 
     // Every script id, in table order.

@@ -71,6 +71,14 @@ eng::Label3D* Vision::hidden_text(eng::Node* parent, const std::string& text, gl
     return only_2d(Build::label3d(parent, text, pos, size, color.with_alpha(0.0f), rot_y));
 }
 
+eng::Label3D* Vision::read_from_above(eng::Label3D* label) {
+    if (!label) return nullptr;
+    label->billboard = true;
+    label->no_depth_test = true;
+    label->outline_size = 3;
+    return label;
+}
+
 void Vision::ghostify(eng::Node* node, eng::Color tint) {
     if (node) ghost_below(node, tint);
 }

@@ -64,6 +64,10 @@ public:
     // Hollow letters seen only in 2D: the fill is transparent, the outline shows.
     static eng::Label3D* hidden_text(eng::Node* parent, const std::string& text, glm::vec3 pos, int size = 30,
                                      eng::Color color = HIDDEN_COLOR, double rot_y = 0.0);
+    // Makes a label of the flat view readable from that view's camera high
+    // above: turned to the camera, drawn over the walls it stands on, with
+    // a thin outline so the flat look keeps its strokes apart. Returns it.
+    static eng::Label3D* read_from_above(eng::Label3D* label);
     // Every mesh below the node gets its own glowing, see-through material;
     // every label below takes the tint.
     static void ghostify(eng::Node* node, eng::Color tint = GHOST_TINT);

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/audio/AudioServer.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/render/Environment.h"
@@ -101,6 +102,11 @@ void WorldBase::_start() {
 void WorldBase::exit_tree() {
     HUD* hud = HUD::get();
     if (hud) hud->set_mirror_mode_visible(false);
+    // A hide or a drink this level began ends with it; its routines are gone.
+    if (hud && hiding_now) hud->show_hide_exit(false);
+    if (hud && drinking) hud->drink_end();
+    hiding_now = false;
+    drinking = false;
     if (Net* net = Net::get()) net->stop_pose_relay();
     GameState* gs = GameState::get();
     if (gs) gs->net_chat_enabled = false;
@@ -157,6 +163,11 @@ void WorldBase::process(double dt) {
     }
     _choose_target();
     _blend_environment();
+    // Positional sounds (the monster's alarm) are heard from the player's view.
+    if (player->camera) {
+        const eng::Camera3D& cam = *player->camera;
+        eng::AudioServer::set_listener(cam.global_position(), cam.forward(), cam.up());
+    }
 }
 
 bool WorldBase::_hiding() const {

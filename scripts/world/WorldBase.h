@@ -13,26 +13,34 @@
 // A chapter derives from it and overrides the hooks; where the HUD or a
 // neighbour asks for something only some levels have, the call is a
 // virtual with a no-op default and an offers_…() query (see HudWorld).
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/Rect2.h"
 #include "engine/core/Signal.h"
+#include "engine/core/Task.h"
 #include "engine/core/Variant.h"
 #include "engine/scene3d/Node3D.h"
 #include "scripts/hud/HudWorld.h"
+#include "scripts/world/HideSpot.h"
 #include "scripts/world/InteractEntry.h"
 #include "scripts/world/PickupOption.h"
+#include "scripts/world/WalkGrid.h"
 
 namespace eng {
 class DirectionalLight3D;
 class Environment;
+class Tween;
 class WorldEnvironment;
 }  // namespace eng
 
+class ChaseMonster;
 class FPSPlayer;
 
 class WorldBase : public eng::Node3D, public HudWorld {
@@ -59,8 +67,8 @@ public:
     virtual void apply_vision(bool is_2d);
     virtual eng::Array _current_actions() const;
     virtual void _on_player_dead();
-    // The cola button (drinking belongs to the second half of the level base).
-    virtual void _on_cola_pressed() {}
+    // The cola button: starts a drink.
+    virtual void _on_cola_pressed();
 
     // --- operations for chapters --------------------------------------------------------
     FPSPlayer* spawn_player(glm::vec3 pos, double yaw_value = 0.0);
@@ -116,6 +124,53 @@ public:
     bool net_story = false;
     bool started = false;
 
+    // --- actors, the walk grid, hiding and drinking (WorldBaseActors.cpp, WorldBaseHide.cpp) ----
+    static constexpr float WALK_STEP = WalkGrid::WALK_STEP;
+    static constexpr float WALK_PAD = WalkGrid::WALK_PAD;
+    static constexpr double DRINK_TIME = 3.0;        // s from lifting the can to the last gulp
+    static constexpr double HIDE_REFUSE_NEAR = 5.5;  // m: a chasing monster this near sees you slip in
+    // Hides the player in `spot` until the HUD's exit button; refused with the chasing monster near.
+    eng::Task<> do_hide(HideSpot spot, ChaseMonster* monster);
+    // The figure walks up to the player, says each line, and walks home.
+    eng::Task<> speak_walk(eng::Node3D* node, glm::vec3 home, std::string who, std::vector<std::string> lines,
+                           std::string mood = "normal", std::string speaker = std::string());
+    // One dialogue line spoken by a figure: it talks with its arms and faces the player.
+    eng::Task<> say_actor(eng::Node3D* node, std::string who, std::string text, std::string mood = "normal",
+                          std::string speaker = std::string());
+    eng::Task<> actor_approach(eng::Node3D* node);
+    eng::Task<> actor_return(eng::Node3D* node, glm::vec3 home, double rot_y);
+    eng::Task<> walk_actor(eng::Node3D* node, glm::vec3 to, double speed = 1.0);
+    void add_voice(const std::string& id, eng::Node3D* node);
+    bool offers_turn_speaker() const override { return true; }
+    void turn_speaker(const std::string& who) override;
+    void add_crowd(eng::Node3D* node);
+    // `rect`: x and z of the low corner (Rect2's x and y), width along x, depth along z.
+    void set_walk_area(eng::Rect2 rect);
+    // An obstacle `size` (x, z) across, centred on `center`.
+    void block_walk(glm::vec3 center, glm::vec2 size);
+    std::vector<glm::vec3> plan_path(glm::vec3 from, glm::vec3 to) const;
+    bool _standable(glm::vec3 point, float pad = WALK_PAD) const;
+    bool _crowded(glm::vec3 point, const eng::Node3D* self_node) const;
+    // Where a figure comes to stand to talk: in front of the player, clear and uncrowded.
+    glm::vec3 _talk_spot(const eng::Node3D* node) const;
+    // Turns a figure toward a point (with its face_yaw); nothing nearer than 2 cm.
+    static void _face_toward(eng::Node3D* node, glm::vec3 point);
+    // The cola button's drink, one step of it (k from 0 to 1), its end and its cancel.
+    void _drink_step(double k);
+    void _drink_finish();
+    void _drink_cancel();
+    void _drink_clean_up();
+
+    std::map<std::string, eng::Weak<eng::Node3D>> voices;
+    eng::Rect2 walk_area{-3.1f, -3.7f, 6.2f, 7.4f};
+    std::vector<eng::Rect2> walk_blocks;
+    std::vector<eng::Weak<eng::Node3D>> walk_crowd;
+    bool drinking = false;
+    eng::Weak<eng::Node3D> held_can;
+    std::shared_ptr<eng::Tween> drink_tween;
+    int gulp_count = 0;
+    bool hiding_now = false;
+
     // Records that outlive each level (online play): the chapter last announced
     // per peer, the latest pose of a peer in another chapter, the welcome record.
     inline static eng::Dict peer_chapters;
@@ -134,6 +189,9 @@ private:
     void _on_net_chat_line(const std::string& text, const std::string& kind);
     void _on_net_message(const std::string& peer_id, const eng::Dict& message);
     bool _hiding() const;
+    bool _drink_cancel_hooked = false;
+    // Talk spots figures are walking to, kept clear for the others.
+    std::vector<std::pair<eng::Weak<eng::Node3D>, glm::vec3>> _talk_targets;
 
     // The entries in the registry when the pickup list was last made: the
     // index a chosen row carries names the entry it named then.

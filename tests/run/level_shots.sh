@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Opens the levels in a real window under Xvfb with Mesa's software GL,
-# staged into a moment worth seeing (the punishment run mid-way), captures
-# each and checks its pixels.
+# staged into a moment worth seeing (the punishment run mid-way; room 606
+# before the power cut, in 3D and in the flat view), captures each and
+# checks its pixels. chapter_shots.sh takes the turned room and the
+# chapters after it.
 # Arguments: <sandtide executable> <build dir>.
 set -euo pipefail
 exe="$1"
 build="$2"
-out="$build/screenshots"
-mkdir -p "$out"
 . "$(dirname "$0")/lib/take_shot.sh"
-take_shot "$exe" penalty "$out/penalty.png" --scene=scenes/Penalty
-"$build/shot_check" penalty "$out/penalty.png"
-echo "penalty run: $out/penalty.png"
+shoot() { shoot_and_check "$exe" "$build" "$1" --scene="$2"; }
+shoot penalty scenes/Penalty
+for shot in prologue prologue_2d; do shoot "$shot" scenes/Prologue; done

@@ -20,3 +20,25 @@ void check_zombies(const Image& img, Checks& c) {
 }
 
 }  // namespace shots
+
+namespace shots {
+
+// The lantern bearer a few steps down the corridor: its lantern is a hot
+// warm blob above the middle, its light turns the walls red-orange, and its
+// dark robe stands as a column under the lantern, darker than the lit floor
+// beside it.
+void check_monster(const Image& img, Checks& c) {
+    const int w = img.width(), h = img.height();
+    // It stands a little right of the middle.
+    const int mx = w / 2 + 40;
+    c.at_least(share(img, mx - 40, h / 2 - 10, 80, 80,
+                     [](Color k) { return k.r > 0.95f && k.g > 0.7f && k.b < 0.8f; }),
+               0.5, "the lantern burns hot and warm");
+    const auto warm = [](Color k) { return k.r > k.b + 0.15f && k.r > 0.3f; };
+    c.at_least(share(img, w / 20, h / 3, w / 6, h / 3, warm), 0.6, "its light turns the left wall red-orange");
+    const double robe = mean_brightness(img, mx - 20, h * 3 / 4, 40, h / 6);
+    const double floor = mean_brightness(img, mx - 200, h * 3 / 4, 60, h / 6);
+    c.below(robe, floor, "the robe stands dark under the lantern");
+}
+
+}  // namespace shots

@@ -32,6 +32,14 @@ void check_map(const Image& img, Checks& c);
 void check_map_flipped(const Image& img, Checks& c);
 // The levels.
 void check_penalty(const Image& img, Checks& c);
+void check_prologue(const Image& img, Checks& c);
+void check_prologue_2d(const Image& img, Checks& c);
+void check_prologue_turned(const Image& img, Checks& c);
+void check_prologue_turned_2d(const Image& img, Checks& c);
+void check_dormhall(const Image& img, Checks& c);
+void check_dormhall_2d(const Image& img, Checks& c);
+void check_classroom(const Image& img, Checks& c);
+void check_classroom_2d(const Image& img, Checks& c);
 // The werewolf table at night, at the day's vote, with the chat box open and on the restart box.
 void check_werewolf_night(const Image& img, Checks& c);
 void check_werewolf_day(const Image& img, Checks& c);
@@ -39,5 +47,6 @@ void check_werewolf_chat(const Image& img, Checks& c);
 void check_werewolf_restart(const Image& img, Checks& c);
 // The enemies in their fixture levels.
 void check_zombies(const Image& img, Checks& c);
+void check_monster(const Image& img, Checks& c);
 
 }  // namespace shots

@@ -30,11 +30,20 @@ const shots::Shot SHOTS[] = {
     {"map", shots::check_map},
     {"map_flipped", shots::check_map_flipped},
     {"penalty", shots::check_penalty},
+    {"prologue", shots::check_prologue},
+    {"prologue_2d", shots::check_prologue_2d},
+    {"prologue_turned", shots::check_prologue_turned},
+    {"prologue_turned_2d", shots::check_prologue_turned_2d},
+    {"dormhall", shots::check_dormhall},
+    {"dormhall_2d", shots::check_dormhall_2d},
+    {"classroom", shots::check_classroom},
+    {"classroom_2d", shots::check_classroom_2d},
     {"werewolf_night", shots::check_werewolf_night},
     {"werewolf_day", shots::check_werewolf_day},
     {"werewolf_chat", shots::check_werewolf_chat},
     {"werewolf_restart", shots::check_werewolf_restart},
     {"zombies", shots::check_zombies},
+    {"monster", shots::check_monster},
 };
 
 int usage() {

@@ -27,3 +27,14 @@ take_shot() {
     fi
     rm -rf "$user_dir"
 }
+
+# shoot_and_check <sandtide> <build dir> <shot> [options…] takes the shot into
+# <build dir>/screenshots/<shot>.png and runs its pixel checks.
+shoot_and_check() {
+    local exe="$1" build="$2" shot="$3"
+    shift 3
+    mkdir -p "$build/screenshots"
+    take_shot "$exe" "$shot" "$build/screenshots/$shot.png" "$@"
+    "$build/shot_check" "$shot" "$build/screenshots/$shot.png"
+    echo "$shot: $build/screenshots/$shot.png"
+}

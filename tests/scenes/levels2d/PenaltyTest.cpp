@@ -3,10 +3,9 @@
 // the way back with its cost.
 #include <cmath>
 
-#include "scenes/Main.h"
 #include "scenes/levels2d/Penalty.h"
 #include "scripts/flow/SceneRegistry.h"
-#include "tests/support/FakeSceneLoader.h"
+#include "tests/support/MainRig.h"
 #include "tests/support/WorldRig.h"
 
 class PenaltyTest : public WorldRig {
@@ -156,12 +155,7 @@ TEST_F(PenaltyTest, ASpentDoorplateSendsThePlayerThroughTheRunAndBackWithItsCost
     SceneRegistry::clear();
     SceneRegistry::add("scenes/RigLevel", [] { return std::make_unique<RigLevel>(); });
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(9); });
-    auto m = std::make_unique<Main>();
-    m->open_title_at_start = false;
-    auto fake = std::make_unique<FakeSceneLoader>();
-    fake->next = SceneLoader::State::Loaded;
-    m->set_loader(std::move(fake));
-    Main* main = tree->root()->add_child(std::move(m));
+    Main* main = add_loaded_main(tree->root());
     hud->dev_auto_dialogue = true;
 
     main->go_to("scenes/RigLevel", true);

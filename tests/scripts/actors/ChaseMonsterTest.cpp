@@ -157,6 +157,17 @@ TEST_F(ChaseMonsterTest, SeeingStartsAChaseWithItsScreamAndToastAndLosingItEndsI
     EXPECT_EQ(hud->count(SEEN_TOAST), 1);
 }
 
+TEST_F(ChaseMonsterTest, AChaserWithoutALanternAnnouncesItselfInItsOwnWords) {
+    start(facing_z(), {0, 0, 6}, [](ChaseMonster& m) {
+        m.seen_sound = "";
+        m.seen_notice = "";
+    });
+    frames(1);
+    ASSERT_TRUE(mon->chasing);
+    EXPECT_EQ(hud->count(SEEN_TOAST), 0);
+    EXPECT_TRUE(hud->toasts_seen.empty());
+}
+
 TEST_F(ChaseMonsterTest, WithoutRunningItsChaseIsHeldToAWalk) {
     start(facing_z(), {0, 0, 8}, [](ChaseMonster& m) { m.run_allowed = false; });
     frames(1);

@@ -202,7 +202,7 @@ TEST_F(StoryDirectorTest, PlayArrayRanges) {
 }
 
 TEST_F(StoryDirectorTest, PlayArrayWaitsForEachDismissalAndUnknownIdReturnsAtOnce) {
-    eng::Task<> none = sd->play_array("ch2_classroom_exam", 0, 5);
+    eng::Task<> none = sd->play_array("no_such_script", 0, 5);
     EXPECT_TRUE(none.done());
     EXPECT_TRUE(hud->said.empty());
 

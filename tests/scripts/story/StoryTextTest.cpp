@@ -69,6 +69,7 @@ TEST(StoryScript, EveryScriptHasItsLineCountsSpeakersAndNarration) {
     const std::vector<ScriptShape> shapes = {
         {"ch0_typhoon_606", 49, 9, {"小龙", "潘子", "曾亮"}, 0},
         {"ch1_dorm_hall", 84, 12, {"小龙", "潘子", "曾亮"}, 1},
+        {"ch2_classroom_exam", 16, 3, {"小龙", "潘子", "曾亮"}, 0},
         {"ch4_zengliang_highway", 40, 10, {"曾亮", "潘子", "小龙", "曾亮B"}, 0},
         {"ch5_xiaolong_werewolf", 24, 5, {"小龙", "子涵"}, 0},
         {"ch6_panzi_choice_room", 15, 5, {"潘子"}, 0},
@@ -112,7 +113,7 @@ TEST(StoryScript, EveryScriptHasItsLineCountsSpeakersAndNarration) {
 }
 
 TEST(StoryScript, UnknownIdHasNoScript) {
-    EXPECT_EQ(StoryScript::find("ch2_classroom_exam"), nullptr);
+    EXPECT_EQ(StoryScript::find("no_such_script"), nullptr);
     EXPECT_EQ(StoryScript::find(""), nullptr);
 }
 

@@ -1,0 +1,39 @@
+// The companions' path planning over a large walk area: plan_path across a
+// 40 × 40 m yard scattered with 40 desks and a few long walls, corner to
+// corner (the grid derived anew, the search, the smoothing).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/Rng.h"
+#include "scripts/world/WalkGrid.h"
+
+namespace {
+
+std::vector<eng::Rect2> yard_blocks() {
+    std::vector<eng::Rect2> out;
+    eng::Rng rng(40);
+    for (int i = 0; i < 40; ++i)
+        out.emplace_back(float(rng.randf_range(-18.0, 16.0)), float(rng.randf_range(-18.0, 16.0)), 1.2f, 0.7f);
+    // Long walls with gaps, so the path must wind.
+    out.emplace_back(-20.0f, -8.0f, 30.0f, 0.3f);
+    out.emplace_back(-10.0f, 4.0f, 30.0f, 0.3f);
+    out.emplace_back(2.0f, -20.0f, 0.3f, 10.0f);
+    return out;
+}
+
+}  // namespace
+
+void BM_PlanPathAcrossFortyMetres(benchmark::State& state) {
+    const eng::Rect2 area(-20.0f, -20.0f, 40.0f, 40.0f);
+    const std::vector<eng::Rect2> blocks = yard_blocks();
+    size_t points = 0;
+    for (auto _ : state) {
+        const WalkGrid grid(area, blocks);
+        const std::vector<glm::vec3> path = grid.plan({-19.0f, 0.0f, -19.0f}, {19.0f, 0.0f, 19.0f});
+        points = path.size();
+        benchmark::DoNotOptimize(path.data());
+    }
+    state.counters["points"] = double(points);
+}
+BENCHMARK(BM_PlanPathAcrossFortyMetres)->Unit(benchmark::kMicrosecond);
