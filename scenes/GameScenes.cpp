@@ -8,6 +8,7 @@
 #include "scenes/dev/MonsterYard.h"
 #include "scenes/dev/StoryStage.h"
 #include "scenes/dev/TestLevel.h"
+#include "scenes/dev/WeaponYard.h"
 #include "scenes/dev/ZombieYard.h"
 #include "scenes/levels2d/Penalty.h"
 #include "scenes/levels2d/werewolf/Werewolf.h"
@@ -33,4 +34,6 @@ void register_game_scenes() {
     SceneRegistry::add(MonsterYard::PATH, [] { return std::make_unique<MonsterYard>(); });
     // Developer arena of zombie waves, opened with --scene=scenes/ZombieYard.
     SceneRegistry::add(ZombieYard::PATH, [] { return std::make_unique<ZombieYard>(); });
+    // Developer weapon range, opened with --scene=scenes/WeaponYard.
+    SceneRegistry::add(WeaponYard::PATH, [] { return std::make_unique<WeaponYard>(); });
 }

@@ -17,6 +17,7 @@
 #include "scripts/hud/HudPlayer.h"
 #include "scripts/hud/HudWorld.h"
 #include "scripts/hud/widgets/ItemSlot.h"
+#include "scripts/hud/widgets/VitalsWidget.h"
 #include "scripts/state/GameState.h"
 #include "scripts/ui/UIStyle.h"
 
@@ -112,7 +113,9 @@ void HudItems::layout() {
         _slots[size_t(i)]->set_size({side, h});
     }
     const float dh = DRINK_CAPTION_SIZE + 12.0f + DRINK_TRACK_H;
-    _drink->set_position({std::round((screen.x - DRINK_W) * 0.5f), screen.y - BOTTOM - h - 10.0f - dh});
+    // Above the stamina strip, which sits right over the bar.
+    const float over = float(VitalsWidget::H) + 8.0f;
+    _drink->set_position({std::round((screen.x - DRINK_W) * 0.5f), screen.y - BOTTOM - h - over - dh});
     _drink->set_size({DRINK_W, dh});
 }
 

@@ -50,7 +50,7 @@ void ItemSlot::empty() {
 
 eng::Color ItemSlot::border_color() const {
     switch (draw_mode()) {
-        case DrawMode::Disabled: return UIStyle::PAPER_DARK.with_alpha(0.45f);
+        case DrawMode::Disabled: return UIStyle::PAPER_DARK.with_alpha(0.3f);
         case DrawMode::Pressed:
         case DrawMode::HoverPressed: return UIStyle::BLOOD;
         case DrawMode::Hover: return UIStyle::GOLD;
@@ -61,9 +61,13 @@ eng::Color ItemSlot::border_color() const {
 
 void ItemSlot::draw(eng::Canvas& c) {
     const glm::vec2 s = size();
+    if (id.empty()) {
+        // An empty slot is only a faint frame: the view behind stays visible.
+        c.draw_rect({1, 1, s.x - 2, s.y - 2}, border_color(), false, 2.0f);
+        return;
+    }
     c.draw_rect({0, 0, s.x, s.y}, is_disabled() ? UIStyle::BUTTON_FILL.with_alpha(0.55f) : UIStyle::BUTTON_FILL);
     c.draw_rect({1, 1, s.x - 2, s.y - 2}, border_color(), false, 2.0f);
-    if (id.empty()) return;
     const std::shared_ptr<eng::Font> font = UIStyle::font();
     const float caption_h = font ? font->line_height(CAPTION_SIZE) : 16.0f;
     // The picture area: the slot less its caption line, square, centred.
