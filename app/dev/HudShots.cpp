@@ -6,6 +6,7 @@
 #include "app/dev/EnemyShots.h"
 #include "app/dev/LevelShots.h"
 #include "app/dev/StoryShots.h"
+#include "app/dev/WeaponShots.h"
 #include "app/dev/WerewolfShots.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
@@ -45,7 +46,8 @@ public:
 bool HudShots::known(const std::string& name) {
     return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene" ||
            name == "map" || name == "map_flipped" || ControlShots::known(name) || StoryShots::known(name) ||
-           LevelShots::known(name) || EnemyShots::known(name) || WerewolfShots::known(name);
+           LevelShots::known(name) || EnemyShots::known(name) || WerewolfShots::known(name) ||
+           WeaponShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
@@ -64,6 +66,10 @@ void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, i
     }
     if (EnemyShots::known(name)) {
         EnemyShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
+    if (WeaponShots::known(name)) {
+        WeaponShots::stage(name, tree, frame, capture_frame);
         return;
     }
     if (LevelShots::known(name)) {

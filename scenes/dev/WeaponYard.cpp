@@ -24,14 +24,8 @@ const eng::Color RING(0.62f, 0.1f, 0.08f, 1.0f);
 const eng::Color POST(0.32f, 0.22f, 0.14f, 1.0f);
 const eng::Color CRATE(0.3f, 0.36f, 0.24f, 1.0f);
 
-void toast(const std::string& text, eng::Color color) {
+void say(const std::string& text, eng::Color color) {
     if (HUD* hud = HUD::get()) hud->notify(text, color);
-}
-
-template <class... A, class F>
-void hook(std::vector<std::function<void()>>& list, eng::Signal<A...>& sig, const eng::Node* owner, F fn) {
-    const eng::Connection c = sig.connect(owner, std::move(fn));
-    list.push_back([&sig, c] { sig.disconnect(c); });
 }
 }  // namespace
 
@@ -68,7 +62,7 @@ void WeaponYard::_ammo_box(glm::vec3 pos) {
             if (!player) return;
             player->add_ammo(AMMO_BOX_ROUNDS);
             AudioDirector::sfx("pickup", -4.0, 0.9);
-            toast(eng::format("捡起一箱子弹。备弹 %d 发。", player->gun_reserve), hud_palette::GOLD);
+            say(eng::format("捡起一箱子弹。备弹 %d 发。", player->gun_reserve), hud_palette::GOLD);
             _show_ammo();
             if (HUD* hud = HUD::get()) hud->refresh_items();
             if (eng::Node3D* b = weak.get()) b->queue_free();
@@ -104,19 +98,13 @@ void WeaponYard::build_scene() {
     }
     if (player) player->gun_enabled = true;
     if (HUD* hud = HUD::get()) {
-        hook(_disconnects, hud->gun_pressed, this, [this] { toggle_gun(); });
-        hook(_disconnects, hud->knife_pressed, this, [this] { toggle_knife(); });
-        hook(_disconnects, hud->fire_pressed, this, [this] { shoot(); });
-        hook(_disconnects, hud->reload_pressed, this, [this] { reload(); });
+        hook_hud(hud->gun_pressed, [this] { toggle_gun(); });
+        hook_hud(hud->knife_pressed, [this] { toggle_knife(); });
+        hook_hud(hud->fire_pressed, [this] { shoot(); });
+        hook_hud(hud->reload_pressed, [this] { reload(); });
         hud->set_actions(_current_actions());
         hud->refresh_items();
     }
-}
-
-void WeaponYard::exit_tree() {
-    for (const std::function<void()>& d : _disconnects) d();
-    _disconnects.clear();
-    WorldBase::exit_tree();
 }
 
 eng::Array WeaponYard::_current_actions() const {
@@ -149,7 +137,7 @@ bool WeaponYard::shoot() {
     const bool melee = player->is_melee();
     if (!player->fire()) {
         if (!melee && player->is_gun_out() && player->gun_ammo <= 0 && !player->is_reloading())
-            toast("弹匣空了，按「换弹」。", hud_palette::PAPER_DIM);
+            say("弹匣空了，按「换弹」。", hud_palette::PAPER_DIM);
         return false;
     }
     // The shot's line: from the camera along the view, as far as the weapon reaches.
@@ -175,6 +163,6 @@ bool WeaponYard::shoot() {
 
 void WeaponYard::reload() {
     if (!player) return;
-    if (player->reload()) toast("换弹……", hud_palette::PAPER_DIM);
+    if (player->reload()) say("换弹……", hud_palette::PAPER_DIM);
     _show_ammo();
 }

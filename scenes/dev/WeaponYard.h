@@ -7,8 +7,6 @@
 // Open it with `sandtide --scene=scenes/WeaponYard`. The tests and the
 // shots play it through the same buttons a player presses.
 #include <array>
-#include <functional>
-#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -33,7 +31,6 @@ public:
 
     WeaponYard();
     void build_scene() override;
-    void exit_tree() override;
     eng::Array _current_actions() const override;
 
     // The buttons' work: the gun slot draws or holsters, the knife slot swaps
@@ -56,5 +53,4 @@ private:
 
     std::array<eng::CollisionObject3D*, 3> _boards{};
     std::array<eng::Label3D*, 3> _counters{};
-    std::vector<std::function<void()>> _disconnects;
 };

@@ -29,20 +29,6 @@ namespace {
 constexpr const char* ARMS_PATH = "assets/models/props/psx_arms/scene.gltf";
 constexpr const char* GUARD = "ArmsRig|guard_idle";
 
-eng::Skeleton* first_skeleton(eng::Node* n) {
-    if (auto* s = dynamic_cast<eng::Skeleton*>(n)) return s;
-    for (const eng::NodePtr& c : n->children())
-        if (eng::Skeleton* s = first_skeleton(c.get())) return s;
-    return nullptr;
-}
-
-eng::AnimationPlayer* first_player(eng::Node* n) {
-    if (auto* p = dynamic_cast<eng::AnimationPlayer*>(n)) return p;
-    for (const eng::NodePtr& c : n->children())
-        if (eng::AnimationPlayer* p = first_player(c.get())) return p;
-    return nullptr;
-}
-
 glm::mat4 orthonormal(const glm::mat4& m) {
     glm::mat4 out(1.0f);
     const glm::quat q = glm::normalize(glm::quat_cast(glm::mat3(m)));
@@ -78,8 +64,8 @@ void FPSPlayer::_build_fists() {
     m->set_scale(glm::vec3(0.22f));
     m->set_position({0.0f, -0.88f, -0.02f});
     _style_view_meshes(m, eng::Array{});
-    _fist_skeleton = first_skeleton(m);
-    _fist_anim = first_player(m);
+    _fist_skeleton = m->find_child_of_type<eng::Skeleton>();
+    _fist_anim = m->find_child_of_type<eng::AnimationPlayer>();
     if (_fist_anim) {
         if (eng::Animation* guard = _fist_anim->get_animation(GUARD)) guard->loop = true;
         _fist_anim->play(GUARD);

@@ -93,20 +93,6 @@ bool frame_of(glm::vec3 forward, glm::vec3 up, glm::mat3& out) {
     return true;
 }
 
-eng::Skeleton* first_skeleton(eng::Node* n) {
-    if (auto* s = dynamic_cast<eng::Skeleton*>(n)) return s;
-    for (const eng::NodePtr& c : n->children())
-        if (eng::Skeleton* s = first_skeleton(c.get())) return s;
-    return nullptr;
-}
-
-eng::AnimationPlayer* first_player(eng::Node* n) {
-    if (auto* p = dynamic_cast<eng::AnimationPlayer*>(n)) return p;
-    for (const eng::NodePtr& c : n->children())
-        if (eng::AnimationPlayer* p = first_player(c.get())) return p;
-    return nullptr;
-}
-
 Build::MaterialPtr overlay_mat(eng::Color c) {
     auto m = Build::mat(c)->duplicate();
     m->no_depth_test = true;
@@ -204,8 +190,8 @@ void FPSPlayer::_build_gun() {
     scene.release();
     _gun_model = gun->add_child(std::unique_ptr<eng::Node3D>(model3d));
     _style_view_meshes(_gun_model, row.get_array("hide_contains"));
-    _gun_skeleton = first_skeleton(_gun_model);
-    _gun_anim = first_player(_gun_model);
+    _gun_skeleton = _gun_model->find_child_of_type<eng::Skeleton>();
+    _gun_anim = _gun_model->find_child_of_type<eng::AnimationPlayer>();
     auto* view_light = gun->make_child<eng::OmniLight3D>("ViewLight");
     view_light->color = eng::Color(0.92f, 0.94f, 1.0f, 1.0f);
     view_light->energy = 1.4f;

@@ -13,18 +13,13 @@
 #include "scripts/world/Build.h"
 #include "tests/support/WorldRig.h"
 
-class WeaponYardRun : public WorldRig {
+class WeaponYardRun : public ModelWorldRig {
 protected:
     void SetUp() override {
-        WorldRig::SetUp();
-        Build::use_model_files();
+        ModelWorldRig::SetUp();
         yard = add_level(std::make_unique<WeaponYard>());
         p = yard->player;
         frames(3);
-    }
-    void TearDown() override {
-        WorldRig::TearDown();
-        Build::set_model_loader(nullptr);
     }
     // Presses the bar's slot showing this item (a short press: a use).
     void press_slot(const std::string& id) {

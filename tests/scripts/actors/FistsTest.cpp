@@ -8,16 +8,8 @@
 #include "scripts/world/Build.h"
 #include "tests/support/WorldRig.h"
 
-class FistsTest : public WorldRig {
+class FistsTest : public ModelWorldRig {
 protected:
-    void SetUp() override {
-        WorldRig::SetUp();
-        Build::use_model_files();
-    }
-    void TearDown() override {
-        WorldRig::TearDown();
-        Build::set_model_loader(nullptr);
-    }
     FPSPlayer* start() {
         level = add_level([](RigLevel& l) {
             Build::collider(&l, {40.0f, 0.2f, 40.0f}, {0.0f, -0.1f, 0.0f});

@@ -23,16 +23,8 @@ bool finite(const glm::mat4& m) {
 
 }  // namespace
 
-class WeaponViewTest : public WorldRig {
+class WeaponViewTest : public ModelWorldRig {
 protected:
-    void SetUp() override {
-        WorldRig::SetUp();
-        Build::use_model_files();
-    }
-    void TearDown() override {
-        WorldRig::TearDown();
-        Build::set_model_loader(nullptr);
-    }
     FPSPlayer* start(const char* weapon = "m4a1") {
         gs->selected_weapon = weapon;
         level = add_level([](RigLevel& l) {
