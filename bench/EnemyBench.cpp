@@ -69,6 +69,10 @@ void BM_ThirtyZombiesPhysicsStep(benchmark::State& state) {
     s.tree.step_frames(30);
     std::vector<Zombie*> all;
     for (const eng::Weak<Zombie>& z : yard->_zombies) all.push_back(z.get());
+    // The strikes land but never end the run (a game-over panel would hold them all still).
+    GameState* gs = GameState::get();
+    gs->max_hp = 1 << 30;
+    gs->hp = gs->max_hp;
     eng::SceneTree& t = s.tree;
     const double dt = t.physics_dt();
     double a = 0.0;

@@ -1,6 +1,7 @@
 // The companions' path planning over a large walk area: plan_path across a
-// 40 × 40 m yard scattered with 40 desks and a few long walls, corner to
-// corner (the grid derived anew, the search, the smoothing).
+// 40 × 40 m yard scattered with 40 desks, corner to corner (the grid derived
+// anew, the search, the smoothing); and the same yard with three long walls
+// that make the search wind through most of its 161 × 161 points.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -10,11 +11,12 @@
 
 namespace {
 
-std::vector<eng::Rect2> yard_blocks() {
+std::vector<eng::Rect2> yard_blocks(bool walls) {
     std::vector<eng::Rect2> out;
     eng::Rng rng(40);
     for (int i = 0; i < 40; ++i)
         out.emplace_back(float(rng.randf_range(-18.0, 16.0)), float(rng.randf_range(-18.0, 16.0)), 1.2f, 0.7f);
+    if (!walls) return out;
     // Long walls with gaps, so the path must wind.
     out.emplace_back(-20.0f, -8.0f, 30.0f, 0.3f);
     out.emplace_back(-10.0f, 4.0f, 30.0f, 0.3f);
@@ -24,9 +26,10 @@ std::vector<eng::Rect2> yard_blocks() {
 
 }  // namespace
 
+// `state.range(0)`: 0 a yard of desks, 1 the same with three long walls to wind round.
 void BM_PlanPathAcrossFortyMetres(benchmark::State& state) {
     const eng::Rect2 area(-20.0f, -20.0f, 40.0f, 40.0f);
-    const std::vector<eng::Rect2> blocks = yard_blocks();
+    const std::vector<eng::Rect2> blocks = yard_blocks(state.range(0) != 0);
     size_t points = 0;
     for (auto _ : state) {
         const WalkGrid grid(area, blocks);
@@ -36,4 +39,4 @@ void BM_PlanPathAcrossFortyMetres(benchmark::State& state) {
     }
     state.counters["points"] = double(points);
 }
-BENCHMARK(BM_PlanPathAcrossFortyMetres)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlanPathAcrossFortyMetres)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

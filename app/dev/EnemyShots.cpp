@@ -37,7 +37,7 @@ void EnemyShots::stage(const std::string& name, eng::SceneTree& tree, int frame,
             ChaseMonster* m = yard->monster;
             m->active = false;
             m->reset_to(yard->player->global_position() + glm::vec3(0.3f, 0.0f, -3.6f));
-            m->set_yaw(0.0f);
+            m->set_yaw(1.1f);  // half turned, so its lantern shows beside its head
             yard->player->pitch = 0.22;
             yard->player->apply_view();
         }

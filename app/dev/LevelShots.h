@@ -8,6 +8,11 @@
 //   prologue_turned[_2d]   room 606 where the turn leaves it, the red moon outside
 //   dormhall[_2d]          the hall from near its closed end, down toward the stairs
 //   classroom[_2d]         the classroom and its board (front in 3D, the tasks in 2D)
+//   mind_hub               the mind trials' hub, the deep sea passed, two doors open
+//   mind_hub_blood         the hub with the three true fragments: the blood-moon door
+//   deep_sea               the torch on the beast, the stare half done, oxygen low
+//   theater                the second act under way, whispers over the stage
+//   mailboxes              past the first two meetings, the road narrowed once, cracked
 #include <string>
 
 namespace eng {

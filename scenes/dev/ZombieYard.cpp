@@ -55,6 +55,8 @@ void ZombieYard::build_scene() {
     }
     if (HUD* hud = HUD::get()) {
         hud->set_actions(_current_actions());
+        // The minimap takes the doorplate widget's place; there is no doorplate here.
+        hud->set_timer_visible(false);
         hud->show_free_map(true);
     }
 }

@@ -12,12 +12,10 @@
 #include "engine/core/SceneTree.h"
 #include "engine/os/OS.h"
 #include "engine/physics/CollisionShape.h"
-#include "engine/render/Material.h"
-#include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/OmniLight3D.h"
 #include "engine/scene3d/PhysicsSpace.h"
-#include "engine/scene3d/PrimitiveMesh.h"
 #include "scripts/actors/FigureAnimator.h"
+#include "scripts/actors/RigAnim.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
@@ -71,27 +69,13 @@ ChaseMonster::~ChaseMonster() = default;
 // --- building ------------------------------------------------------------------------------
 
 void ChaseMonster::_build_figure() {
-    // The procedural lantern bearer: a dark robe and hood with the lantern
-    // held up in front. The imported monster with its rig replaces it once
-    // the scene builder can load it; both carry the light "Glow".
-    auto* root = make_child<eng::Node3D>("LanternMonster");
-    Build::box(root, {0.55f, 1.6f, 0.4f}, {0.0f, 0.95f, 0.0f}, eng::Color(0.035f, 0.03f, 0.04f, 1.0f));
-    Build::box(root, {0.35f, 0.7f, 0.3f}, {0.0f, 1.85f, 0.05f}, eng::Color(0.02f, 0.02f, 0.025f, 1.0f));
-    const glm::vec3 lamp(0.0f, 2.2f, 0.1f);
-    auto* bulb = Build::sphere(root, 0.28f, lamp, eng::Color(1.0f, 0.5f, 0.26f, 1.0f), 4.0);
-    bulb->set_name("Lamp");
-    auto halo_mat = std::make_shared<eng::Material>();
-    halo_mat->albedo = eng::Color(1.0f, 0.3f, 0.1f, 0.18f);
-    halo_mat->alpha_blend = true;
-    halo_mat->emission_enabled = true;
-    halo_mat->emission = eng::Color(1.0f, 0.3f, 0.1f, 1.0f);
-    halo_mat->emission_energy = 1.8f;
-    halo_mat->cast_shadow = false;
-    auto* halo = root->make_child<eng::MeshInstance3D>("Halo", eng::PrimitiveMesh::sphere(0.34f, 0.68f, halo_mat));
-    halo->set_position(lamp);
-    _glow = Build::light(root, lamp, eng::Color(1.0f, 0.4f, 0.2f, 1.0f), 4.5f, 14.0f);
-    _glow->set_name("Glow");
-    _figure = root;
+    // The imported monster with its clips when the model loads, else the
+    // procedural lantern bearer; both carry the lantern's light "Glow".
+    _figure = Build::lantern_monster(this, glm::vec3(0.0f));
+    if (!_figure) return;
+    _glow = dynamic_cast<eng::OmniLight3D*>(_figure->find_child("Glow"));
+    if (_figure->has_meta("lamp_rig"))
+        _lamp_rig = dynamic_cast<eng::Node3D*>(_figure->find_child(_figure->get_meta("lamp_rig").as_text(), false));
 }
 
 void ChaseMonster::enter_tree() {
@@ -103,8 +87,11 @@ void ChaseMonster::enter_tree() {
 
 void ChaseMonster::ready() {
     // The monster sets its animator's pace itself.
-    if (!_anim && _figure)
-        if (auto* anim = _figure->find_child_of_type<FigureAnimator>()) _anim = anim;
+    if (!_anim && _figure) {
+        FigureAnimator* anim = Build::anim_any(_figure);
+        if (!anim) anim = _figure->find_child_of_type<FigureAnimator>();
+        if (anim) _anim = anim;
+    }
     if (FigureAnimator* a = _anim.get()) a->auto_move = false;
     if (!_alarm) {
         AudioDirector* audio = AudioDirector::get();
@@ -309,7 +296,7 @@ void ChaseMonster::physics_process(double dt) {
     // 4. The bob of the walk and the lantern's flicker.
     if (_figure) {
         const double bob =
-            anim ? std::abs(std::sin(anim->phase * GAIT_STRIDE)) * 0.035 * std::clamp(anim->speed, 0.0, 1.0) : 0.0;
+            anim ? std::abs(std::sin(anim->phase * RigAnim::STRIDE)) * 0.035 * std::clamp(anim->speed, 0.0, 1.0) : 0.0;
         glm::vec3 fp = _figure->position();
         fp.y = float(bob);
         _figure->set_position(fp);
@@ -732,5 +719,7 @@ void ChaseMonster::_alarm_step(double dt) {
 void ChaseMonster::_lamp_step() {
     eng::Node3D* lamp = _lamp_rig.get();
     if (!lamp) return;
-    lamp->set_global_position(global_position() + glm::vec3(0.0f, 1.86f, 0.0f) - facing() * 0.12f);
+    // Held up before it, where the figure carries it: behind its back the
+    // body would hide the lantern from whoever it hunts.
+    lamp->set_global_position(global_position() + glm::vec3(0.0f, 1.86f, 0.0f) + facing() * 0.12f);
 }

@@ -55,7 +55,6 @@ public:
     static constexpr double HEAR_RUN = 13.0;        // m: a running player is heard within this
     static constexpr double HEAR_WALK = 5.6;        // m: a walking one within this
     static constexpr double HEAR_MIN_SPEED = 1.2;   // m/s: slower than this makes no noise
-    static constexpr double GAIT_STRIDE = 1.9;      // the rig animator's stride (its phase × this is one step)
 
     ChaseMonster();
     ~ChaseMonster() override;

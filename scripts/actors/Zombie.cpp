@@ -18,6 +18,9 @@
 #include "engine/scene3d/PrimitiveMesh.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/actors/FigureAnimator.h"
+#include "scripts/actors/ModelAnim.h"
+#include "scripts/actors/RigAnim.h"
+#include "scripts/world/HumanOptions.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/state/GameState.h"
@@ -59,6 +62,11 @@ void lowest_mesh_point(const eng::Node* n, float& lo) {
 
 }  // namespace
 
+const std::map<std::string, std::string> Zombie::ZOMBIE_CLIPS = {
+    {"idle", "mixamo"}, {"walk", "mixamo"}, {"run", "mixamo"}, {"attack", "mixamo"}};
+const std::map<std::string, std::string> Zombie::TVMAN_CLIPS = {
+    {"idle", "_idle"}, {"walk", "_walk"}, {"run", "_run"}, {"attack", "_attack"}};
+
 Zombie::Zombie() : eng::CharacterBody3D("Zombie", RADIUS, CAPSULE) {
     set_layer(eng::collision_layer::ENEMY);
     set_mask(LEVEL | eng::collision_layer::PLAYER | eng::collision_layer::ENEMY);
@@ -97,10 +105,52 @@ void Zombie::_build() {
 }
 
 void Zombie::_build_figure() {
-    // The procedural figure stands in for the imported models (their rig
-    // animator drives the walk once the scene builder loads them): a
-    // greyed, blood-stained student, or a man in a dark suit with an old
-    // television for a head. Both keep the procedural speeds.
+    const std::string path = is_tv_man() ? MODEL_TVMAN : MODEL;
+    auto* holder = make_child<eng::Node3D>("Visual");
+    visual = holder;
+    ModelAnim* clips = nullptr;
+    if (eng::Node3D* body = Build::fit_model(holder, path, height())) {
+        Build::tame_human_material(body);
+        clips = Build::attach_model_anim(holder, body, is_tv_man() ? TVMAN_CLIPS : ZOMBIE_CLIPS);
+    }
+    if (clips) {
+        // Ground speeds of the clips at rate 1, and the pace that matches them.
+        if (is_tv_man()) {
+            clips->clip_speed = {{"walk", TVMAN_WALK_NATIVE}, {"run", TVMAN_WALK_NATIVE * RUN_RATE}};
+            SPEED = TVMAN_WALK_NATIVE * 0.95;
+            RUN_SPEED = TVMAN_WALK_NATIVE * 1.6;
+        } else {
+            clips->clip_speed = {{"walk", WALK_NATIVE}, {"run", RUN_NATIVE}};
+            SPEED = WALK_NATIVE * WALK_RATE;
+            RUN_SPEED = RUN_NATIVE * RUN_RATE;
+        }
+        clips->walk_speed = SPEED;
+        _anim = clips;
+        _model_anim = clips;
+    } else {
+        // No clips: the model on the rig animator, or the stand-in when it is missing.
+        remove_child(holder);
+        visual = nullptr;
+        HumanOptions o;
+        o.flavor = 3;
+        o.seed = eng::randf_range(0.0, 9.0);
+        eng::Node3D* fig = Build::human(this, glm::vec3(0.0f), path, height(), 0.0, o);
+        if (fig && Build::anim_of(fig)) {
+            fig->set_name("Visual");
+            visual = fig;
+            _anim = Build::anim_of(fig);
+        } else {
+            if (fig) remove_child(fig);
+            _build_stand_in();
+        }
+    }
+    if (FigureAnimator* a = _anim.get()) a->auto_move = false;
+}
+
+void Zombie::_build_stand_in() {
+    // Without the model files: a greyed, blood-stained student, or a man in
+    // a dark suit with an old television for a head. Both keep the
+    // procedural speeds.
     auto* holder = make_child<eng::Node3D>("Visual");
     visual = holder;
     const float seed = float(eng::randf());
@@ -158,10 +208,6 @@ void Zombie::_build_figure() {
         Build::cyl(body, 0.008f, 0.22f, {-0.08f, hy + 0.27f, -0.02f}, eng::Color(0.2f, 0.2f, 0.2f, 1.0f), 4);
         Build::cyl(body, 0.008f, 0.22f, {0.1f, hy + 0.27f, -0.02f}, eng::Color(0.2f, 0.2f, 0.2f, 1.0f), 4);
         Build::cyl(body, 0.09f, 0.08f, {0.0f, hy - 0.22f, 0.0f}, eng::Color(0.1f, 0.1f, 0.12f, 1.0f), 8);
-    }
-    if (auto* anim = holder->find_child_of_type<FigureAnimator>()) {
-        _anim = anim;
-        anim->auto_move = false;
     }
 }
 
@@ -309,6 +355,7 @@ void Zombie::physics_process(double dt) {
             if (glm::length(sum) > 1e-5f) heading = glm::normalize(sum);
         }
         double s = (speed_mul > 1.2 ? RUN_SPEED : SPEED) * speed_mul;
+        if (const ModelAnim* m = _model_anim.get()) s = std::min(s, m->speed_limit());
         if (stalled_now) s = 0.0;
         _commanded = s;
         velocity.x = heading.x * float(s);
@@ -444,6 +491,7 @@ void Zombie::_die() {
         a->speed = 0.0;
         a->lunge = 0.0;
     }
+    if (ModelAnim* m = _model_anim.get()) m->freeze();
     if (_bar) _bar->hide();
     if (visual) {
         // Onto its back.

@@ -10,6 +10,7 @@
 // no shadows). A level sets `variant` and `low_detail`, adds it (it builds
 // itself then), calls setup and listens to `died`; weapons call hit, the
 // boss's command calls obey.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,7 @@ class Material;
 }  // namespace eng
 
 class FigureAnimator;
+class ModelAnim;
 
 class Zombie : public eng::CharacterBody3D {
 public:
@@ -58,6 +60,9 @@ public:
     static constexpr double AVOID_RANGE = 26.0;      // m: nearer than this it steers round walls
     static constexpr double OBEY_MUL = 1.75;
     static constexpr const char* GROUP = "zombies";
+    // The clip roles of each model.
+    static const std::map<std::string, std::string> ZOMBIE_CLIPS;
+    static const std::map<std::string, std::string> TVMAN_CLIPS;
 
     Zombie();
     ~Zombie() override;
@@ -114,6 +119,7 @@ public:
 private:
     void _build();
     void _build_figure();
+    void _build_stand_in();
     void _build_bar();
     void _build_blood();
     void _refresh_bar();
@@ -143,4 +149,5 @@ private:
     std::shared_ptr<eng::Material> _fill_mat;
     eng::CPUParticles3D* _blood = nullptr;
     eng::Weak<FigureAnimator> _anim;
+    eng::Weak<ModelAnim> _model_anim;
 };

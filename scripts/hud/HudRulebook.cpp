@@ -17,6 +17,7 @@
 #include "scripts/hud/HudModal.h"
 #include "scripts/hud/HudView.h"
 #include "scripts/hud/HudWait.h"
+#include "scripts/hud/HudWorld.h"
 #include "scripts/hud/widgets/RuleCardView.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
@@ -231,6 +232,7 @@ eng::Task<> HudRulebook::_show(eng::Node*, eng::Weak<HUD> hud, std::shared_ptr<O
 
 eng::Task<> HudRulebook::open_rulebook() {
     if (_hud.modal_open || _hud.dialogue_active) return done_now();
+    if (HudWorld* w = _hud.world_hooks(); w && w->refuse_rulebook()) return done_now();
     eng::Node* level = _hud.world.get();
     return _book(HudWait::owner_for(level, &_hud), eng::Weak<HUD>(&_hud), nullptr);
 }

@@ -253,6 +253,9 @@ void HudView::sync() {
     if (_doorplate) _doorplate->set_visible(_hud.timer_visible);
     if (_vitals) _vitals->set_visible(_hud.stamina_visible);
     if (_hide_exit) _hide_exit->set_visible(_hud.hide_exit_visible);
+    // A flat level has no view to aim along, and nothing is aimed at while
+    // pointer input goes to a level's own controls.
+    if (_crosshair) _crosshair->set_visible(!_hud._flat_look && _hud.routing.look_layer_active);
     // The room chat takes the top right: the fragment row goes for good and
     // the pause button stands left of the chat button.
     if (_hud.chat.built()) {

@@ -48,6 +48,11 @@ public:
     };
     virtual std::vector<ZombieMark> zombie_marks() const { return {}; }
 
+    // Asked when the player reaches for the rule book (its key or button): a
+    // level that keeps the book closed (the theatre while its play runs)
+    // answers true, and the book stays shut.
+    virtual bool refuse_rulebook() { return false; }
+
     // Puts an item the player dropped from the item bar on the floor ahead.
     virtual bool offers_drop_item_to_ground() const { return false; }
     virtual void drop_item_to_ground(const std::string& /*id*/) {}

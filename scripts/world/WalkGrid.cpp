@@ -72,9 +72,32 @@ bool WalkGrid::clear_line(glm::vec3 a, glm::vec3 b) const {
     const glm::vec3 d(b.x - a.x, 0.0f, b.z - a.z);
     const int n = int(std::ceil(glm::length(d) / LINE_STEP));
     if (n <= 0) return true;
-    for (int i = 1; i < n; ++i) {
-        const glm::vec3 p = a + d * (float(i) / float(n));
-        if (blocked(p)) return false;
+    // Only the samples each obstacle's span along the line can hold are
+    // tested: the span comes from the slabs, widened by a sample each way so
+    // rounding never drops one, and the point test itself decides.
+    for (const eng::Rect2& g : _grown) {
+        double t0 = 0.0, t1 = 1.0;
+        bool misses = false;
+        const float lo[2] = {g.x, g.y}, hi[2] = {g.x + g.w, g.y + g.h};
+        const float from[2] = {a.x, a.z}, dir[2] = {d.x, d.z};
+        for (int k = 0; k < 2 && !misses; ++k) {
+            if (dir[k] == 0.0f) {
+                misses = from[k] < lo[k] || from[k] >= hi[k];
+                continue;
+            }
+            double ta = (double(lo[k]) - from[k]) / dir[k], tb = (double(hi[k]) - from[k]) / dir[k];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            misses = t0 > t1;
+        }
+        if (misses) continue;
+        const int i0 = std::max(1, int(std::floor(t0 * n)) - 1);
+        const int i1 = std::min(n - 1, int(std::ceil(t1 * n)) + 1);
+        for (int i = i0; i <= i1; ++i) {
+            const glm::vec3 p = a + d * (float(i) / float(n));
+            if (g.contains({p.x, p.z})) return false;
+        }
     }
     return true;
 }
@@ -101,14 +124,17 @@ std::vector<glm::vec3> WalkGrid::smooth(glm::vec3 from, glm::vec3 to, const std:
 }
 
 std::vector<glm::ivec2> WalkGrid::cell_path(glm::ivec2 from, glm::ivec2 to) const {
-    eng::AStarGrid grid;
-    grid.set_region({0, 0}, {_cols, _rows});
-    grid.diagonal_mode = eng::AStarGrid::DiagonalMode::OnlyIfNoObstacles;
-    grid.compute_heuristic = eng::AStarGrid::Heuristic::Euclidean;  // 1 straight, √2 across
-    grid.estimate_heuristic = eng::AStarGrid::Heuristic::Octile;
+    // One search grid per thread, kept between plans: its scratch is reused
+    // when the grid's size has not changed.
+    thread_local eng::AStarGrid grid;
+    if (grid.region_size() != glm::ivec2(_cols, _rows) || grid.region_origin() != glm::ivec2(0)) {
+        grid.set_region({0, 0}, {_cols, _rows});
+        grid.diagonal_mode = eng::AStarGrid::DiagonalMode::OnlyIfNoObstacles;
+        grid.compute_heuristic = eng::AStarGrid::Heuristic::Euclidean;  // 1 straight, √2 across
+        grid.estimate_heuristic = eng::AStarGrid::Heuristic::Octile;
+    }
     for (int r = 0; r < _rows; ++r)
-        for (int c = 0; c < _cols; ++c)
-            if (_solid[size_t(r) * size_t(_cols) + size_t(c)]) grid.set_solid({c, r});
+        for (int c = 0; c < _cols; ++c) grid.set_solid({c, r}, _solid[size_t(r) * size_t(_cols) + size_t(c)] != 0);
     return grid.get_id_path(from, to);
 }
 

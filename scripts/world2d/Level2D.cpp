@@ -145,9 +145,16 @@ void Level2D::px(const eng::Rect2& rect, eng::Color color, float step) {
 }
 
 void Level2D::text_at(glm::vec2 pos, const std::string& s, int size, eng::Color color, Align align) {
-    if (!_canvas) return;
-    const std::shared_ptr<eng::Font> font = UIStyle::font();
-    if (!font) return;
+    _text(UIStyle::font(), pos, s, size, color, align);
+}
+
+void Level2D::display_at(glm::vec2 pos, const std::string& s, int size, eng::Color color, Align align) {
+    _text(UIStyle::display_font(), pos, s, UIStyle::display_size(size), color, align);
+}
+
+void Level2D::_text(const std::shared_ptr<eng::Font>& font, glm::vec2 pos, const std::string& s, int size,
+                    eng::Color color, Align align) {
+    if (!_canvas || !font) return;
     float x = pos.x;
     if (align != Align::Left) {
         const float w = font->measure(s, size);

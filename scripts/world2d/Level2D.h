@@ -16,6 +16,7 @@
 // of, the screen flash, the way back to the hub and the answer to death.
 // When the level is freed it hands the overlay back in its 3D form.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 
 namespace eng {
 class Canvas;
+class Font;
 struct InputEvent;
 }  // namespace eng
 
@@ -77,6 +79,9 @@ public:
     // Text with the start of its baseline at `pos` (centred on pos.x, or
     // ending there), in the shared font; no width limit.
     void text_at(glm::vec2 pos, const std::string& s, int size, eng::Color color, Align align = Align::Left);
+    // A display line (a title) the same way, in the pixel face at the size
+    // nearest `size` that its grid draws evenly.
+    void display_at(glm::vec2 pos, const std::string& s, int size, eng::Color color, Align align = Align::Center);
     // The blocky pixel figure standing on `pos`; about 112 px tall at scale 1.
     void draw_person(glm::vec2 pos, float scale, eng::Color body, eng::Color skin, eng::Color hair,
                      double walk = 0.0, const std::string& mood = "normal");
@@ -115,6 +120,8 @@ private:
     void _start();
     void _setup_net();
     void _net_tick(double delta);
+    void _text(const std::shared_ptr<eng::Font>& font, glm::vec2 pos, const std::string& s, int size,
+               eng::Color color, Align align);
 
     bool _started = false;
     eng::Canvas* _canvas = nullptr;

@@ -39,6 +39,9 @@ public:
     std::vector<eng::Array> action_sets;
     std::vector<eng::Color> flashes;
     std::vector<std::string> game_overs;
+    // Every dialogue line asked for ("who|text"), and the chapter cards' titles.
+    std::vector<std::string> lines_said;
+    std::vector<std::string> cards;
 
     void notify(std::string text, eng::Color color) override {
         toasts_seen.push_back({text, color});
@@ -55,6 +58,22 @@ public:
     void show_game_over(std::string reason) override {
         game_overs.push_back(reason);
         HUD::show_game_over(std::move(reason));
+    }
+    eng::Task<> say(std::string who, std::string text, std::string mood = "normal",
+                    std::string speaker = std::string()) override {
+        lines_said.push_back(who + "|" + text);
+        return HUD::say(std::move(who), std::move(text), std::move(mood), std::move(speaker));
+    }
+    eng::Task<> show_chapter_card(std::string title, std::string subtitle, double hold = 2.4) override {
+        cards.push_back(title + "|" + subtitle);
+        return HUD::show_chapter_card(std::move(title), std::move(subtitle), hold);
+    }
+    // Lines said whose text holds `part`.
+    int said(const std::string& part) const {
+        int n = 0;
+        for (const std::string& l : lines_said)
+            if (l.find(part) != std::string::npos) ++n;
+        return n;
     }
     int count(const std::string& text) const {
         int n = 0;

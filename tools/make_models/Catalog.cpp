@@ -12,6 +12,16 @@ const std::vector<Entry>& catalog() {
                       {{-18.0f, 5.5f, -3.0f}, {-18.0f, 4.5f, -14.0f}, 70.0f},
                       {{-30.0f, 42.0f, 40.0f}, {-18.0f, 0.0f, -8.0f}, 50.0f},
                       {{20.0f, 8.0f, -2.0f}, {10.0f, 4.0f, -10.0f}, 60.0f}}});
+        // The arena's maps, seen from above and from the player's start.
+        e.push_back({"env/parking/scene.gltf", build_parking, "gltf2", parking_textures, true,
+                     {{{0.0f, 3.4f, 68.0f}, {0.0f, 2.0f, 20.0f}, 70.0f},
+                      {{-80.0f, 120.0f, 180.0f}, {0.0f, 0.0f, 32.0f}, 50.0f}}});
+        e.push_back({"env/hl_frenzy/scene.gltf", build_hl_frenzy, "gltf2", hl_frenzy_textures, true,
+                     {{{0.0f, 3.4f, 68.0f}, {0.0f, 4.0f, 20.0f}, 70.0f},
+                      {{-100.0f, 140.0f, 200.0f}, {0.0f, 0.0f, 32.0f}, 50.0f}}});
+        e.push_back({"env/industrial_yard/scene.gltf", build_industrial_yard, "gltf2", industrial_yard_textures, true,
+                     {{{0.0f, 1.7f, 34.0f}, {0.0f, 1.5f, 10.0f}, 70.0f},
+                      {{-30.0f, 40.0f, 50.0f}, {0.0f, 0.0f, 16.0f}, 50.0f}}});
         auto person = [&](const char* path, std::function<Model()> fn, const char* format = "gltf2") {
             Entry en;
             en.path = path;

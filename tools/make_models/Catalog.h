@@ -55,5 +55,11 @@ Model build_knife();
 Model build_rifle();
 Model build_arms();
 Textures library_textures(const Model&);
+Model build_parking();
+Model build_hl_frenzy();
+Model build_industrial_yard();
+Textures parking_textures(const Model&);
+Textures hl_frenzy_textures(const Model&);
+Textures industrial_yard_textures(const Model&);
 
 }  // namespace mm

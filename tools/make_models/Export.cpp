@@ -5,7 +5,9 @@
 #include <sstream>
 #include <map>
 #include <memory>
+#include <iterator>
 #include <set>
+#include <vector>
 
 #include <assimp/Exporter.hpp>
 #include <assimp/GltfMaterial.h>
@@ -14,6 +16,7 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <glm/gtc/type_ptr.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Format.h"
 
@@ -255,6 +258,31 @@ void pin_fbx_time(const std::string& path) {
     out << text;
 }
 
+// Assimp's glTF writer leaves the bytes between some buffer views as it
+// found them in memory, so the same model could come out different from one
+// run to the next. Nothing reads those bytes: they are zeroed.
+void zero_gltf_gaps(const std::string& path) {
+    std::ifstream in(path);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("buffers") || !doc.contains("bufferViews")) return;
+    const std::string uri = doc["buffers"][0].value("uri", "");
+    if (uri.empty() || uri.rfind("data:", 0) == 0) return;
+    const std::string bin = path.substr(0, path.find_last_of('/') + 1) + uri;
+    std::ifstream bin_in(bin, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(bin_in)), std::istreambuf_iterator<char>());
+    bin_in.close();
+    std::vector<bool> used(data.size(), false);
+    for (const nlohmann::json& v : doc["bufferViews"]) {
+        if (v.value("buffer", 0) != 0) continue;
+        const size_t off = v.value("byteOffset", size_t(0)), len = v.value("byteLength", size_t(0));
+        for (size_t i = off; i < off + len && i < data.size(); ++i) used[i] = true;
+    }
+    for (size_t i = 0; i < data.size(); ++i)
+        if (!used[i]) data[i] = 0;
+    std::ofstream out(bin, std::ios::binary | std::ios::trunc);
+    out << data;
+}
+
 }  // namespace
 
 ExportResult write_model(const Model& model, const std::string& path, const std::string& format) {
@@ -267,6 +295,7 @@ ExportResult write_model(const Model& model, const std::string& path, const std:
         return out;
     }
     if (format == "fbxa") pin_fbx_time(path);
+    if (format == "gltf2") zero_gltf_gaps(path);
     out.message = check_back(model, path);
     out.ok = out.message.find("failed") == std::string::npos && out.message.find("missing") == std::string::npos &&
              out.message.find("wrote") == std::string::npos;

@@ -32,6 +32,12 @@ void check_map(const Image& img, Checks& c);
 void check_map_flipped(const Image& img, Checks& c);
 // The levels.
 void check_penalty(const Image& img, Checks& c);
+// The mind trials' hub and its trials.
+void check_mind_hub(const Image& img, Checks& c);
+void check_mind_hub_blood(const Image& img, Checks& c);
+void check_deep_sea(const Image& img, Checks& c);
+void check_theater(const Image& img, Checks& c);
+void check_mailboxes(const Image& img, Checks& c);
 void check_prologue(const Image& img, Checks& c);
 void check_prologue_2d(const Image& img, Checks& c);
 void check_prologue_turned(const Image& img, Checks& c);
@@ -40,11 +46,22 @@ void check_dormhall(const Image& img, Checks& c);
 void check_dormhall_2d(const Image& img, Checks& c);
 void check_classroom(const Image& img, Checks& c);
 void check_classroom_2d(const Image& img, Checks& c);
+void check_library(const Image& img, Checks& c);
+void check_library_2d(const Image& img, Checks& c);
 // The werewolf table at night, at the day's vote, with the chat box open and on the restart box.
 void check_werewolf_night(const Image& img, Checks& c);
 void check_werewolf_day(const Image& img, Checks& c);
 void check_werewolf_chat(const Image& img, Checks& c);
 void check_werewolf_restart(const Image& img, Checks& c);
+// The last chapters of the road, each in 3D and in the flat view.
+void check_highway(const Image& img, Checks& c);
+void check_highway_2d(const Image& img, Checks& c);
+void check_decision(const Image& img, Checks& c);
+void check_decision_2d(const Image& img, Checks& c);
+void check_playground(const Image& img, Checks& c);
+void check_playground_2d(const Image& img, Checks& c);
+void check_gate(const Image& img, Checks& c);
+void check_gate_2d(const Image& img, Checks& c);
 // The enemies in their fixture levels.
 void check_zombies(const Image& img, Checks& c);
 void check_monster(const Image& img, Checks& c);

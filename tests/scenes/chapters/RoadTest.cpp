@@ -1,10 +1,14 @@
 // The start of the road as a player meets it: from the title's new game
 // through the prologue, the dorm hall and the classroom to the library's
-// door, with the real scenes and the real scene changes, the story runner
-// playing each level.
+// door, and from the library through the mind trials' hub and its three
+// trials to the highway, with the real scenes and the real scene changes,
+// the story runner playing each level.
+#include "engine/io/UserDir.h"
+#include "engine/model/ModelCache.h"
 #include "engine/os/InputEvent.h"
 #include "scenes/GameScenes.h"
 #include "scripts/flow/SceneRegistry.h"
+#include "scripts/world/Build.h"
 #include "tests/support/MainRig.h"
 #include "tests/support/StoryRunner.h"
 #include "tests/support/WorldRig.h"
@@ -52,4 +56,36 @@ TEST_F(RoadTest, ANewGameFromTheTitleReachesTheLibrarysDoor) {
     for (const RuleCard& c : gs->rules)
         if (gs->rule_visible(c)) ++listed;
     EXPECT_EQ(listed, 5);
+}
+
+TEST_F(RoadTest, TheLibraryLeadsThroughTheHubAndItsThreeTrialsToTheHighway) {
+    SceneRegistry::clear();
+    register_game_scenes();
+    // The library's building loads; every figure keeps its procedural stand-in.
+    Build::set_model_loader([](const std::string& path) -> eng::NodePtr {
+        if (path != Build::LIBRARY_MODEL_PATH) return nullptr;
+        return eng::ModelCache::get().instance(eng::res_path(path));
+    });
+    Main* main = add_loaded_main(tree->root());
+    main->go_to("scenes/Library", true);
+    StoryRunner runner(hud);
+    std::vector<std::string> visited;
+    for (int i = 0; i < 20 * 60 * 60 && (requested.empty() || requested.back() != "scenes/Highway"); ++i) {
+        eng::Node* scene = main->current_scene();
+        if (scene && (visited.empty() || visited.back() != scene->name())) visited.push_back(scene->name());
+        if (hud->dev_auto_choice < 0) hud->dev_auto_choice = 0;
+        if (scene) runner.before_frame(scene);
+        frames(1);
+    }
+    Build::set_model_loader(nullptr);
+    ASSERT_FALSE(requested.empty());
+    EXPECT_EQ(requested.back(), "scenes/Highway");
+    const std::vector<std::string> road = {"Library", "MindHub", "DeepSea",   "MindHub",
+                                           "Theater", "MindHub", "Mailboxes", "MindHub"};
+    EXPECT_EQ(visited, road);
+    EXPECT_TRUE(gs->get_flag("library_plate").as_bool());
+    EXPECT_EQ(gs->get_flag("library_books").as_array().size(), 3u);
+    EXPECT_TRUE(gs->has_true_fragments());
+    EXPECT_EQ(gs->checkpoint.scene, "scenes/Highway");
+    EXPECT_EQ(gs->peek_save_chapter(), "highway");
 }

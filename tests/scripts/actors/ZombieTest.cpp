@@ -222,21 +222,15 @@ TEST_F(ZombieTest, OverlappingCommandsSlowItOnlyWhenTheLastEnds) {
     frames(1);
     EXPECT_NEAR(z->commanded_speed(), 0.6, 1e-6);
 }
-TEST_F(ZombieTest, ItStepsOntoALowLedgeButNeverHopsBesideAWall) {
-    start({0, 0.5f, -3}, [](RigLevel& l) { Build::collider(&l, {6, 0.5f, 4}, {0, 0.25f, -3}); });
-    Zombie* z = spawn({0, 0, 0});
-    seconds(3.0);
-    EXPECT_NEAR(z->global_position().y, 0.5f, 0.05f) << "up on the ledge";
-}
-TEST_F(ZombieTest, DebugVisual) {
-    start();
-    Zombie* z = spawn({0, 0, 3});
-    frames(2);
-    int n = 0;
-    std::function<void(eng::Node*)> walk = [&](eng::Node* x) {
-        if (auto* m = dynamic_cast<eng::MeshInstance3D*>(x)) { ++n; if (n < 4) { auto b = m->world_bounds(); printf("%s vis %d min %.2f %.2f %.2f max %.2f %.2f %.2f\n", m->name().c_str(), m->is_visible_in_tree(), b.min.x, b.min.y, b.min.z, b.max.x,b.max.y,b.max.z);} }
-        for (const eng::NodePtr& c : x->children()) walk(c.get());
-    };
-    walk(z->visual);
-    printf("meshes %d visual vis %d pos %.2f %.2f %.2f\n", n, z->visual->is_visible_in_tree(), z->visual->global_position().x, z->visual->global_position().y, z->visual->global_position().z);
+TEST_F(ZombieTest, ItStepsOntoALowLedgeButNotOntoAWall) {
+    // The player waits on top; a ledge under 0.6 m is climbed, a higher block is not.
+    for (const float h : {0.5f, 1.0f}) {
+        start({0, h, -3}, [h](RigLevel& l) { Build::collider(&l, {6, h, 4}, {0, h * 0.5f, -3}); });
+        Zombie* z = spawn({0, 0, 0});
+        seconds(3.0);
+        if (h < Zombie::STEP_UP) EXPECT_NEAR(z->global_position().y, h, 0.05f) << "up on the ledge";
+        else EXPECT_LT(z->global_position().y, 0.1f) << "stays at the foot of a " << h << " m wall";
+        level->queue_free();
+        frames(1);
+    }
 }
