@@ -33,7 +33,7 @@ void WeaponShots::stage(const std::string& name, eng::SceneTree& tree, int frame
     if (frame == start) {
         if (name == "weapon_pickup") {
             // Between the cola and the ammunition box, looking down at them.
-            p->respawn({0.0f, 0.0f, 6.2f});
+            p->respawn({0.0f, 0.0f, 7.5f});
             p->aim_at((WeaponYard::COLA + WeaponYard::AMMO_BOX) * 0.5f);
         } else if (name == "weapon_punch" || name == "weapon_knife_blow") {
             // Close enough to reach the board.

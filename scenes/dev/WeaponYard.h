@@ -25,8 +25,9 @@ public:
     // The boards' feet; each faces +z, 1.2 m wide, its middle 1.5 m up.
     static constexpr std::array<glm::vec3, 3> TARGETS{glm::vec3(0.0f, 0.0f, 0.0f), glm::vec3(-3.0f, 0.0f, -4.0f),
                                                       glm::vec3(3.5f, 0.0f, -10.0f)};
-    static constexpr glm::vec3 COLA{1.2f, 0.0f, 5.0f};
-    static constexpr glm::vec3 AMMO_BOX{-1.2f, 0.0f, 5.0f};
+    // Behind the spawn, out of reach from it: the nearby list opens when the player turns back to them.
+    static constexpr glm::vec3 COLA{1.2f, 0.0f, 8.8f};
+    static constexpr glm::vec3 AMMO_BOX{-1.2f, 0.0f, 8.8f};
     static constexpr int AMMO_BOX_ROUNDS = 60;
 
     WeaponYard();

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene3d/MeshInstance3D.h"
+#include "engine/scene3d/OmniLight3D.h"
 #include "engine/scene3d/PrimitiveMesh.h"
 #include "scripts/world/Build.h"
 
@@ -73,6 +74,13 @@ const HeldItemView::Slot& HeldItemView::slot_of(const std::string& id) {
 HeldItemView::HeldItemView() : eng::Node3D("HeldItem") {
     hide();
     set_process(false);
+    // A soft light of its own above the hand, short enough to leave the world
+    // alone: at night the item would otherwise be a black shape.
+    auto* light = make_child<eng::OmniLight3D>("HeldLight");
+    light->color = eng::Color(0.95f, 0.92f, 0.86f, 1.0f);
+    light->energy = 0.9f;
+    light->range = 0.9f;
+    light->set_position({0.12f, 0.06f, -0.2f});
 }
 
 void HeldItemView::show_item(const std::string& asked) {

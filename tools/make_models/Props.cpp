@@ -225,13 +225,13 @@ Model build_rifle() {
     // and "Unequip" (lowered out of view). No markings anywhere.
     Model m;
     m.name = "rifle";
-    const int metal = m.material("rifle_metal", {0.2f, 0.21f, 0.23f, 1}, 0.45f, 0.8f);
-    const int light = m.material("rifle_light_metal", {0.36f, 0.37f, 0.39f, 1}, 0.35f, 0.85f);
-    const int polymer = m.material("rifle_polymer", {0.13f, 0.13f, 0.14f, 1}, 0.8f);
+    const int metal = m.material("rifle_metal", {0.3f, 0.31f, 0.33f, 1}, 0.45f, 0.8f);
+    const int light = m.material("rifle_light_metal", {0.46f, 0.47f, 0.49f, 1}, 0.35f, 0.85f);
+    const int polymer = m.material("rifle_polymer", {0.21f, 0.21f, 0.22f, 1}, 0.8f);
     const int tan = m.material("rifle_tan", {0.46f, 0.4f, 0.3f, 1}, 0.75f);
     const int glove = m.material("rifle_glove", {0.24f, 0.22f, 0.19f, 1}, 0.9f);
-    const int sleeve = m.material("rifle_sleeve", {0.2f, 0.24f, 0.2f, 1}, 0.9f);
-    const int skin = m.material("rifle_skin", {0.72f, 0.55f, 0.44f, 1}, 0.8f);
+    const int sleeve = m.material("rifle_sleeve", {0.27f, 0.32f, 0.26f, 1}, 0.9f);
+    const int skin = m.material("rifle_skin", {0.56f, 0.41f, 0.32f, 1}, 0.8f);
 
     // The view frame to the model's: a half turn about up.
     const auto V = [](glm::vec3 v) { return glm::vec3(-v.x, v.y, -v.z); };
@@ -351,7 +351,8 @@ Model build_arms() {
     Mesh& sleeve_mesh = m.add_mesh("arms_sleeve", sleeve, 0);
     for (int side : {-1, 1}) {  // -1: the right arm (model -x)
         const char* S = side < 0 ? "R" : "L";
-        const glm::vec3 sh{0.95f * side, 2.6f, -0.6f}, el{0.85f * side, 2.35f, 0.75f}, wr{0.62f * side, 3.0f, 1.6f};
+        // The fists stand high enough in the view to clear the item bar at the bottom of the screen.
+        const glm::vec3 sh{0.95f * side, 2.6f, -0.6f}, el{0.88f * side, 2.6f, 0.75f}, wr{0.7f * side, 3.5f, 1.6f};
         const int ua = m.add_bone(std::string("upper_arm.") + S + "_03", rig, sh);
         const int fa = m.add_bone(std::string("forearm.") + S + "_04", ua, el - sh);
         const int hd = m.add_bone(std::string("hand.") + S + "_05", fa, wr - el);

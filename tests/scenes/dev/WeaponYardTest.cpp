@@ -144,8 +144,9 @@ TEST_F(WeaponYardRun, TheFreeHandHoldsTheMapUntilTheRifleOrACanNeedsIt) {
 }
 
 TEST_F(WeaponYardRun, TheNearbyListOpensByItselfAndTakesTheColaAndTheAmmunition) {
-    // Walk up between the two things on the ground: the list opens.
-    p->respawn({0.0f, 0.0f, 5.6f});
+    EXPECT_TRUE(yard->pickup_options().empty()) << "nothing within reach of the spawn";
+    // Walk back between the two things on the ground: the list opens.
+    p->respawn({0.0f, 0.0f, 7.6f});
     seconds(0.5);
     ASSERT_TRUE(hud->pickup_panel_open());
     std::vector<PickupOption> near = yard->pickup_options();
