@@ -21,6 +21,7 @@
 #include "scenes/levels2d/Penalty.h"
 #include "scenes/levels2d/Theater.h"
 #include "scenes/levels2d/werewolf/Werewolf.h"
+#include "scenes/screens/Ending.h"
 #include "scenes/screens/Title.h"
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/world/Build.h"
@@ -42,12 +43,13 @@ void register_game_scenes() {
     SceneRegistry::add(Theater::PATH, [] { return std::make_unique<Theater>(); });
     SceneRegistry::add(Mailboxes::PATH, [] { return std::make_unique<Mailboxes>(); });
     // The road after the mind trials: the highway, the werewolf table between
-    // it and the decision room.
+    // it and the decision room, the playground, the gate and the ending screen.
     SceneRegistry::add(Highway::PATH, [] { return std::make_unique<Highway>(); });
     SceneRegistry::add(Werewolf::PATH, [] { return std::make_unique<Werewolf>(); });
     SceneRegistry::add(DecisionRoom::PATH, [] { return std::make_unique<DecisionRoom>(); });
     SceneRegistry::add(Playground::PATH, [] { return std::make_unique<Playground>(); });
     SceneRegistry::add(Gate::PATH, [] { return std::make_unique<Gate>(); });
+    SceneRegistry::add(Ending::PATH, [] { return std::make_unique<Ending>(); });
     // Developer stage of the dialogue, choices, rule cards and pause menu.
     SceneRegistry::add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
     // Developer fixture, opened with --scene=scenes/TestLevel.

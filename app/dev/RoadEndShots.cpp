@@ -52,10 +52,15 @@ void settle(const std::string& name, Chapter* level, bool flat) {
 const char* const CHAPTER_SHOTS[] = {"highway",    "highway_2d",    "decision", "decision_2d",
                                     "playground", "playground_2d", "gate",     "gate_2d"};
 
+const char* const ENDING_SHOTS[] = {"ending_dark", "ending_sacrifice", "ending_hidden", "ending_bad"};
+
 }  // namespace
 
 bool RoadEndShots::known(const std::string& name) {
     for (const char* n : CHAPTER_SHOTS)
+        if (name == n) return true;
+    // The ending screen needs no staging: --ending names its picture.
+    for (const char* n : ENDING_SHOTS)
         if (name == n) return true;
     return false;
 }

@@ -71,4 +71,44 @@ void check_gate_2d(const Image& img, Checks& c) {
     c.at_least(share(img, 100, 300, 400, 300, reddish), 0.2, "the reddish way lies before it");
 }
 
+// The ending screen: the column's title in paper over the dark, and the
+// painting of each ending on the right.
+namespace {
+bool paper(Color c) { return c.r > 0.6f && c.g > 0.55f && c.b > 0.45f; }
+bool deep_red(Color c) { return c.r > 0.15f && c.r > c.g * 3.0f && c.r > c.b * 3.0f; }
+bool skin(Color c) { return c.r > 0.5f && c.g > 0.4f && c.b > 0.3f && c.r > c.b; }
+void title_column(const Image& img, Checks& c) {
+    c.at_least(share(img, 74, 40, 560, 260, paper), 0.02, "the title is written in paper");
+    c.below(mean_brightness(img, 680, 0, 20, 720), 0.2, "the column and the painting are kept apart by the dark");
+}
+}  // namespace
+
+void check_ending_dark(const Image& img, Checks& c) {
+    title_column(img, c);
+    c.at_least(share(img, 940, 260, 60, 100, deep_red), 0.8, "the lit window glows red");
+    c.at_least(share(img, 1124, 564, 42, 18, [](Color k) { return brightness(k) > 0.15f; }), 0.4,
+               "the door plate of 302 hangs below it");
+}
+
+void check_ending_sacrifice(const Image& img, Checks& c) {
+    title_column(img, c);
+    c.at_least(share(img, 961, 420, 18, 18, skin), 0.6, "the waving figure's face is on the screen");
+    c.at_least(share(img, 950, 404, 8, 18, skin), 0.6, "and its raised hand");
+}
+
+void check_ending_hidden(const Image& img, Checks& c) {
+    title_column(img, c);
+    c.at_least(share(img, 1045, 125, 30, 30, deep_red), 0.8, "the red moon is fading");
+    c.at_least(share(img, 692, 458, 16, 22, [](Color k) { return k.r > 0.5f && k.g > 0.4f && k.b < 0.35f; }), 0.6,
+               "the plate glows at the walker's chest");
+    c.at_least(share(img, 896, 372, 12, 12, [](Color k) { return k.r > 0.6f && k.g > 0.35f; }), 0.6,
+               "the street lamp is lit");
+}
+
+void check_ending_bad(const Image& img, Checks& c) {
+    title_column(img, c);
+    c.at_least(share(img, 900, 150, 60, 60, deep_red), 0.9, "the blood moon stands over the doorways");
+    c.at_least(share(img, 730, 345, 10, 30, deep_red), 0.8, "the doorways are lit red");
+}
+
 }  // namespace shots

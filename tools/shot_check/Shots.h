@@ -13,6 +13,8 @@ struct Shot {
 
 // The title and the overlay's game-over panel.
 void check_title(const Image& img, Checks& c);
+// Any stop of the developer tour.
+void check_tour_scene(const Image& img, Checks& c);
 void check_hud(const Image& img, Checks& c);
 // The fixture level in each view.
 void check_world_3d(const Image& img, Checks& c);
@@ -62,6 +64,11 @@ void check_playground(const Image& img, Checks& c);
 void check_playground_2d(const Image& img, Checks& c);
 void check_gate(const Image& img, Checks& c);
 void check_gate_2d(const Image& img, Checks& c);
+// The ending screen with each of the four endings.
+void check_ending_dark(const Image& img, Checks& c);
+void check_ending_sacrifice(const Image& img, Checks& c);
+void check_ending_hidden(const Image& img, Checks& c);
+void check_ending_bad(const Image& img, Checks& c);
 // The enemies in their fixture levels.
 void check_zombies(const Image& img, Checks& c);
 void check_monster(const Image& img, Checks& c);

@@ -16,6 +16,7 @@ namespace {
 
 const shots::Shot SHOTS[] = {
     {"title", shots::check_title},
+    {"tour_scene", shots::check_tour_scene},
     {"hud", shots::check_hud},
     {"world_3d", shots::check_world_3d},
     {"world_2d", shots::check_world_2d},
@@ -59,6 +60,10 @@ const shots::Shot SHOTS[] = {
     {"playground_2d", shots::check_playground_2d},
     {"gate", shots::check_gate},
     {"gate_2d", shots::check_gate_2d},
+    {"ending_dark", shots::check_ending_dark},
+    {"ending_sacrifice", shots::check_ending_sacrifice},
+    {"ending_hidden", shots::check_ending_hidden},
+    {"ending_bad", shots::check_ending_bad},
 };
 
 int usage() {
