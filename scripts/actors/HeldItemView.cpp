@@ -78,7 +78,7 @@ HeldItemView::HeldItemView() : eng::Node3D("HeldItem") {
     // alone: at night the item would otherwise be a black shape.
     auto* light = make_child<eng::OmniLight3D>("HeldLight");
     light->color = eng::Color(0.95f, 0.92f, 0.86f, 1.0f);
-    light->energy = 0.9f;
+    light->energy = 0.45f;
     light->range = 0.9f;
     light->set_position({0.12f, 0.06f, -0.2f});
 }
