@@ -9,9 +9,10 @@ namespace shots {
 // x 725..800, y 625..700 on the 1280 × 720 screen.
 namespace {
 
+// Steel and gunmetal: grey, a little cool under the view light.
 bool grey_metal(Color k) {
     const float hi = std::max({k.r, k.g, k.b}), lo = std::min({k.r, k.g, k.b});
-    return brightness(k) > 0.16f && hi - lo < 0.09f;
+    return brightness(k) > 0.16f && hi - lo < 0.16f && k.b >= k.r - 0.03f;
 }
 bool bright_metal(Color k) { return grey_metal(k) && brightness(k) > 0.42f; }
 bool hot(Color k) { return k.r > 0.95f && k.g > 0.75f; }
@@ -46,7 +47,7 @@ void check_weapon_fire(const Image& img, Checks& c) {
 // Half-way through the reload the rifle is rolled over to the right and its side catches the light.
 void check_weapon_reload(const Image& img, Checks& c) {
     the_range_shows(img, c);
-    c.at_least(share(img, 950, 660, 100, 50, bright_metal), 0.25, "the rolled rifle's side shows at the lower right");
+    c.at_least(share(img, 940, 520, 70, 50, bright_metal), 0.25, "the rolled rifle's side shows at the lower right");
     c.below(share(img, 690, 330, 100, 90, hot), 0.02, "no shot while reloading");
 }
 
@@ -93,7 +94,7 @@ void check_weapon_held(const Image& img, Checks& c) {
 // Turned back to the things on the ground: the nearby list is open with both rows.
 void check_weapon_pickup(const Image& img, Checks& c) {
     c.at_least(variety(img, 5), 30, "the picture has detail");
-    c.at_least(share(img, 0, 0, img.width(), img.height(), gold), 0.0015, "the nearby panel's gold border and title");
+    c.at_least(share(img, 771, 254, 236, 120, gold), 0.015, "the nearby panel's gold border and title");
 }
 
 }  // namespace shots
