@@ -9,6 +9,7 @@
 #include "app/dev/RoadEndShots.h"
 #include "app/dev/StoryShots.h"
 #include "app/dev/TitleShots.h"
+#include "app/dev/WeaponShots.h"
 #include "app/dev/WerewolfShots.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
@@ -49,7 +50,8 @@ bool HudShots::known(const std::string& name) {
     return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene" ||
            name == "map" || name == "map_flipped" || ControlShots::known(name) || StoryShots::known(name) ||
            LevelShots::known(name) || EnemyShots::known(name) || WerewolfShots::known(name) ||
-           RoadEndShots::known(name) || TitleShots::known(name) || OnlineShots::known(name);
+           RoadEndShots::known(name) || TitleShots::known(name) || OnlineShots::known(name) ||
+           WeaponShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
@@ -76,6 +78,10 @@ void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, i
     }
     if (EnemyShots::known(name)) {
         EnemyShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
+    if (WeaponShots::known(name)) {
+        WeaponShots::stage(name, tree, frame, capture_frame);
         return;
     }
     if (RoadEndShots::known(name)) {

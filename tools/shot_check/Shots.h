@@ -93,4 +93,16 @@ void check_ending_bad(const Image& img, Checks& c);
 void check_zombies(const Image& img, Checks& c);
 void check_monster(const Image& img, Checks& c);
 
+// The weapons and the free hands on the weapon range.
+void check_weapon_rifle(const Image& img, Checks& c);
+void check_weapon_fire(const Image& img, Checks& c);
+void check_weapon_reload(const Image& img, Checks& c);
+void check_weapon_knife(const Image& img, Checks& c);
+void check_weapon_knife_blow(const Image& img, Checks& c);
+void check_weapon_fists(const Image& img, Checks& c);
+void check_weapon_punch(const Image& img, Checks& c);
+void check_weapon_drink(const Image& img, Checks& c);
+void check_weapon_held(const Image& img, Checks& c);
+void check_weapon_pickup(const Image& img, Checks& c);
+
 }  // namespace shots
