@@ -8,6 +8,7 @@
 #include "scenes/dev/MonsterYard.h"
 #include "scenes/dev/StoryStage.h"
 #include "scenes/dev/TestLevel.h"
+#include "scenes/dev/WeaponYard.h"
 #include "scenes/dev/ZombieYard.h"
 #include "scenes/levels2d/DeepSea.h"
 #include "scenes/levels2d/Mailboxes.h"
@@ -42,4 +43,6 @@ void register_game_scenes() {
     SceneRegistry::add(MonsterYard::PATH, [] { return std::make_unique<MonsterYard>(); });
     // Developer arena of zombie waves, opened with --scene=scenes/ZombieYard.
     SceneRegistry::add(ZombieYard::PATH, [] { return std::make_unique<ZombieYard>(); });
+    // Developer weapon range, opened with --scene=scenes/WeaponYard.
+    SceneRegistry::add(WeaponYard::PATH, [] { return std::make_unique<WeaponYard>(); });
 }

@@ -201,6 +201,7 @@ std::vector<SceneRow> build_rows() {
     // Developer scenes.
     add(row("scenes/TestLevel"));
     add(row("scenes/ZombieYard"));
+    add(row("scenes/WeaponYard"));
     add(row("scenes/MonsterYard"));
     add(row("scenes/StoryStage"));
     return rows;

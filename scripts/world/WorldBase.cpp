@@ -279,7 +279,7 @@ bool WorldBase::has_player() const { return player != nullptr; }
 glm::vec3 WorldBase::player_position() const { return player ? player->global_position() : glm::vec3(0.0f); }
 double WorldBase::player_yaw() const { return player ? player->yaw : 0.0; }
 
-const HudPlayer* WorldBase::world_player() const { return player; }
+HudPlayer* WorldBase::world_player() const { return player; }
 
 void WorldBase::register_interact(eng::Node3D* node, std::string prompt, std::function<void()> callback,
                                   InteractOptions options) {

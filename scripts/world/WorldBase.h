@@ -93,7 +93,7 @@ public:
     bool has_player() const override;
     glm::vec3 player_position() const override;
     double player_yaw() const override;
-    const HudPlayer* world_player() const override;
+    HudPlayer* world_player() const override;
 
     // --- handlers -------------------------------------------------------------------------------
     void _on_interact_pressed();
