@@ -10,6 +10,7 @@
 #include "engine/scene3d/SceneRenderer.h"
 #include "engine/ui/Gui.h"
 #include "scenes/Main.h"
+#include "scripts/state/GameState.h"
 
 int main(int argc, char** argv) {
     eng::OS::set_command_line(argc, argv);
@@ -35,6 +36,14 @@ int main(int argc, char** argv) {
         screen->draw_3d = [](eng::SceneTree& t, glm::ivec2 drawable) { eng::SceneRenderer::render_frame(t, drawable); };
     }
     Main* main_scene = Boot::start(tree, scene.empty());
+    // --endless=<map> opens the arena in its endless mode on that map (school,
+    // hl_frenzy, industrial_yard) without the title's picker.
+    const std::string endless = eng::OS::user_arg_value("--endless");
+    if (!endless.empty())
+        if (GameState* gs = GameState::get()) {
+            gs->free_mode = true;
+            gs->selected_map = endless;
+        }
     if (!scene.empty() && main_scene) main_scene->go_to(scene, true);
     eng::log_info("[Main] services: %s", eng::text::join(Boot::service_names(tree), " "));
     return app.run(tree);

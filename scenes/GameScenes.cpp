@@ -4,6 +4,7 @@
 
 #include "scenes/chapters/Classroom/Classroom.h"
 #include "scenes/chapters/DormHall/DormHall.h"
+#include "scenes/chapters/Finale/Finale.h"
 #include "scenes/chapters/Prologue/Prologue.h"
 #include "scenes/dev/MonsterYard.h"
 #include "scenes/dev/StoryStage.h"
@@ -26,6 +27,9 @@ void register_game_scenes() {
     SceneRegistry::add(Prologue::PATH, [] { return std::make_unique<Prologue>(); });
     SceneRegistry::add(DormHall::PATH, [] { return std::make_unique<DormHall>(); });
     SceneRegistry::add(Classroom::PATH, [] { return std::make_unique<Classroom>(); });
+    // The arena: the old road's final chapter, and the endless mode when the
+    // game state's free mode is on (on the map of its selected_map).
+    SceneRegistry::add(Finale::SCENE_PATH, [] { return std::make_unique<Finale>(); });
     // The punishment run after a spent doorplate or a capture.
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
     // The mind trials' hub between the library and the highway, and its three trials.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/dev/ArenaShots.h"
 #include "app/dev/ControlShots.h"
 #include "app/dev/EnemyShots.h"
 #include "app/dev/LevelShots.h"
@@ -45,7 +46,8 @@ public:
 bool HudShots::known(const std::string& name) {
     return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene" ||
            name == "map" || name == "map_flipped" || ControlShots::known(name) || StoryShots::known(name) ||
-           LevelShots::known(name) || EnemyShots::known(name) || WerewolfShots::known(name);
+           LevelShots::known(name) || EnemyShots::known(name) || WerewolfShots::known(name) ||
+           ArenaShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
@@ -60,6 +62,10 @@ void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, i
     }
     if (StoryShots::known(name)) {
         StoryShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
+    if (ArenaShots::known(name)) {
+        ArenaShots::stage(name, tree, frame, capture_frame);
         return;
     }
     if (EnemyShots::known(name)) {

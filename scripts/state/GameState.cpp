@@ -405,6 +405,8 @@ void GameState::_reset_fragments() {
 }
 
 void GameState::reset_new_game() {
+    // A new game or a loaded save is a story run.
+    free_mode = false;
     is_2d = false;
     doorplate = 1.0;
     doorplate_active = false;
@@ -616,6 +618,12 @@ int GameState::_hp_from_save(double v, bool points) const {
 }
 
 void GameState::save_game(const std::string& chapter_id) {
+    // An endless run is no story: its chapter, checkpoint, hit points,
+    // colas and weapon never go over the story's save (nor to the cloud).
+    if (free_mode) {
+        eng::log_info("[GameState] endless run: the story save is kept as it was");
+        return;
+    }
     _write_save(chapter_id);
     game_saved.emit();
 }
