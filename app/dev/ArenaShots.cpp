@@ -42,7 +42,9 @@ bool ArenaShots::known(const std::string& name) {
 
 void ArenaShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
     auto* f = tree.root()->find_child_of_type<Finale>();
-    if (!f || !f->player) return;
+    if (!f) return;
+    f->skip_intro = true;
+    if (!f->player) return;
     HUD* hud = HUD::get();
     if (hud && frame < capture_frame - 5) hud->_advance_dialogue();
     if (name == "arena_parking" || name == "arena_frenzy" || name == "arena_yard") {
@@ -72,6 +74,11 @@ void ArenaShots::stage(const std::string& name, eng::SceneTree& tree, int frame,
     }
     if (name == "arena_contract") {
         if (frame == 20) {
+            // A run that holds the fragments but not yet the trust, and abstained at the werewolf table.
+            if (GameState* gs = GameState::get()) {
+                for (const char* id : {"courage", "patience", "time"}) gs->fragments.set(id, true);
+                gs->set_flag("all_abstain", true);
+            }
             f->player->respawn({0.0f, 0.0f, 22.2f});
             f->_busy = true;
             f->_ask_contract();

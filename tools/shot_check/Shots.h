@@ -53,6 +53,12 @@ void check_werewolf_chat(const Image& img, Checks& c);
 void check_werewolf_restart(const Image& img, Checks& c);
 // The enemies in their fixture levels.
 void check_zombies(const Image& img, Checks& c);
+// The arena: a wave on each of its three maps, the boss fight, the contract.
+void check_arena_parking(const Image& img, Checks& c);
+void check_arena_frenzy(const Image& img, Checks& c);
+void check_arena_yard(const Image& img, Checks& c);
+void check_arena_boss(const Image& img, Checks& c);
+void check_arena_contract(const Image& img, Checks& c);
 void check_monster(const Image& img, Checks& c);
 
 }  // namespace shots

@@ -48,6 +48,11 @@ const shots::Shot SHOTS[] = {
     {"werewolf_chat", shots::check_werewolf_chat},
     {"werewolf_restart", shots::check_werewolf_restart},
     {"zombies", shots::check_zombies},
+    {"arena_parking", shots::check_arena_parking},
+    {"arena_frenzy", shots::check_arena_frenzy},
+    {"arena_yard", shots::check_arena_yard},
+    {"arena_boss", shots::check_arena_boss},
+    {"arena_contract", shots::check_arena_contract},
     {"monster", shots::check_monster},
 };
 

@@ -71,7 +71,7 @@ void Finale::build_scene() {
         hud->set_wave_visible(false);
     }
     if (env_resource) {
-        env_resource->ambient_color = eng::Color(0.36f, 0.42f, 0.55f, 1.0f);
+        env_resource->ambient_color = eng::Color(0.62f, 0.7f, 0.88f, 1.0f);
         env_resource->ambient_energy = 1.35f;
         env_resource->glow_enabled = true;
     }
@@ -129,6 +129,7 @@ void Finale::_wire_controls() {
 
 eng::Task<> Finale::_start_flow() {
     _mark_ready();
+    if (skip_intro) co_return;
     if (_free) co_await _endless_intro();
     else co_await _story_intro();
 }

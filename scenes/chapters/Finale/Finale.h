@@ -117,6 +117,8 @@ public:
     static eng::Aabb _aabb_of(const eng::Node3D* root);
 
     bool _free = false;
+    // The developer shots stage the level without its intro.
+    bool skip_intro = false;
     float _ext_floor_y = 0.0f;
     glm::vec2 _ext_spawn{0.0f, 16.0f};
     eng::Rect2 _ext_bounds{-29.0f, -7.0f, 58.0f, 46.0f};

@@ -116,7 +116,7 @@ void Finale::_build_school() {
         _build_external();
         if (env_resource) {
             env_resource->ambient_energy = 2.1f;
-            env_resource->ambient_color = eng::Color(0.5f, 0.58f, 0.72f, 1.0f);
+            env_resource->ambient_color = eng::Color(0.78f, 0.85f, 1.0f, 1.0f);
             env_resource->fog_density = 0.008f;
         }
         _build_city_glow();
@@ -142,7 +142,7 @@ void Finale::_build_sky() {
         env.sky_bottom = eng::Color(0.07f, 0.08f, 0.1f, 1.0f);
         env.sky_energy = 0.6f;
         env.fog_enabled = true;
-        env.fog_color = eng::Color(0.07f, 0.09f, 0.14f, 1.0f);
+        env.fog_color = eng::Color(0.12f, 0.14f, 0.19f, 1.0f);
         env.fog_density = 0.012f;
     }
     // The moon: a pale, half-seen disc high over the far end, over everything.
@@ -238,20 +238,20 @@ void Finale::_build_lights() {
     for (const glm::vec2 p : {glm::vec2(-13, 18), glm::vec2(12, 8), glm::vec2(-12, -4)}) {
         Build::box(this, {0.18f, 5.0f, 0.18f}, {p.x, 2.5f, p.y}, pole);
         Build::box(this, {0.5f, 0.14f, 0.3f}, {p.x, 5.0f, p.y}, eng::Color(0.9f, 0.8f, 0.6f, 1.0f), true, 1.0);
-        Build::light(this, {p.x, 4.7f, p.y}, warm, 2.2f, 14.0f, true);
+        Build::light(this, {p.x, 4.7f, p.y}, warm, 3.2f, 16.0f, true);
         Build::collider(this, {0.3f, 5.0f, 0.3f}, {p.x, 2.5f, p.y});
     }
-    Build::light(this, {0.0f, 9.0f, 16.0f}, eng::Color(0.62f, 0.72f, 0.9f, 1.0f), 1.6f, 40.0f);
+    Build::light(this, {0.0f, 9.0f, 16.0f}, eng::Color(0.62f, 0.72f, 0.9f, 1.0f), 2.6f, 44.0f);
     auto* moon = make_child<eng::DirectionalLight3D>("Moonlight");
     moon->color = eng::Color(0.55f, 0.62f, 0.85f, 1.0f);
-    moon->energy = 0.25f;
+    moon->energy = 0.45f;
     moon->shadow_enabled = false;
     moon->set_rotation({-1.2f, 0.4f, 0.0f});
     for (const glm::vec2 p : {glm::vec2(-25, -2), glm::vec2(25, -2), glm::vec2(-25, 33), glm::vec2(25, 33)}) {
         Build::box(this, {0.3f, 9.0f, 0.3f}, {p.x, 4.5f, p.y}, pole);
         Build::box(this, {1.2f, 0.6f, 0.3f}, {p.x, 9.0f, p.y}, eng::Color(0.95f, 0.95f, 1.0f, 1.0f), true, 1.4);
         Build::light(this, {p.x * 0.95f, 8.6f, p.y + (p.y < 16.0f ? 0.6f : -0.6f)}, eng::Color(0.9f, 0.92f, 1.0f, 1.0f),
-                     3.0f, 30.0f);
+                     4.5f, 34.0f);
     }
 }
 

@@ -38,6 +38,7 @@ void toast(const std::string& text, eng::Color color) {
 
 eng::Task<> Finale::_endless_intro() {
     co_await eng::wait(0.6);
+    if (skip_intro) co_return;
     const std::optional<ExternalMap> info = _map_is_external() ? _external_info() : std::nullopt;
     const std::string place = info ? info->name : "学校";
     HUD* hud = HUD::get();

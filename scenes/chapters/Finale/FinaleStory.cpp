@@ -74,7 +74,7 @@ void Finale::_build_story() {
     _shadow_node = Build::boss_jiyuan(this, {0.0f, 0.0f, 8.0f}, glm::pi<double>());
     if (_shadow_node) {
         _shadow_node->set_scale(glm::vec3(1.15f));
-        Build::light(_shadow_node, {0.0f, 1.6f, 0.8f}, RED, 1.2f, 5.0f);
+        Build::light(_shadow_node, {0.0f, 1.6f, 0.8f}, RED, 0.6f, 3.5f);
         _shadow_node->hide();
         _boss_anim = Build::anim_any(_shadow_node);
     }
@@ -107,6 +107,7 @@ void Finale::_build_story() {
 
 eng::Task<> Finale::_story_intro() {
     co_await eng::wait(0.6);
+    if (skip_intro) co_return;
     if (HUD* hud = HUD::get()) co_await hud->show_chapter_card("第四章", "纪元契约 · 台风夜的高中");
     co_await _say(finale_text::INTRO);
     toast("走上前，查看契约。风雨里听不清远处的脚步声。", hud_palette::GOLD);
