@@ -179,6 +179,10 @@ void Finale::_on_player_dead() {
 
 void Finale::exit_tree() {
     GameState* gs = GameState::get();
+    // What lies on the ground goes with the level: it is carried again in the next run.
+    if (gs)
+        for (const auto& [id, node] : _dropped_nodes) gs->pick_item(id);
+    _dropped_nodes.clear();
     if (_free) {
         if (HUD* hud = HUD::get()) {
             hud->show_free_map(false);

@@ -176,6 +176,12 @@ TEST_F(FinaleTest, DroppedAmmoRifleAndKnifeComeBack) {
     EXPECT_EQ(copies, 1);
     f->_pick_dropped(f->_dropped_nodes["gun"].get(), "gun");
     EXPECT_TRUE(p->gun_enabled);
+    // What is left on the ground is carried again once the level is gone.
+    gs->drop_item("torch");
+    f->drop_item_to_ground("torch");
+    f->queue_free();
+    frames(2);
+    EXPECT_FALSE(gs->is_dropped("torch"));
 }
 
 TEST_F(FinaleTest, TheGroundKnifeAndTheAmmoCrate) {
