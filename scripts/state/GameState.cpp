@@ -405,8 +405,6 @@ void GameState::_reset_fragments() {
 }
 
 void GameState::reset_new_game() {
-    // A new game or a loaded save is a story run.
-    free_mode = false;
     is_2d = false;
     doorplate = 1.0;
     doorplate_active = false;
@@ -676,6 +674,8 @@ bool GameState::load_game() {
     SaveReader meta(cf, "meta");
 
     reset_new_game();
+    // A loaded save is a story run, whatever ran before it.
+    free_mode = false;
 
     chapter = legacy_map(g.text("chapter", "prologue"));
     if (!_is_real_chapter(chapter)) {

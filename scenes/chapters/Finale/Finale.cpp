@@ -22,6 +22,10 @@ Finale::Finale() : Chapter("Finale", SCENE_PATH) {}
 
 Finale::~Finale() = default;
 
+void Finale::_toast(const std::string& text, eng::Color color) {
+    if (HUD* hud = HUD::get()) hud->notify(text, color);
+}
+
 bool Finale::_map_is_external() const { return _free && _external_info().has_value(); }
 
 std::optional<Finale::ExternalMap> Finale::_external_info() const {

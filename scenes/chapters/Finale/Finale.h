@@ -12,6 +12,7 @@
 // here, the arena and its maps (FinaleArena.cpp), the endless mode
 // (FinaleEndless.cpp), the pickups (FinalePickups.cpp), the fighting
 // (FinaleCombat.cpp) and the story (FinaleStory.cpp).
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -115,6 +116,9 @@ public:
     static eng::Aabb _node_aabb(const eng::Node* node);
     // The visible meshes below the root, in the root's own frame.
     static eng::Aabb _aabb_of(const eng::Node3D* root);
+    // Every mesh node at or below the node, in tree order.
+    static void _for_each_mesh(eng::Node* node, const std::function<void(eng::MeshInstance3D*)>& fn);
+    static void _toast(const std::string& text, eng::Color color);
 
     bool _free = false;
     // The developer shots stage the level without its intro.

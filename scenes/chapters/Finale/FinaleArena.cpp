@@ -31,12 +31,6 @@
 
 namespace {
 
-void for_each_mesh(eng::Node* node, const std::function<void(eng::MeshInstance3D*)>& fn) {
-    if (!node) return;
-    if (auto* m = dynamic_cast<eng::MeshInstance3D*>(node)) fn(m);
-    for (const eng::NodePtr& c : node->children()) for_each_mesh(c.get(), fn);
-}
-
 bool has_geometry(const eng::MeshInstance3D* m) {
     if (!m->mesh) return false;
     for (const eng::Mesh::Surface& s : m->mesh->surfaces())
@@ -83,9 +77,15 @@ std::string lower(const std::string& s) { return eng::text::to_lower_ascii(s); }
 
 }  // namespace
 
+void Finale::_for_each_mesh(eng::Node* node, const std::function<void(eng::MeshInstance3D*)>& fn) {
+    if (!node) return;
+    if (auto* m = dynamic_cast<eng::MeshInstance3D*>(node)) fn(m);
+    for (const eng::NodePtr& c : node->children()) _for_each_mesh(c.get(), fn);
+}
+
 eng::Aabb Finale::_node_aabb(const eng::Node* node) {
     eng::Aabb box;
-    for_each_mesh(const_cast<eng::Node*>(node), [&](eng::MeshInstance3D* m) { box.merge(m->world_bounds()); });
+    _for_each_mesh(const_cast<eng::Node*>(node), [&](eng::MeshInstance3D* m) { box.merge(m->world_bounds()); });
     return box;
 }
 
@@ -167,7 +167,7 @@ void Finale::_build_parking() {
     body->set_scale(body->scale() * PARKING_SCALE);
     Build::tame_emission(body, false);
     eng::MeshInstance3D* asphalt = nullptr;
-    for_each_mesh(body, [&](eng::MeshInstance3D* m) {
+    _for_each_mesh(body, [&](eng::MeshInstance3D* m) {
         if (!asphalt && lower(m->name()).find("ground_asphalt") != std::string::npos) asphalt = m;
     });
     if (asphalt) {
@@ -177,7 +177,7 @@ void Finale::_build_parking() {
         _ground_aabb = asphalt->world_bounds();
     }
     int meshes = 0, solids = 0;
-    for_each_mesh(body, [&](eng::MeshInstance3D* m) {
+    _for_each_mesh(body, [&](eng::MeshInstance3D* m) {
         ++meshes;
         const std::string n = lower(m->name());
         if (n.find("marking") != std::string::npos || n.find("pavement") != std::string::npos) return;
@@ -279,20 +279,20 @@ void Finale::_build_external() {
         const eng::Aabb box = _node_aabb(model);
         if (box.size().x * box.size().x + box.size().y * box.size().y + box.size().z * box.size().z > 1e-6f) {
             std::vector<eng::Aabb> boxes;
-            for_each_mesh(model, [&](eng::MeshInstance3D* m) { boxes.push_back(m->world_bounds()); });
+            _for_each_mesh(model, [&](eng::MeshInstance3D* m) { boxes.push_back(m->world_bounds()); });
             const eng::Aabb ground = ArenaFit::street_ground_box(boxes, box);
             glm::vec3 p = model->position();
             p.x += FIELD_CENTER.x - ground.center().x;
             p.z += FIELD_CENTER.z - ground.center().z;
             model->set_position(p);
             boxes.clear();
-            for_each_mesh(model, [&](eng::MeshInstance3D* m) { boxes.push_back(m->world_bounds()); });
+            _for_each_mesh(model, [&](eng::MeshInstance3D* m) { boxes.push_back(m->world_bounds()); });
             const float s = ArenaFit::street_surface_y(boxes, _node_aabb(model));
             model->set_position(model->position() + glm::vec3(0.0f, HK_FLOOR_LIFT - s, 0.0f));
             _ext_floor_y = HK_FLOOR_LIFT;
         }
         // No shadows from the map, and no glare from its lit signs.
-        for_each_mesh(model, [](eng::MeshInstance3D* m) { m->cast_shadow = false; });
+        _for_each_mesh(model, [](eng::MeshInstance3D* m) { m->cast_shadow = false; });
         Build::_for_each_material(model, [](eng::Material& mat) {
             if (mat.emission_enabled && mat.emission_energy > 1.5f) mat.emission_energy = 1.0f;
         });
@@ -300,7 +300,7 @@ void Finale::_build_external() {
         std::vector<eng::MeshInstance3D*> meshes;
         std::vector<eng::Aabb> boxes;
         std::vector<bool> hidden;
-        for_each_mesh(model, [&](eng::MeshInstance3D* m) {
+        _for_each_mesh(model, [&](eng::MeshInstance3D* m) {
             meshes.push_back(m);
             boxes.push_back(m->world_bounds());
             hidden.push_back(!m->is_visible_in_tree());
@@ -348,7 +348,7 @@ void Finale::_add_street_road(eng::Node3D* holder) {
 void Finale::_ext_solid_colliders(eng::Node3D* holder, eng::Node3D* model) {
     int bodies = 0, hidden = 0, under = 0, empty = 0;
     const glm::mat4 to_holder = glm::inverse(holder->global_transform());
-    for_each_mesh(model, [&](eng::MeshInstance3D* m) {
+    _for_each_mesh(model, [&](eng::MeshInstance3D* m) {
         const int surfaces = m->mesh ? m->mesh->surface_count() : 0;
         switch (ArenaFit::solid_kind(m->world_bounds(), surfaces, point_count(m), !m->is_visible_in_tree(),
                                      HK_FLOOR_LIFT)) {

@@ -26,14 +26,6 @@
 #include "scripts/story/text/FinaleText.h"
 #include "scripts/world/Build.h"
 
-namespace {
-
-void toast(const std::string& text, eng::Color color) {
-    if (HUD* hud = HUD::get()) hud->notify(text, color);
-}
-
-}  // namespace
-
 // --- the intro ------------------------------------------------------------------------------------
 
 eng::Task<> Finale::_endless_intro() {
@@ -69,7 +61,7 @@ void Finale::_update_free_waves(double dt) {
 
 void Finale::_begin_free_wave(int wave_no, int alive) {
     AudioDirector::sfx("growl", -6.0, 0.8);
-    toast(eng::format("第 %d 波正在进场 · 场上 %d", wave_no, alive), hud_palette::BLOOD);
+    _toast(eng::format("第 %d 波正在进场 · 场上 %d", wave_no, alive), hud_palette::BLOOD);
     _show_score();
 }
 
@@ -155,7 +147,7 @@ Zombie* Finale::_spawn_zombie(bool low_detail) {
             gs->save_profile();
         }
         if (_free) _show_score();
-        else toast("一只丧尸倒下了。", hud_palette::PAPER_DIM);
+        else _toast("一只丧尸倒下了。", hud_palette::PAPER_DIM);
     });
     _zombies.emplace_back(made);
     AudioDirector::sfx("growl", -10.0, eng::randf_range(1.2, 1.5));
@@ -180,7 +172,7 @@ void Finale::_update_zombies(double dt) {
 void Finale::_command_zombies() {
     if (_zombies.empty()) return;
     AudioDirector::sfx("growl", 0.0, 0.7);
-    toast("黑暗纪元吼了一声 —— 它们全扑上来了。", hud_palette::BLOOD);
+    _toast("黑暗纪元吼了一声 —— 它们全扑上来了。", hud_palette::BLOOD);
     for (const eng::Weak<Zombie>& w : _zombies)
         if (Zombie* z = w.get()) z->obey(3.5);
 }

@@ -30,17 +30,7 @@
 
 namespace {
 
-void toast(const std::string& text, eng::Color color) {
-    if (HUD* hud = HUD::get()) hud->notify(text, color);
-}
-
 const Finale::DropRow FALLBACK_ROW{"", "东西", {0.12f, 0.08f, 0.12f}, {0.5f, 0.5f, 0.5f, 1.0f}, "", false, 0.2f};
-
-void for_each_mesh(eng::Node* node, const std::function<void(eng::MeshInstance3D*)>& fn) {
-    if (!node) return;
-    if (auto* m = dynamic_cast<eng::MeshInstance3D*>(node)) fn(m);
-    for (const eng::NodePtr& c : node->children()) for_each_mesh(c.get(), fn);
-}
 
 }  // namespace
 
@@ -112,7 +102,7 @@ void Finale::_bake_knife_mesh(eng::Node3D* group) {
     // The instance stands in the level for a moment so its pose is the posed one.
     eng::Node3D* inst = add_child(std::move(model));
     eng::MeshInstance3D* found = nullptr;
-    for_each_mesh(inst, [&](eng::MeshInstance3D* m) {
+    _for_each_mesh(inst, [&](eng::MeshInstance3D* m) {
         if (found || !m->mesh) return;
         const std::string n = eng::text::to_lower_ascii(m->name());
         const auto mat = m->mesh->surface_count() > 0 ? m->mesh->surface_material(0) : nullptr;
@@ -151,7 +141,7 @@ void Finale::_pick_knife(eng::Node3D* group) {
     HUD* hud = HUD::get();
     if (hud) hud->set_ammo(0, 0);
     AudioDirector::sfx("pickup", -4.0, 1.0);
-    toast("捡到蝴蝶刀。点道具栏「蝴蝶刀 / 步枪」随时切换。", hud_palette::CYAN);
+    _toast("捡到蝴蝶刀。点道具栏「蝴蝶刀 / 步枪」随时切换。", hud_palette::CYAN);
     if (hud) hud->refresh_items();
 }
 
@@ -161,11 +151,11 @@ void Finale::_on_knife_pressed() {
     if (player->gun_weapon.get_text("id") == "knife") {
         player->equip_weapon(_rifle_to_take());
         AudioDirector::sfx("click", -6.0, 1.05);
-        toast(eng::format("换回%s。它一直背在你身上。", gs->weapon_name()), hud_palette::PAPER_DIM);
+        _toast(eng::format("换回%s。它一直背在你身上。", gs->weapon_name()), hud_palette::PAPER_DIM);
     } else {
         player->equip_weapon("knife");
         AudioDirector::sfx("flip", -4.0, 1.0);
-        toast("掏出蝴蝶刀。近身一划，比子弹安静。", hud_palette::CYAN);
+        _toast("掏出蝴蝶刀。近身一划，比子弹安静。", hud_palette::CYAN);
     }
     if (HUD* hud = HUD::get()) {
         hud->set_ammo(player->gun_ammo, player->gun_reserve);
@@ -182,11 +172,11 @@ void Finale::_on_gun_pressed() {
     if (!drawn) {
         AudioDirector::sfx("reload", -8.0, 1.1);
         set_chapter_actions({"interact", "flashlight", "fire", "reload"});
-        toast("枪端起来了。瞄准它的胸口。", hud_palette::PAPER_DIM);
+        _toast("枪端起来了。瞄准它的胸口。", hud_palette::PAPER_DIM);
     } else {
         AudioDirector::sfx("click", -8.0, 1.1);
         set_chapter_actions({"interact", "flashlight", "fire"});
-        toast("枪收回背后。跑起来更稳，但也打不了。", hud_palette::PAPER_DIM);
+        _toast("枪收回背后。跑起来更稳，但也打不了。", hud_palette::PAPER_DIM);
     }
     if (hud) {
         hud->set_ammo(player->gun_ammo, player->gun_reserve);
@@ -229,7 +219,7 @@ eng::Node3D* Finale::_load_drop_model(const std::string& id, float size) {
     model->set_scale(model->scale() * k);
     const eng::Aabb placed = _aabb_of(wrapper.get());
     model->set_position(model->position() + glm::vec3(-placed.center().x, -placed.min.y, -placed.center().z));
-    for_each_mesh(model, [](eng::MeshInstance3D* m) { m->cast_shadow = true; });
+    _for_each_mesh(model, [](eng::MeshInstance3D* m) { m->cast_shadow = true; });
     return wrapper.release();
 }
 
@@ -306,7 +296,7 @@ void Finale::drop_item_to_ground(const std::string& id) {
         {.dist = 2.4, .height = 0.0, .prio = 0.0, .pickup = true});
     _dropped_nodes[id] = weak;
     _fling_dropped(group, place, ahead, height);
-    toast(eng::format("把%s丢在地上了。", row.name), hud_palette::PAPER_DIM);
+    _toast(eng::format("把%s丢在地上了。", row.name), hud_palette::PAPER_DIM);
 }
 
 void Finale::_fling_dropped(eng::Node3D* group, glm::vec3 place, glm::vec3 ahead, float height) {
@@ -350,7 +340,7 @@ void Finale::_pick_dropped(eng::Node3D* group, const std::string& id) {
         }
     }
     AudioDirector::sfx("pickup", -4.0, 1.1);
-    toast(eng::format("把%s捡回来了。", drop_row(id).name), hud_palette::PAPER);
+    _toast(eng::format("把%s捡回来了。", drop_row(id).name), hud_palette::PAPER);
     if (HUD* hud = HUD::get()) hud->refresh_items();
 }
 
@@ -377,7 +367,7 @@ void Finale::_buy_ammo() {
     GameState* gs = GameState::get();
     if (!gs) return;
     if (gs->coins < AMMO_CRATE_PRICE) {
-        toast("金币不足：大型弹药箱需要 10 金币。", hud_palette::BLOOD);
+        _toast("金币不足：大型弹药箱需要 10 金币。", hud_palette::BLOOD);
         return;
     }
     // The rounds go to the rifle even while the knife is in hand: the knife
@@ -394,7 +384,7 @@ void Finale::_buy_ammo() {
     if (knife_in_hand) player->equip_weapon("knife");
     if (HUD* hud = HUD::get()) hud->set_ammo(knife_in_hand ? 0 : ammo, knife_in_hand ? 0 : reserve);
     AudioDirector::sfx("reload", -6.0, 1.15);
-    toast(eng::format("弹药 +%d 发 · 金币 -10（余 %d）", add, gs->coins), hud_palette::GOLD);
+    _toast(eng::format("弹药 +%d 发 · 金币 -10（余 %d）", add, gs->coins), hud_palette::GOLD);
 }
 
 void Finale::_update_ammo(double dt) {
@@ -426,7 +416,7 @@ void Finale::_pick_ammo(int spot) {
     player->add_ammo(player->gun_mag);
     if (HUD* hud = HUD::get()) hud->set_ammo(player->gun_ammo, player->gun_reserve);
     AudioDirector::sfx("reload", -6.0, 1.15);
-    toast("捡到一盒子弹。弹匣满了。", hud_palette::GOLD);
+    _toast("捡到一盒子弹。弹匣满了。", hud_palette::GOLD);
     if (auto it = _ammo_nodes.find(spot); it != _ammo_nodes.end()) {
         if (eng::Node3D* b = it->second.get()) b->queue_free();
         _ammo_nodes.erase(it);

@@ -30,10 +30,6 @@ namespace {
 
 const eng::Color RED(0.85f, 0.05f, 0.06f, 1.0f);
 
-void toast(const std::string& text, eng::Color color) {
-    if (HUD* hud = HUD::get()) hud->notify(text, color);
-}
-
 void hint(const std::string& text) {
     if (HUD* hud = HUD::get()) hud->set_hint(text);
 }
@@ -110,7 +106,7 @@ eng::Task<> Finale::_story_intro() {
     if (skip_intro) co_return;
     if (HUD* hud = HUD::get()) co_await hud->show_chapter_card("第四章", "纪元契约 · 台风夜的高中");
     co_await _say(finale_text::INTRO);
-    toast("走上前，查看契约。风雨里听不清远处的脚步声。", hud_palette::GOLD);
+    _toast("走上前，查看契约。风雨里听不清远处的脚步声。", hud_palette::GOLD);
     _hint_for("契约可以翻面。但要在 2D 里。", 8.0);
 }
 
@@ -273,7 +269,7 @@ eng::Task<> Finale::_boss_encounter() {
     }
     if (_ring) _ring->hide();
     hint("红圈出现就横移躲开；它硬直时把准星压上去点「开火」。");
-    toast("按「开火」射击，「换弹」补弹匣。瞄准它的胸口。", hud_palette::BLOOD);
+    _toast("按「开火」射击，「换弹」补弹匣。瞄准它的胸口。", hud_palette::BLOOD);
     _pass_ammo();
     if (AudioDirector* a = AudioDirector::get()) {
         a->set_tension(1.0);
@@ -332,7 +328,7 @@ void Finale::_update_boss(double dt) {
         }
     }
     if (ev.dodged) {
-        toast("躲开了。它接下来会僵一下。", hud_palette::CYAN);
+        _toast("躲开了。它接下来会僵一下。", hud_palette::CYAN);
         AudioDirector::sfx("step", -3.0, 0.8);
     }
     if (!ev.hint.empty()) hint(ev.hint);
@@ -370,7 +366,7 @@ void Finale::_finish_boss() {
     for (const eng::Weak<Zombie>& w : _zombies)
         if (Zombie* z = w.get()) z->active = false;
     hint("");
-    toast("黑暗纪元跪了下去，血顺着讲台边沿滴进红雾里。", hud_palette::GOLD);
+    _toast("黑暗纪元跪了下去，血顺着讲台边沿滴进红雾里。", hud_palette::GOLD);
     AudioDirector::sfx("growl", 2.0, 0.6);
     if (AudioDirector* a = AudioDirector::get()) a->set_tension(0.75);
     if (_boss_anim) {
