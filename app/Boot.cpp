@@ -2,11 +2,15 @@
 
 #include <memory>
 
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
 #include "engine/io/Image.h"
 #include "engine/io/UserDir.h"
+#include "engine/os/Window.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Main.h"
 #include "scripts/audio/AudioDirector.h"
+#include "scripts/dev/DevHarness.h"
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/online/Net.h"
@@ -38,6 +42,7 @@ Main* Boot::start(eng::SceneTree& tree, bool open_title) {
     ensure<ModeFX>(root);
     ensure<TapTap>(root);
     ensure<Net>(root);
+    ensure<DevHarness>(root);
     if (Main* m = Main::get()) return m;
     auto main = std::make_unique<Main>();
     main->open_title_at_start = open_title;
@@ -55,4 +60,23 @@ std::vector<std::string> Boot::service_names(const eng::SceneTree& tree) {
     std::vector<std::string> out;
     for (const eng::NodePtr& c : tree.root()->children()) out.push_back(c->name());
     return out;
+}
+
+bool Boot::claim_user_folder(bool windowed) {
+    switch (eng::UserDir::lock()) {
+        case eng::UserDir::Lock::Busy:
+            eng::log_warn("[Boot] another copy of the game is using %s; this one exits without touching it",
+                          eng::UserDir::root());
+            if (windowed) eng::Window::show_message("砂潮边境", SECOND_COPY_TEXT);
+            return false;
+        case eng::UserDir::Lock::Unavailable:
+            // A folder that cannot be locked (a network share) is still played in.
+            eng::log_warn("[Boot] cannot lock %s; a second copy of the game would not be noticed",
+                          eng::UserDir::root());
+            break;
+        case eng::UserDir::Lock::Held: break;
+    }
+    const int stale = eng::files::remove_stale_temps(eng::UserDir::root());
+    if (stale > 0) eng::log_info("[Boot] removed %d unfinished writes left by an earlier run", stale);
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/io/Image.h"
 #include "engine/os/OS.h"
+#include "engine/render/FrameCapture.h"
 #include "engine/render/GLDevice.h"
 #include "engine/ui/Gui.h"
 #include "scripts/flow/CanvasScreen.h"
@@ -75,6 +76,7 @@ void ScreenPlatform::present(eng::SceneTree& tree) {
     _canvas.end_frame();
     ++_frames;
     if (!_shot.empty() && _frames >= SHOT_FRAMES) take_shot(tree);
+    eng::FrameCapture::serve(drawable.x, drawable.y);
     _window.swap();
     // The start-up benchmark waits for this line.
     if (_frames == 1) eng::log_info("[Main] first frame shown");

@@ -9,7 +9,9 @@
 #include "engine/os/OS.h"
 #include "engine/scene3d/SceneRenderer.h"
 #include "engine/ui/Gui.h"
+#include "scenes/GameScenes.h"
 #include "scenes/Main.h"
+#include "scripts/dev/DevHarness.h"
 #include "scripts/state/GameState.h"
 
 int main(int argc, char** argv) {
@@ -17,9 +19,20 @@ int main(int argc, char** argv) {
     eng::AppOptions options = eng::AppOptions::from_args(eng::OS::args());
     options.title = "砂潮边境";
     if (eng::OS::get_env("SANDTIDE_HEADLESS") == "1") options.headless = true;
+    // A developer run keeps to a user folder of its own.
+    const std::string dev_dir = DevHarness::use_dev_user_folder(eng::OS::user_args());
+    // One copy at a time plays in the user folder.
+    if (!Boot::claim_user_folder(!options.headless)) return 1;
     eng::App app(options);
     // A developer run may open a registered scene in place of the title.
-    const std::string scene = eng::OS::user_arg_value("--scene");
+    const std::string asked = eng::OS::user_arg_value("--scene");
+    register_game_scenes();
+    const std::string scene = DevHarness::registered_scene(asked);
+    if (!asked.empty() && scene.empty()) {
+        eng::log_error("[Main] --scene=%s names no scene of the game", asked);
+        return DevHarness::BAD_OPTION;
+    }
+    if (!dev_dir.empty()) eng::log_info("[Main] developer run in %s", dev_dir);
     // The title's backdrop decodes while the window opens.
     if (!options.headless && scene.empty()) Boot::prefetch_title();
     // Without a display (or GL 3.3) the run goes on headless.
@@ -44,7 +57,10 @@ int main(int argc, char** argv) {
             gs->free_mode = true;
             gs->selected_map = endless;
         }
-    if (!scene.empty() && main_scene) main_scene->go_to(scene, true);
+    // --ending=<id> goes with it in the payload (the ending screen's picture).
+    ScenePayload payload;
+    if (const std::string ending = eng::OS::user_arg_value("--ending"); !ending.empty()) payload.set("ending", ending);
+    if (!scene.empty() && main_scene) main_scene->go_to(scene, true, payload);
     eng::log_info("[Main] services: %s", eng::text::join(Boot::service_names(tree), " "));
     return app.run(tree);
 }

@@ -3,8 +3,13 @@
 #include <memory>
 
 #include "scenes/chapters/Classroom/Classroom.h"
+#include "scenes/chapters/DecisionRoom/DecisionRoom.h"
 #include "scenes/chapters/DormHall/DormHall.h"
 #include "scenes/chapters/Finale/Finale.h"
+#include "scenes/chapters/Gate/Gate.h"
+#include "scenes/chapters/Highway/Highway.h"
+#include "scenes/chapters/Library/Library.h"
+#include "scenes/chapters/Playground/Playground.h"
 #include "scenes/chapters/Prologue/Prologue.h"
 #include "scenes/dev/MonsterYard.h"
 #include "scenes/dev/StoryStage.h"
@@ -17,8 +22,10 @@
 #include "scenes/levels2d/Penalty.h"
 #include "scenes/levels2d/Theater.h"
 #include "scenes/levels2d/werewolf/Werewolf.h"
+#include "scenes/screens/Ending.h"
 #include "scenes/screens/Title.h"
 #include "scripts/flow/SceneRegistry.h"
+#include "scripts/world/Build.h"
 
 void register_game_scenes() {
     // `files` are read ahead on the loader thread while the loading screen shows.
@@ -27,6 +34,8 @@ void register_game_scenes() {
     SceneRegistry::add(Prologue::PATH, [] { return std::make_unique<Prologue>(); });
     SceneRegistry::add(DormHall::PATH, [] { return std::make_unique<DormHall>(); });
     SceneRegistry::add(Classroom::PATH, [] { return std::make_unique<Classroom>(); });
+    // The building is read ahead while the loading screen shows.
+    SceneRegistry::add(Library::PATH, [] { return std::make_unique<Library>(); }, {Build::LIBRARY_MODEL_PATH});
     // The arena: the old road's final chapter, and the endless mode when the
     // game state's free mode is on (on the map of its selected_map).
     SceneRegistry::add(Finale::SCENE_PATH, [] { return std::make_unique<Finale>(); });
@@ -37,8 +46,14 @@ void register_game_scenes() {
     SceneRegistry::add(DeepSea::PATH, [] { return std::make_unique<DeepSea>(); });
     SceneRegistry::add(Theater::PATH, [] { return std::make_unique<Theater>(); });
     SceneRegistry::add(Mailboxes::PATH, [] { return std::make_unique<Mailboxes>(); });
-    // The werewolf table between the highway and the decision room.
+    // The road after the mind trials: the highway, the werewolf table between
+    // it and the decision room, the playground, the gate and the ending screen.
+    SceneRegistry::add(Highway::PATH, [] { return std::make_unique<Highway>(); });
     SceneRegistry::add(Werewolf::PATH, [] { return std::make_unique<Werewolf>(); });
+    SceneRegistry::add(DecisionRoom::PATH, [] { return std::make_unique<DecisionRoom>(); });
+    SceneRegistry::add(Playground::PATH, [] { return std::make_unique<Playground>(); });
+    SceneRegistry::add(Gate::PATH, [] { return std::make_unique<Gate>(); });
+    SceneRegistry::add(Ending::PATH, [] { return std::make_unique<Ending>(); });
     // Developer stage of the dialogue, choices, rule cards and pause menu.
     SceneRegistry::add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
     // Developer fixture, opened with --scene=scenes/TestLevel.

@@ -18,11 +18,12 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Service.h"
+#include "scripts/dev/DevSceneHost.h"
 #include "scripts/flow/SceneLoader.h"
 #include "scripts/flow/SceneTable.h"
 #include "scripts/state/GameState.h"
 
-class Main : public eng::Node, public eng::Service<Main> {
+class Main : public eng::Node, public eng::Service<Main>, public DevSceneHost {
 public:
     Main();
     ~Main() override;
@@ -54,6 +55,9 @@ public:
     bool _lock_is_stale() const;
 
     eng::Node* current_scene() const { return _current.get(); }
+    // The developer runs open scenes at once and follow the current one.
+    eng::Task<> dev_open_scene(std::string path) override { return go_to(std::move(path), true); }
+    eng::Node* dev_current_scene() const override { return current_scene(); }
     uint64_t generation() const { return _generation; }
     void set_loader(std::unique_ptr<SceneLoader> loader) { _loader = std::move(loader); }
     SceneLoader* loader() const { return _loader.get(); }

@@ -6,6 +6,7 @@
 #include "app/dev/ControlShots.h"
 #include "app/dev/EnemyShots.h"
 #include "app/dev/LevelShots.h"
+#include "app/dev/RoadEndShots.h"
 #include "app/dev/StoryShots.h"
 #include "app/dev/WerewolfShots.h"
 #include "engine/core/SceneTree.h"
@@ -47,7 +48,7 @@ bool HudShots::known(const std::string& name) {
     return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene" ||
            name == "map" || name == "map_flipped" || ControlShots::known(name) || StoryShots::known(name) ||
            LevelShots::known(name) || EnemyShots::known(name) || WerewolfShots::known(name) ||
-           ArenaShots::known(name);
+           RoadEndShots::known(name) || ArenaShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
@@ -70,6 +71,10 @@ void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, i
     }
     if (EnemyShots::known(name)) {
         EnemyShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
+    if (RoadEndShots::known(name)) {
+        RoadEndShots::stage(name, tree, frame, capture_frame);
         return;
     }
     if (LevelShots::known(name)) {

@@ -1,46 +1,31 @@
 #include "app/dev/LevelShots.h"
 
+#include <cmath>
 #include <string>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include "app/dev/ChapterShotSteps.h"
 #include "engine/core/SceneTree.h"
 #include "engine/core/Text.h"
 #include "engine/os/InputEvent.h"
 #include "scenes/Main.h"
 #include "scenes/chapters/Classroom/Classroom.h"
 #include "scenes/chapters/DormHall/DormHall.h"
+#include "scenes/chapters/Library/Library.h"
 #include "scenes/chapters/Prologue/Prologue.h"
 #include "scenes/levels2d/DeepSea.h"
 #include "scenes/levels2d/Mailboxes.h"
 #include "scenes/levels2d/MindHub.h"
 #include "scenes/levels2d/Penalty.h"
 #include "scenes/levels2d/Theater.h"
+#include "scripts/actors/ChaseMonster.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/state/GameState.h"
 
 namespace {
-
-// Hurries an intro along: a chapter card or rule card is closed, a
-// cutscene tapped on, a line finished and passed.
-void fast_forward(HUD& hud, int frame) {
-    if (hud.cg_open()) {
-        if (frame % 3 == 0) hud._cg_input(eng::InputEvent::mouse_button(eng::MouseButton::Left, true, {640.0f, 360.0f}));
-        return;
-    }
-    if (hud.modal_open) {
-        hud.force_close_modal();
-        return;
-    }
-    if (hud.dialogue_active) hud._advance_dialogue();
-}
-
-void place(Chapter* level, glm::vec3 at, double yaw) {
-    if (!level || !level->player) return;
-    level->player->respawn(at);
-    level->player->yaw = yaw;
-    level->player->pitch = -0.05;
-    level->player->apply_view();
-}
 
 void stage_penalty(HUD& hud, Penalty* run, int frame, int capture_frame) {
     if (!run) return;
@@ -121,11 +106,29 @@ void stage_mailboxes(eng::SceneTree& tree, int frame, int capture_frame) {
     m->_shake = 0.0;
 }
 
+// The library from its entry, looking down the hall to the nearest book
+// with the lantern monster standing beyond it, turned toward the player.
+void stage_library(Library* lib) {
+    if (!lib || !lib->player || !lib->_monster || lib->_book_places.empty()) return;
+    const glm::vec3 book = lib->_book_places[0];
+    const glm::vec3 at = lib->_find_spot(book + glm::vec3(0.0f, 0.0f, 6.5f), 0.0f, 3.0f, 0.9f);
+    const glm::vec3 d = book - at;
+    ChapterShotSteps::place(lib, at, std::atan2(-d.x, -d.z));
+    const glm::vec3 dir = glm::normalize(glm::vec3(d.x, 0.0f, d.z));
+    const glm::vec3 side(-dir.z, 0.0f, dir.x);
+    const glm::vec3 mon = lib->_find_spot(book + dir * 2.5f + side * 1.6f, 0.0f, 2.0f, 0.35f);
+    lib->_monster->active = false;
+    lib->_monster->reset_to(mon);
+    lib->_monster->set_yaw(std::atan2(-dir.x, -dir.z));
+    // The intro is hurried past; its doorplate runs as it would in play.
+    if (GameState* gs = GameState::get(); gs && !gs->doorplate_active) gs->begin_doorplate(300.0);
+}
+
 }  // namespace
 
 bool LevelShots::known(const std::string& name) {
     for (const char* n : {"penalty", "prologue", "prologue_2d", "prologue_turned", "prologue_turned_2d", "dormhall",
-                          "dormhall_2d", "classroom", "classroom_2d", "mind_hub", "mind_hub_blood", "deep_sea",
+                          "dormhall_2d", "classroom", "classroom_2d", "library", "library_2d", "mind_hub", "mind_hub_blood", "deep_sea",
                           "theater", "mailboxes"})
         if (name == n) return true;
     return false;
@@ -141,7 +144,7 @@ void LevelShots::stage(const std::string& name, eng::SceneTree& tree, int frame,
     if (name == "mind_hub" || name == "mind_hub_blood" || name == "deep_sea" || name == "theater" || name == "mailboxes") {
         // The flat levels open on their card: it is taken off the screen (the
         // intro itself waits on behind it) and the level is put into play.
-        if (frame < capture_frame - 24) fast_forward(*hud, frame);
+        if (frame < capture_frame - 24) ChapterShotSteps::fast_forward(*hud, frame);
         if (name == "mind_hub" || name == "mind_hub_blood") stage_hub(tree, name == "mind_hub_blood", frame);
         if (name == "deep_sea") stage_deep_sea(tree, frame, capture_frame);
         if (name == "theater") stage_theater(tree, frame, capture_frame);
@@ -154,21 +157,23 @@ void LevelShots::stage(const std::string& name, eng::SceneTree& tree, int frame,
     const bool flat = eng::text::ends_with(name, "_2d");
     const int settle = capture_frame - 45;  // the moment is set here
     if (frame < settle) {
-        fast_forward(*hud, frame);
+        ChapterShotSteps::fast_forward(*hud, frame);
         return;
     }
     if (frame == settle) {
         hud->set_hint("");
         if (auto* p = dynamic_cast<Prologue*>(level)) {
             if (eng::text::starts_with(name, "prologue_turned")) p->_settle_inverted();
-            else place(p, {0.6f, 0.0f, 2.6f}, 0.15);
+            else ChapterShotSteps::place(p, {0.6f, 0.0f, 2.6f}, 0.15);
         } else if (dynamic_cast<DormHall*>(level)) {
-            place(level, {0.0f, 0.0f, -3.2f}, 0.0);
+            ChapterShotSteps::place(level, {0.0f, 0.0f, -3.2f}, 0.0);
+        } else if (auto* lib = dynamic_cast<Library*>(level)) {
+            stage_library(lib);
         } else if (dynamic_cast<Classroom*>(level)) {
-            place(level, {0.0f, 0.1f, flat ? -1.0f : 2.2f}, 0.0);
+            ChapterShotSteps::place(level, {0.0f, 0.1f, flat ? -1.0f : 2.2f}, 0.0);
         }
     }
     if (frame == settle + 5 && flat) level->try_toggle_mode();
     // Whatever a beat or a toast opens from here stays out of the picture.
-    if (frame > settle && (hud->modal_open || hud->dialogue_active)) fast_forward(*hud, frame);
+    if (frame > settle && (hud->modal_open || hud->dialogue_active)) ChapterShotSteps::fast_forward(*hud, frame);
 }

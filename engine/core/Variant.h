@@ -1,8 +1,10 @@
 #pragma once
 // Keyed records: the value type carried by payloads, metadata, config files,
 // JSON and peer messages. Values are copied deeply; a Dict keeps insertion
-// order. Readers take every key with a default, so a missing key or a value
-// of the wrong type reads as the default.
+// order and finds a key through a hash index once it holds more than a few,
+// so filling one from a file is linear in its size. Readers take every key
+// with a default, so a missing key or a value of the wrong type reads as the
+// default.
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -25,16 +27,16 @@ public:
 
     Variant() = default;
     Variant(std::nullptr_t) {}
-    Variant(bool v) : _type(Type::Bool), _b(v) {}
-    Variant(int v) : _type(Type::Int), _i(v) {}
-    Variant(int64_t v) : _type(Type::Int), _i(v) {}
-    Variant(double v) : _type(Type::Real), _r(v) {}
-    Variant(float v) : _type(Type::Real), _r(v) {}
+    Variant(bool v) : _type(Type::Bool) { _n.b = v; }
+    Variant(int v) : _type(Type::Int) { _n.i = v; }
+    Variant(int64_t v) : _type(Type::Int) { _n.i = v; }
+    Variant(double v) : _type(Type::Real) { _n.r = v; }
+    Variant(float v) : _type(Type::Real) { _n.r = v; }
     Variant(const char* v) : _type(Type::Text), _s(v ? v : "") {}
     Variant(std::string v) : _type(Type::Text), _s(std::move(v)) {}
-    Variant(glm::vec2 v) : _type(Type::Vec2), _v3(v.x, v.y, 0.0f) {}
-    Variant(glm::vec3 v) : _type(Type::Vec3), _v3(v) {}
-    Variant(Color v) : _type(Type::Color), _c(v) {}
+    Variant(glm::vec2 v) : _type(Type::Vec2) { set_floats(v.x, v.y, 0.0f, 0.0f); }
+    Variant(glm::vec3 v) : _type(Type::Vec3) { set_floats(v.x, v.y, v.z, 0.0f); }
+    Variant(Color v) : _type(Type::Color) { set_floats(v.r, v.g, v.b, v.a); }
     Variant(Array v);
     Variant(Dict v);
     ~Variant();
@@ -77,13 +79,25 @@ public:
     std::string describe() const;
 
 private:
+    void set_floats(float a, float b, float c, float d) {
+        _n.f[0] = a;
+        _n.f[1] = b;
+        _n.f[2] = c;
+        _n.f[3] = d;
+    }
+    glm::vec3 v3() const { return glm::vec3(_n.f[0], _n.f[1], _n.f[2]); }
+
+    // One value is held at a time, so the scalars share their storage: a
+    // file's values cost a few dozen bytes each in memory, not a hundred.
+    union Scalar {
+        bool b;
+        int64_t i;
+        double r;
+        float f[4];  // Vec2, Vec3, Color
+    };
     Type _type = Type::Nil;
-    bool _b = false;
-    int64_t _i = 0;
-    double _r = 0.0;
+    Scalar _n{.f = {0.0f, 0.0f, 0.0f, 0.0f}};
     std::string _s;
-    glm::vec3 _v3{0.0f};
-    Color _c;
     std::unique_ptr<Array> _a;
     std::unique_ptr<Dict> _d;
 };
@@ -103,7 +117,10 @@ public:
     void set(const std::string& key, Variant value);
     Variant& operator[](const std::string& key);
     bool erase(const std::string& key);
-    void clear() { _items.clear(); }
+    void clear() {
+        _items.clear();
+        _slots.clear();
+    }
     int size() const { return static_cast<int>(_items.size()); }
     bool empty() const { return _items.empty(); }
     std::vector<std::string> keys() const;
@@ -122,6 +139,8 @@ public:
     // Keys of other set into a copy of this one.
     Dict merged(const Dict& other) const;
 
+    // Values may be changed through these; keys must not (the index finds
+    // each item under the key it was set with).
     auto begin() const { return _items.begin(); }
     auto end() const { return _items.end(); }
     auto begin() { return _items.begin(); }
@@ -131,8 +150,19 @@ public:
     bool operator!=(const Dict& o) const { return !(*this == o); }
 
 private:
+    // Records this small are searched in order: faster than hashing, and
+    // most payloads and rows are this small.
+    static constexpr size_t INDEX_FROM = 16;
+
     int index_of(const std::string& key) const;
+    void append(const std::string& key, Variant value);
+    void place_in_index(size_t item);
+    void rebuild_index();
+
     std::vector<Item> _items;
+    // Open addressing over the items: each slot holds an item's position + 1,
+    // 0 is free. Empty while the record is small; at most half full.
+    std::vector<int32_t> _slots;
 };
 
 }  // namespace eng

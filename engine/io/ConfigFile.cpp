@@ -8,7 +8,13 @@
 namespace eng {
 
 namespace {
-constexpr int64_t MAX_CONFIG_BYTES = 8ll * 1024 * 1024;
+// What editors put before the text of a UTF-8 file.
+constexpr const char* BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+std::string size_text(int64_t bytes) {
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
 
 // Only names that read back as the same name are stored: a key that starts
 // like a header or a comment, or that has white space at its ends, would
@@ -41,22 +47,46 @@ const char* ConfigFile::status_name(Status s) {
     return "?";
 }
 
-ConfigFile::Status ConfigFile::load(const std::string& path) {
-    _sections.clear();
-    _skipped = 0;
-    if (!files::exists(path)) return Status::Missing;
-    std::string text;
-    if (!files::read_text(path, text, MAX_CONFIG_BYTES)) return Status::Corrupt;
-    return parse(text);
+ConfigFile::Status ConfigFile::refuse(std::string why) {
+    clear();
+    _problem = std::move(why);
+    return Status::Corrupt;
 }
 
-ConfigFile::Status ConfigFile::parse(const std::string& text) {
-    _sections.clear();
+ConfigFile::Status ConfigFile::load(const std::string& path, const ReadLimits& limits) {
+    clear();
     _skipped = 0;
+    _problem.clear();
+    std::string text;
+    files::ReadFailure failure = files::ReadFailure::None;
+    if (!files::read_text(path, text, limits.max_bytes, &failure)) {
+        switch (failure) {
+            case files::ReadFailure::Missing: return Status::Missing;
+            case files::ReadFailure::NotRegular: return refuse("not a regular file");
+            case files::ReadFailure::TooLarge: return refuse("larger than " + size_text(limits.max_bytes));
+            default: return refuse("cannot be read");
+        }
+    }
+    return parse(text, limits);
+}
+
+ConfigFile::Status ConfigFile::parse(const std::string& text, const ReadLimits& limits) {
+    clear();
+    _skipped = 0;
+    _problem.clear();
+    if (static_cast<int64_t>(text.size()) > limits.max_bytes) return refuse("larger than " + size_text(limits.max_bytes));
+    const bool marked = text.starts_with(BYTE_ORDER_MARK);
+    const std::string_view body = marked ? std::string_view(text).substr(3) : std::string_view(text);
+    int values = 0;  // sections, keys and every value inside them
     int good = 0;
     std::string current;
     bool broken_header = false;  // keys under a broken header are not trusted either
-    for (const std::string& raw : text::split(text, "\n")) {
+    size_t start = 0;
+    while (start <= body.size()) {
+        size_t end = body.find('\n', start);
+        if (end == std::string_view::npos) end = body.size();
+        const std::string raw(body.substr(start, end - start));
+        start = end + 1;
         if (!clean_line(raw)) {
             ++_skipped;
             continue;
@@ -71,7 +101,10 @@ ConfigFile::Status ConfigFile::parse(const std::string& text) {
             }
             broken_header = false;
             current = line.substr(1, line.size() - 2);
-            if (!find(current)) _sections.emplace_back(current, Dict());
+            if (!find(current)) {
+                if (++values > limits.max_values) return refuse("more than " + std::to_string(limits.max_values) + " values");
+                add_section(current);
+            }
             ++good;
             continue;
         }
@@ -82,16 +115,28 @@ ConfigFile::Status ConfigFile::parse(const std::string& text) {
         }
         std::string key = text::strip(line.substr(0, eq));
         std::string value_text = text::strip(line.substr(eq + 1));
-        Variant value;
-        if (!valid_name(key, false) || !Json::parse(value_text, value)) {
+        if (!valid_name(key, false)) {
             ++_skipped;
             continue;
         }
+        // The file's caps hold across its lines: each value may use what
+        // the lines before it left.
+        const ReadLimits left{limits.max_bytes, limits.max_values - values - 1, limits.max_depth};
+        Variant value;
+        int used = 0;
+        if (!Json::parse(value_text, value, left, nullptr, &used)) {
+            if (used > left.max_values) return refuse("more than " + std::to_string(limits.max_values) + " values");
+            ++_skipped;
+            continue;
+        }
+        values += used + 1;
         set_value(current, key, std::move(value));
         ++good;
     }
     if (_skipped == 0) return Status::Ok;
-    return good > 0 ? Status::Partial : Status::Corrupt;
+    if (good > 0) return Status::Partial;
+    _problem = "nothing in it could be read";
+    return Status::Corrupt;
 }
 
 std::string ConfigFile::to_text() const {
@@ -116,15 +161,19 @@ bool ConfigFile::save(const std::string& path) const {
 }
 
 Dict* ConfigFile::find(const std::string& section) {
-    for (auto& s : _sections)
-        if (s.first == section) return &s.second;
-    return nullptr;
+    const auto it = _index.find(section);
+    return it == _index.end() ? nullptr : &_sections[it->second].second;
 }
 
 const Dict* ConfigFile::find(const std::string& section) const {
-    for (const auto& s : _sections)
-        if (s.first == section) return &s.second;
-    return nullptr;
+    const auto it = _index.find(section);
+    return it == _index.end() ? nullptr : &_sections[it->second].second;
+}
+
+Dict& ConfigFile::add_section(const std::string& section) {
+    _index.emplace(section, _sections.size());
+    _sections.emplace_back(section, Dict());
+    return _sections.back().second;
 }
 
 void ConfigFile::set_value(const std::string& section, const std::string& key, Variant value) {
@@ -133,10 +182,7 @@ void ConfigFile::set_value(const std::string& section, const std::string& key, V
         return;
     }
     Dict* d = find(section);
-    if (!d) {
-        _sections.emplace_back(section, Dict());
-        d = &_sections.back().second;
-    }
+    if (!d) d = &add_section(section);
     d->set(key, std::move(value));
 }
 
@@ -155,6 +201,7 @@ bool ConfigFile::has_section_key(const std::string& section, const std::string& 
 
 std::vector<std::string> ConfigFile::sections() const {
     std::vector<std::string> out;
+    out.reserve(_sections.size());
     for (const auto& s : _sections) out.push_back(s.first);
     return out;
 }
@@ -171,7 +218,9 @@ const Dict& ConfigFile::section(const std::string& section) const {
 }
 
 void ConfigFile::erase_section(const std::string& section) {
-    std::erase_if(_sections, [&](const auto& s) { return s.first == section; });
+    if (std::erase_if(_sections, [&](const auto& s) { return s.first == section; }) == 0) return;
+    _index.clear();
+    for (size_t i = 0; i < _sections.size(); ++i) _index.emplace(_sections[i].first, i);
 }
 
 void ConfigFile::erase_section_key(const std::string& section, const std::string& key) {

@@ -1,6 +1,12 @@
 #include "engine/io/UserDir.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -40,6 +46,26 @@ std::string UserDir::path(const std::string& name) {
         return std::string();
     }
     return files::join(root(), name);
+}
+
+UserDir::Lock UserDir::lock() {
+    // One lock per folder per process: a second flock on a new descriptor
+    // would count as another holder, even from this process.
+    static std::mutex guard;
+    static std::map<std::string, int> held;
+    const std::lock_guard<std::mutex> hold(guard);
+    const std::string dir = root();
+    if (held.count(dir)) return Lock::Held;
+    const std::string file = files::join(dir, LOCK_FILE);
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return Lock::Unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        return busy ? Lock::Busy : Lock::Unavailable;
+    }
+    held[dir] = fd;  // kept open until the process ends
+    return Lock::Held;
 }
 
 std::string res_path(const std::string& relative) {

@@ -16,6 +16,17 @@ public:
     // point outside the folder.
     static std::string path(const std::string& name);
     static bool is_safe_name(const std::string& name);
+
+    // Takes the folder for this process, so two copies of the game never
+    // write one folder at once. The lock lives as long as the process and
+    // the system drops it however the process ends (even kill -9).
+    enum class Lock {
+        Held,        // ours now (or already)
+        Busy,        // another process holds it
+        Unavailable  // the folder cannot be locked (no lock file, no locking there)
+    };
+    static Lock lock();
+    static constexpr const char* LOCK_FILE = ".lock";
 };
 
 std::string res_path(const std::string& relative);

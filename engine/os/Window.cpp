@@ -247,6 +247,10 @@ void Window::stop_text_input() {
 
 bool Window::text_input_active() const { return _window && SDL_IsTextInputActive(); }
 
+bool Window::show_message(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 bool Window::open_url(const std::string& url) {
     // Only web links: a link from game data must never open a local file or
     // start another program through a custom scheme.

@@ -78,6 +78,9 @@ public:
 
     // Opens a link in the system browser; only http(s) links are passed on.
     static bool open_url(const std::string& url);
+    // A message with one OK button, shown before any window opens; waits
+    // for the player. False when there is no display to show it on.
+    static bool show_message(const std::string& title, const std::string& text);
 
 private:
     int touch_index(long long finger_id, bool press);

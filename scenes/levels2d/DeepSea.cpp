@@ -407,20 +407,21 @@ void DeepSea::_draw_glows(eng::Canvas& c) {
 
 void DeepSea::_draw_gauges(eng::Canvas& c) {
     const std::shared_ptr<eng::Font> font = UIStyle::font();
-    const float bw = 520.0f, x = (W - bw) * 0.5f;
+    // Below the clock at the top of the screen.
+    const float bw = 520.0f, x = (W - bw) * 0.5f, top = 44.0f;
     const float k = float(std::clamp(oxygen / OXYGEN_MAX, 0.0, 1.0));
-    c.draw_rect({x - 4.0f, 24.0f, bw + 8.0f, 30.0f}, Color(0.0f, 0.02f, 0.03f, 0.85f));
-    c.draw_rect({x - 4.0f, 24.0f, bw + 8.0f, 30.0f}, Color(0.4f, 0.7f, 0.7f, 0.6f), false, 2.0f);
+    c.draw_rect({x - 4.0f, top + 24.0f, bw + 8.0f, 30.0f}, Color(0.0f, 0.02f, 0.03f, 0.85f));
+    c.draw_rect({x - 4.0f, top + 24.0f, bw + 8.0f, 30.0f}, Color(0.4f, 0.7f, 0.7f, 0.6f), false, 2.0f);
     Color fill(0.3f, 0.8f, 0.78f, 1.0f);
     if (k < 0.3f) {
         const float swing = 0.5f + 0.5f * float(std::sin(8.0 * _time));
         fill = Color(0.6f, 0.16f, 0.06f, 1.0f).lerp(Color(1.0f, 0.38f, 0.12f, 1.0f), swing);
     }
-    if (k > 0.0f) c.draw_rect({x, 28.0f, bw * k, 22.0f}, fill);
-    if (font) c.draw_text(*font, {x, 18.0f}, eng::format("氧气 %d%%", int(oxygen)), 18, UIStyle::PAPER);
+    if (k > 0.0f) c.draw_rect({x, top + 28.0f, bw * k, 22.0f}, fill);
+    if (font) c.draw_text(*font, {x, top + 18.0f}, eng::format("氧气 %d%%", int(oxygen)), 18, UIStyle::PAPER);
     if (!facing) return;
     const float s = float(std::clamp(face_progress / STARE_TIME, 0.0, 1.0));
-    c.draw_rect({x - 2.0f, 64.0f, bw + 4.0f, 16.0f}, Color(0.0f, 0.02f, 0.03f, 0.85f));
-    c.draw_rect({x, 66.0f, bw * s, 12.0f}, UIStyle::GOLD);
-    if (font) c.draw_text(*font, {x + bw + 14.0f, 79.0f}, "直视", 18, UIStyle::GOLD);
+    c.draw_rect({x - 2.0f, top + 64.0f, bw + 4.0f, 16.0f}, Color(0.0f, 0.02f, 0.03f, 0.85f));
+    c.draw_rect({x, top + 66.0f, bw * s, 12.0f}, UIStyle::GOLD);
+    if (font) c.draw_text(*font, {x + bw + 14.0f, top + 79.0f}, "直视", 18, UIStyle::GOLD);
 }

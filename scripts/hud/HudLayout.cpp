@@ -139,10 +139,11 @@ std::string HudLayout::path() { return eng::UserDir::path(FILE_NAME); }
 
 void HudLayout::load() {
     eng::ConfigFile cfg;
-    const eng::ConfigFile::Status st = cfg.load(path());
+    const eng::ConfigFile::Status st = cfg.load(path(), FILE_LIMITS);
     if (st == eng::ConfigFile::Status::Missing) return;
     if (st == eng::ConfigFile::Status::Corrupt) {
-        eng::log_warn("[HUD] %s is unreadable; the default touch layout is used", FILE_NAME);
+        const std::string why = cfg.problem().empty() ? std::string() : " (" + cfg.problem() + ")";
+        eng::log_warn("[HUD] %s is unreadable%s; the default touch layout is used", FILE_NAME, why);
         return;
     }
     if (st == eng::ConfigFile::Status::Partial)

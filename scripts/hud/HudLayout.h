@@ -19,6 +19,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Variant.h"
+#include "engine/io/Json.h"
 #include "engine/os/InputEvent.h"
 
 namespace eng {
@@ -35,6 +36,8 @@ class HudLayout {
 public:
     static constexpr int LAYOUT_VERSION = 6;
     static constexpr const char* FILE_NAME = "hud_layout.cfg";
+    // A place and a size for each control.
+    static constexpr eng::ReadLimits FILE_LIMITS{32 * 1024, 1024, eng::Json::MAX_DEPTH};
     static constexpr const char* JOYSTICK = "joystick";
     static constexpr glm::vec2 JOYSTICK_HOME{150.0f, 215.0f};
     static constexpr glm::vec2 JOYSTICK_SIZE{420.0f, 380.0f};

@@ -80,10 +80,11 @@ void TapTap::_restore_login() {
     const std::string path = eng::UserDir::path(ACCOUNT_FILE);
     if (path.empty()) return;
     eng::ConfigFile cfg;
-    const eng::ConfigFile::Status st = cfg.load(path);
+    const eng::ConfigFile::Status st = cfg.load(path, ACCOUNT_LIMITS);
     if (st == eng::ConfigFile::Status::Missing) return;
     if (st == eng::ConfigFile::Status::Corrupt) {
-        eng::log_warn("[TapTap] %s is unreadable; no login restored", ACCOUNT_FILE);
+        const std::string why = cfg.problem().empty() ? std::string() : " (" + cfg.problem() + ")";
+        eng::log_warn("[TapTap] %s is unreadable%s; no login restored", ACCOUNT_FILE, why);
         return;
     }
     const eng::Dict& a = cfg.section("account");
@@ -261,7 +262,7 @@ void TapTap::_bind_bridge(StoreBridge* b) {
             return;
         }
         std::string text;
-        if (!eng::files::read_text(ours, text, 4ll * 1024 * 1024)) {
+        if (!eng::files::read_text(ours, text, GameState::CLOUD_LIMITS.max_bytes)) {
             cloud_loaded.emit(false, "云端存档读取失败");
             return;
         }
@@ -507,7 +508,7 @@ void TapTap::pull_cloud_save() {
     const std::string mirror = eng::UserDir::path(CLOUD_MIRROR_FILE);
     if (mirror.empty() || !eng::files::exists(mirror)) return;
     std::string text;
-    if (!eng::files::read_text(mirror, text, 4ll * 1024 * 1024)) return;
+    if (!eng::files::read_text(mirror, text, GameState::CLOUD_LIMITS.max_bytes)) return;
     _apply_cloud_text(text);
 }
 
@@ -515,14 +516,14 @@ std::string TapTap::_local_save_time() {
     const std::string path = eng::UserDir::path(GameState::SAVE_FILE);
     if (path.empty() || !eng::files::exists(path)) return std::string();
     eng::ConfigFile cfg;
-    if (cfg.load(path) == eng::ConfigFile::Status::Corrupt) return std::string();
+    if (cfg.load(path, GameState::SAVE_LIMITS) == eng::ConfigFile::Status::Corrupt) return std::string();
     return cfg.get_value("meta", "timestamp").as_text();
 }
 
 bool TapTap::cloud_is_older(const std::string& cloud_text, const std::string& local_time) {
     if (local_time.empty()) return false;
     eng::Variant v;
-    if (!eng::Json::parse(cloud_text, v) || !v.is_dict()) return false;  // refused later anyway
+    if (!eng::Json::parse(cloud_text, v, GameState::CLOUD_LIMITS) || !v.is_dict()) return false;  // refused later anyway
     const std::string cloud_time = v.as_dict().get_text("timestamp");
     // Both are local "YYYY-MM-DDTHH:MM:SS" texts, which sort as they read.
     // A copy without a time cannot prove it is newer than a save we hold.

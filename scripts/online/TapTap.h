@@ -9,6 +9,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Service.h"
+#include "engine/io/Json.h"
 
 class StoreBridge;
 
@@ -25,6 +26,7 @@ public:
     inline static std::string leaderboard_id;
 
     static constexpr const char* ACCOUNT_FILE = "account.cfg";
+    static constexpr eng::ReadLimits ACCOUNT_LIMITS{16 * 1024, 256, eng::Json::MAX_DEPTH};
     static constexpr const char* CLOUD_KEY = "shachao_save";
     static constexpr double CLOUD_MIN_INTERVAL = 25.0;
     static constexpr const char* CLOUD_TITLE = "砂潮边境存档";

@@ -484,6 +484,13 @@ bool GameState::_is_real_chapter(const std::string& id) {
     return !id.empty() && id != "title" && id != "ending";
 }
 
+bool GameState::is_known_chapter(const std::string& id) {
+    if (id.empty()) return false;
+    for (const SceneRow& r : SceneTable::rows())
+        if (id == r.chapter) return true;
+    return false;
+}
+
 void GameState::go_penalty(const std::string& reason) {
     stop_doorplate();
     notice(reason, UIStyle::BLOOD);
@@ -571,12 +578,15 @@ std::string user_file(const char* name) { return eng::UserDir::path(name); }
 
 // One line for a file that could not be read whole: what happened and what
 // the defaults replaced. The file itself is left alone until the next save.
-void report_damaged(const char* file, eng::ConfigFile::Status st, const std::vector<std::string>& bad) {
+void report_damaged(const char* file, const eng::ConfigFile& cf, eng::ConfigFile::Status st,
+                    const std::vector<std::string>& bad) {
     std::vector<std::string> keys = bad;
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     if (st == eng::ConfigFile::Status::Corrupt) {
-        eng::log_warn("[GameState] %s is unreadable; using defaults, the file is left as it is", std::string(file));
+        const std::string why = cf.problem().empty() ? std::string() : " (" + cf.problem() + ")";
+        eng::log_warn("[GameState] %s is unreadable%s; using defaults, the file is left as it is", std::string(file),
+                      why);
         return;
     }
     eng::log_warn("[GameState] %s is %s; kept what could be read, defaults for %s", std::string(file),
@@ -584,24 +594,47 @@ void report_damaged(const char* file, eng::ConfigFile::Status st, const std::vec
                   keys.empty() ? std::string("the unreadable lines") : eng::text::join(keys, ", "));
 }
 
-// Reads `name`; Missing stays Missing, and a file that parses but lacks the
-// section it is all about counts as unreadable.
+// Reads `name` within its caps; Missing stays Missing, and a file that
+// parses but lacks the section it is all about counts as unreadable.
 eng::ConfigFile::Status load_file(eng::ConfigFile& cf, const char* name, const char* section) {
-    eng::ConfigFile::Status st = cf.load(eng::UserDir::path(name));
+    const bool save = std::string(name) == GameState::SAVE_FILE;
+    eng::ConfigFile::Status st =
+        cf.load(eng::UserDir::path(name), save ? GameState::SAVE_LIMITS : GameState::SMALL_FILE_LIMITS);
     if (st == eng::ConfigFile::Status::Ok && !cf.has_section(section)) st = eng::ConfigFile::Status::Corrupt;
     return st;
 }
 
 // Logs the file's one line when anything in it was damaged.
-void report_file(const char* file, eng::ConfigFile::Status st, const std::vector<std::string>& bad) {
+void report_file(const char* file, const eng::ConfigFile& cf, eng::ConfigFile::Status st,
+                 const std::vector<std::string>& bad) {
     if (st == eng::ConfigFile::Status::Missing) return;
     if (st == eng::ConfigFile::Status::Ok && bad.empty()) return;
-    report_damaged(file, st, bad);
+    report_damaged(file, cf, st, bad);
+}
+
+// Values and keys in a record, counting no further than `cap`.
+int count_values(const eng::Variant& v, int cap) {
+    int n = 1;
+    if (v.is_array()) {
+        for (const eng::Variant& e : v.as_array())
+            if ((n += count_values(e, cap - n)) > cap) break;
+    } else if (v.is_dict()) {
+        for (const auto& [k, e] : v.as_dict())
+            if ((n += 1 + count_values(e, cap - n)) > cap) break;
+    }
+    return n;
 }
 
 int clamp_int(double v, int lo, int hi) { return static_cast<int>(std::clamp(std::round(v), double(lo), double(hi))); }
 
 }  // namespace
+
+bool GameState::flags_fit(const eng::Dict& flags) {
+    if (flags.empty()) return true;
+    const eng::Variant v(flags);
+    return count_values(v, FLAGS_MAX_VALUES) <= FLAGS_MAX_VALUES &&
+           static_cast<int64_t>(eng::Json::stringify(v).size()) <= FLAGS_MAX_BYTES;
+}
 
 std::string GameState::_save_chapter() const {
     if (_is_real_chapter(chapter)) return chapter;
@@ -667,7 +700,7 @@ bool GameState::load_game() {
     const eng::ConfigFile::Status st = load_file(cf, SAVE_FILE, "game");
     if (st == eng::ConfigFile::Status::Missing) return false;
     if (st == eng::ConfigFile::Status::Corrupt) {
-        report_file(SAVE_FILE, st, {});
+        report_file(SAVE_FILE, cf, st, {});
         return false;
     }
     SaveReader g(cf, "game");
@@ -731,6 +764,10 @@ bool GameState::load_game() {
         else if (trust.has(id)) trust.set(id, clamp_int(d, 0, 100));
     }
     flags = g.record("flags");
+    if (!flags_fit(flags)) {
+        g.bad("flags");
+        flags.clear();
+    }
     // Endings are never forgotten: what the save holds joins what is known.
     const eng::Dict saved_endings = g.record("endings");
     for (const auto& [id, v] : saved_endings)
@@ -753,7 +790,7 @@ bool GameState::load_game() {
 
     std::vector<std::string> bad = g.bad_keys();
     for (const std::string& k : meta.bad_keys()) bad.push_back(k);
-    report_file(SAVE_FILE, st, bad);
+    report_file(SAVE_FILE, cf, st, bad);
     return true;
 }
 
@@ -803,7 +840,7 @@ void GameState::load_endings() {
     for (const auto& [id, v] : stored)
         if (!v.is_bool()) m.bad("endings");
     _merge_endings(stored);
-    report_file(ENDINGS_FILE, st, m.bad_keys());
+    report_file(ENDINGS_FILE, cf, st, m.bad_keys());
 }
 
 bool GameState::_merge_endings(const eng::Dict& from) {
@@ -841,7 +878,7 @@ void GameState::load_profile() {
     sound_on = p.flag("sound", true);
     save_cleared_at = p.text("save_cleared_at", "");
     eng::AudioServer::set_master_mute(!sound_on);
-    report_file(PROFILE_FILE, st, p.bad_keys());
+    report_file(PROFILE_FILE, cf, st, p.bad_keys());
 }
 
 void GameState::save_profile() {
@@ -925,7 +962,7 @@ std::string GameState::to_save_json() const {
 bool GameState::apply_save_json(const std::string& text) {
     if (eng::text::strip(text).empty()) return false;
     eng::Variant parsed;
-    if (!eng::Json::parse(text, parsed) || !parsed.is_dict()) return false;
+    if (!eng::Json::parse(text, parsed, CLOUD_LIMITS) || !parsed.is_dict()) return false;
     const eng::Dict& d = parsed.as_dict();
 
     // Everything is checked before anything changes: a text of the wrong
@@ -935,6 +972,8 @@ bool GameState::apply_save_json(const std::string& text) {
         return !d.has(key) || (d.get(key).*is)();
     };
     if (!d.has("v") || !finite(d.get("v")) || d.get("v").as_real() != 1.0) return false;
+    // The chapter goes into save.cfg as it stands: only one this build knows.
+    if (d.has("chapter") && !is_known_chapter(d.get_text("chapter"))) return false;
     if (!opt_type("chapter", &eng::Variant::is_text) || !opt_type("rules", &eng::Variant::is_array) ||
         !opt_type("fragments", &eng::Variant::is_dict) || !opt_type("trust", &eng::Variant::is_dict) ||
         !opt_type("flags", &eng::Variant::is_dict) || !opt_type("endings", &eng::Variant::is_dict) ||
@@ -950,6 +989,7 @@ bool GameState::apply_save_json(const std::string& text) {
         if (!finite(v)) return false;
     for (const auto& [id, v] : d.get("endings").as_dict())
         if (!v.is_bool()) return false;
+    if (!flags_fit(d.get("flags").as_dict())) return false;
 
     rules.clear();
     for (const eng::Variant& id : d.get("rules").as_array()) {

@@ -20,6 +20,8 @@
 #include "engine/core/Service.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
+#include "engine/io/Json.h"
+#include "engine/io/ReadLimits.h"
 #include "scripts/catalog/RuleCatalog.h"
 #include "scripts/flow/SceneTable.h"
 
@@ -233,6 +235,8 @@ public:
     static bool _is_real_chapter(const std::string& id);
     static bool is_title_scene(const std::string& path);
     static bool is_penalty_scene(const std::string& path);
+    // An id of this build's chapter table, older chapters, title and ending included.
+    static bool is_known_chapter(const std::string& id);
 
     // --- save files and the cloud-save text -----------------------------------------------------------------
     void save_game(const std::string& chapter_id = std::string());
@@ -277,6 +281,18 @@ public:
     static constexpr const char* SAVE_FILE = "save.cfg";
     static constexpr const char* ENDINGS_FILE = "endings.cfg";
     static constexpr const char* PROFILE_FILE = "profile.cfg";
+
+    // What the files may hold: far above what a run writes (a save of a
+    // whole story is a few KB), low enough that none can cost much memory.
+    static constexpr eng::ReadLimits SAVE_LIMITS{256 * 1024, 8192, eng::Json::MAX_DEPTH};
+    static constexpr eng::ReadLimits SMALL_FILE_LIMITS{16 * 1024, 256, eng::Json::MAX_DEPTH};  // endings, profile
+    // The cloud text holds save.cfg's records one level further in.
+    static constexpr eng::ReadLimits CLOUD_LIMITS{256 * 1024, 8192, eng::Json::MAX_DEPTH + 1};
+    // The flags are the one open-ended record in both: kept this small, a
+    // save makes a cloud text the game takes, and the other way round.
+    static constexpr int FLAGS_MAX_VALUES = 4096;
+    static constexpr int64_t FLAGS_MAX_BYTES = 128 * 1024;
+    static bool flags_fit(const eng::Dict& flags);
 
 private:
     void _tick_stamina(double dt);

@@ -72,7 +72,7 @@ void Quality::load() {
     level = DEFAULT_LEVEL;
     const std::string path = eng::UserDir::path(FILE_NAME);
     eng::ConfigFile cfg;
-    const eng::ConfigFile::Status st = path.empty() ? eng::ConfigFile::Status::Missing : cfg.load(path);
+    const eng::ConfigFile::Status st = path.empty() ? eng::ConfigFile::Status::Missing : cfg.load(path, FILE_LIMITS);
     if (st == eng::ConfigFile::Status::Missing) {
         // A first start picks for the machine: drawn on the CPU, the
         // standard level runs the levels at a slide show, the smooth one
@@ -91,7 +91,8 @@ void Quality::load() {
     // One line for anything we could not read; the file itself stays as it
     // is until the player picks a level.
     if (st == eng::ConfigFile::Status::Corrupt) {
-        eng::log_warn("[Quality] %s is unreadable; using level %d until a level is chosen", FILE_NAME, level);
+        const std::string why = cfg.problem().empty() ? std::string() : " (" + cfg.problem() + ")";
+        eng::log_warn("[Quality] %s is unreadable%s; using level %d until a level is chosen", FILE_NAME, why, level);
     } else if (!v.is_nil() && !ok) {
         eng::log_warn("[Quality] %s holds no usable level; using level %d", FILE_NAME, level);
     } else if (st == eng::ConfigFile::Status::Partial) {
@@ -236,7 +237,7 @@ void Quality::_write_level() {
     if (path.empty()) return;
     // Read first so the file's other keys survive.
     eng::ConfigFile cfg;
-    cfg.load(path);
+    cfg.load(path, FILE_LIMITS);
     cfg.set_value(SECTION, KEY, level);
     if (!cfg.save(path)) eng::log_warn("[Quality] could not write %s", FILE_NAME);
 }

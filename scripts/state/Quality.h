@@ -9,6 +9,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Service.h"
+#include "engine/io/Json.h"
 
 // What tuning a 3D environment sets, worked out from the current preset.
 // The 3D renderer's environment takes these values; kept as plain data so
@@ -41,6 +42,8 @@ public:
     static constexpr const char* FILE_NAME = "quality.cfg";
     static constexpr const char* SECTION = "video";
     static constexpr const char* KEY = "quality";
+    // A level and whatever else a player or an older build put beside it.
+    static constexpr eng::ReadLimits FILE_LIMITS{16 * 1024, 256, eng::Json::MAX_DEPTH};
     static constexpr int DEFAULT_LEVEL = 1;
     // The first start's level when the frames are drawn on the CPU.
     static constexpr int SOFTWARE_LEVEL = 0;

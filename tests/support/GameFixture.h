@@ -67,15 +67,6 @@ protected:
         eng::OS::clear_fake_local_datetime();
     }
 
-    std::string file(const std::string& name) const { return dir + "/" + name; }
-    void write(const std::string& name, const std::string& text) const {
-        ASSERT_TRUE(eng::files::write_atomic(file(name), text));
-    }
-    std::string read(const std::string& name) const {
-        std::string out;
-        eng::files::read_text(file(name), out);
-        return out;
-    }
     GameState* gs = nullptr;
     StoryDirector* story = nullptr;
     AudioDirector* audio = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // The ground under the service and level fixtures: a user folder of the
-// test's own (SANDTIDE_USER_DIR points at it), the millisecond clock faked
-// from 0, a scene tree, and frames of 1/60 s that move the clock along.
+// test's own (SANDTIDE_USER_DIR points at it) and helpers for its files, the
+// millisecond clock faked from 0, a scene tree, and frames of 1/60 s that
+// move the clock along.
 // Everything is taken down again when the test ends.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "engine/core/SceneTree.h"
+#include "engine/io/Files.h"
 #include "engine/os/OS.h"
 
 class TreeFixture : public ::testing::Test {
@@ -43,6 +45,17 @@ protected:
         }
     }
     void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+
+    // Files in the user folder.
+    std::string file(const std::string& name) const { return dir + "/" + name; }
+    void write(const std::string& name, const std::string& text) const {
+        ASSERT_TRUE(eng::files::write_atomic(file(name), text));
+    }
+    std::string read(const std::string& name) const {
+        std::string out;
+        eng::files::read_text(file(name), out);
+        return out;
+    }
     // The millisecond clock alone moves on (a stall, a hung load).
     void clock_jump(double add_ms) {
         ms += add_ms;

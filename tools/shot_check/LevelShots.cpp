@@ -139,11 +139,11 @@ void check_deep_sea(const Image& img, Checks& c) {
     c.at_least(mean_brightness(img, 560, 380, 120, 40), 0.1, "the torch's cone lights the water ahead");
     c.at_least(share(img, 760, 310, 40, 60, [](Color k) { return k.r > 0.35f && k.g > 0.3f && k.b < k.r * 0.75f; }), 0.05,
                "the beast's eyes shine in the light");
-    c.at_least(share(img, 385, 32, 120, 16, [](Color k) { return k.r > 0.45f && k.r > k.g * 1.8f; }), 0.8,
+    c.at_least(share(img, 385, 76, 120, 16, [](Color k) { return k.r > 0.45f && k.r > k.g * 1.8f; }), 0.8,
                "the oxygen bar is low and red");
-    c.below(share(img, 560, 32, 330, 16, [](Color k) { return k.r > 0.45f && k.r > k.g * 1.8f; }), 0.05,
+    c.below(share(img, 560, 76, 330, 16, [](Color k) { return k.r > 0.45f && k.r > k.g * 1.8f; }), 0.05,
             "the rest of the oxygen bar is empty");
-    c.at_least(share(img, 385, 68, 280, 8, gold), 0.8, "the stare bar is filling");
+    c.at_least(share(img, 385, 112, 280, 8, gold), 0.8, "the stare bar is filling");
     c.at_least(share(img, 635, 215, 40, 40, teal), 0.15, "a false exit glows through the dark");
 }
 
@@ -167,6 +167,33 @@ void check_mailboxes(const Image& img, Checks& c) {
     c.at_least(share(img, 826, 390, 60, 34, [](Color k) { return k.b > 0.35f && k.b > k.r + 0.1f; }), 0.3,
                "the walker is on the road");
     c.at_least(share(img, 325, 535, 45, 55, red), 0.03, "a crack runs over the picture");
+}
+
+}  // namespace shots
+
+namespace shots {
+
+// The library from the reading floor: the first book glowing gold on its
+// pedestal, the lantern monster standing dark beside it against the hall its
+// lantern floods red.
+void check_library(const Image& img, Checks& c) {
+    c.at_least(share(img, 617, 380, 26, 12, [](Color k) { return k.r > 0.8f && k.g > 0.6f; }), 0.3,
+               "the book glows gold on its pedestal");
+    c.below(mean_brightness(img, 755, 350, 30, 80), 0.3, "the lantern monster stands dark by the book");
+    c.at_least(mean_brightness(img, 660, 440, 70, 30), 0.22, "the floor round the lantern is lit");
+    c.at_least(share(img, 450, 420, 400, 150, [](Color k) { return k.r > 0.15f && k.r > k.g * 1.6f && k.r > k.b * 2.0f; }),
+               0.6, "the lantern floods the floor red");
+}
+
+// The library seen flat from above: rows of shelves on paper, the player's
+// round mark, the lantern's red glow up the aisle.
+void check_library_2d(const Image& img, Checks& c) {
+    c.at_least(share(img, 440, 140, 560, 420, [](Color k) { return brightness(k) > 0.25f && brightness(k) < 0.85f; }),
+               0.8, "the floor is drawn on paper, not hidden under the roof");
+    c.at_least(share(img, 615, 537, 40, 40, [](Color k) { return brightness(k) > 0.8f; }), 0.3,
+               "the player's mark stands in the aisle");
+    c.at_least(share(img, 480, 80, 400, 260, [](Color k) { return k.r > k.g + 0.25f && k.r > 0.6f; }), 0.15,
+               "the lantern glows red up the aisle");
 }
 
 }  // namespace shots

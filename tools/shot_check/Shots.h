@@ -13,6 +13,8 @@ struct Shot {
 
 // The title and the overlay's game-over panel.
 void check_title(const Image& img, Checks& c);
+// Any stop of the developer tour.
+void check_tour_scene(const Image& img, Checks& c);
 void check_hud(const Image& img, Checks& c);
 // The fixture level in each view.
 void check_world_3d(const Image& img, Checks& c);
@@ -46,11 +48,27 @@ void check_dormhall(const Image& img, Checks& c);
 void check_dormhall_2d(const Image& img, Checks& c);
 void check_classroom(const Image& img, Checks& c);
 void check_classroom_2d(const Image& img, Checks& c);
+void check_library(const Image& img, Checks& c);
+void check_library_2d(const Image& img, Checks& c);
 // The werewolf table at night, at the day's vote, with the chat box open and on the restart box.
 void check_werewolf_night(const Image& img, Checks& c);
 void check_werewolf_day(const Image& img, Checks& c);
 void check_werewolf_chat(const Image& img, Checks& c);
 void check_werewolf_restart(const Image& img, Checks& c);
+// The last chapters of the road, each in 3D and in the flat view.
+void check_highway(const Image& img, Checks& c);
+void check_highway_2d(const Image& img, Checks& c);
+void check_decision(const Image& img, Checks& c);
+void check_decision_2d(const Image& img, Checks& c);
+void check_playground(const Image& img, Checks& c);
+void check_playground_2d(const Image& img, Checks& c);
+void check_gate(const Image& img, Checks& c);
+void check_gate_2d(const Image& img, Checks& c);
+// The ending screen with each of the four endings.
+void check_ending_dark(const Image& img, Checks& c);
+void check_ending_sacrifice(const Image& img, Checks& c);
+void check_ending_hidden(const Image& img, Checks& c);
+void check_ending_bad(const Image& img, Checks& c);
 // The enemies in their fixture levels.
 void check_zombies(const Image& img, Checks& c);
 // The arena: a wave on each of its three maps, the boss fight, the contract.

@@ -16,6 +16,7 @@ namespace {
 
 const shots::Shot SHOTS[] = {
     {"title", shots::check_title},
+    {"tour_scene", shots::check_tour_scene},
     {"hud", shots::check_hud},
     {"world_3d", shots::check_world_3d},
     {"world_2d", shots::check_world_2d},
@@ -43,6 +44,8 @@ const shots::Shot SHOTS[] = {
     {"dormhall_2d", shots::check_dormhall_2d},
     {"classroom", shots::check_classroom},
     {"classroom_2d", shots::check_classroom_2d},
+    {"library", shots::check_library},
+    {"library_2d", shots::check_library_2d},
     {"werewolf_night", shots::check_werewolf_night},
     {"werewolf_day", shots::check_werewolf_day},
     {"werewolf_chat", shots::check_werewolf_chat},
@@ -54,6 +57,18 @@ const shots::Shot SHOTS[] = {
     {"arena_boss", shots::check_arena_boss},
     {"arena_contract", shots::check_arena_contract},
     {"monster", shots::check_monster},
+    {"highway", shots::check_highway},
+    {"highway_2d", shots::check_highway_2d},
+    {"decision", shots::check_decision},
+    {"decision_2d", shots::check_decision_2d},
+    {"playground", shots::check_playground},
+    {"playground_2d", shots::check_playground_2d},
+    {"gate", shots::check_gate},
+    {"gate_2d", shots::check_gate_2d},
+    {"ending_dark", shots::check_ending_dark},
+    {"ending_sacrifice", shots::check_ending_sacrifice},
+    {"ending_hidden", shots::check_ending_hidden},
+    {"ending_bad", shots::check_ending_bad},
 };
 
 int usage() {

@@ -18,6 +18,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Task.h"
+#include "scripts/dev/HallAccess.h"
 #include "scripts/world/Chapter.h"
 
 namespace eng {
@@ -26,7 +27,7 @@ class OmniLight3D;
 
 class ChaseMonster;
 
-class DormHall : public Chapter {
+class DormHall : public Chapter, public HallAccess {
 public:
     static constexpr const char* PATH = "scenes/DormHall";
     static constexpr float HALL_W = 4.2f;
@@ -68,6 +69,18 @@ public:
     void story_autopilot() override;
 
     ChaseMonster* phantom() const;
+
+    // --- the hall probe -----------------------------------------------------------------
+    FPSPlayer* dev_player() const override { return player; }
+    ChaseMonster* dev_phantom() const override { return phantom(); }
+    bool dev_busy() const override { return _busy; }
+    bool dev_caught_busy() const override { return _caught_busy; }
+    int dev_step() const override { return _step; }
+    void dev_clear_catch() override {
+        _caught_busy = false;
+        _busy = false;
+    }
+    void dev_spawn_behind_phantom() override { _spawn_behind_phantom(true, false); }
 
     int _step = 0;
     bool _caught_busy = false;

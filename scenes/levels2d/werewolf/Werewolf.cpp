@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/core/Text.h"
+#include "engine/ui/Button.h"
 #include "scenes/levels2d/werewolf/WerewolfGame.h"
 #include "scenes/levels2d/werewolf/WerewolfRules.h"
 #include "scenes/levels2d/werewolf/WerewolfScreen.h"
@@ -88,6 +89,18 @@ void Werewolf::exit_tree() {
 void Werewolf::story_autopilot() { game->story_autopilot(); }
 
 std::string Werewolf::story_debug_state() const { return game->story_debug_state(); }
+
+const std::map<std::string, std::string>& Werewolf::dev_roles() const { return game->s.roles; }
+const std::map<std::string, std::string>& Werewolf::dev_names() const { return game->s.names; }
+std::string Werewolf::dev_player_id() const { return game->s.player_id; }
+std::string Werewolf::dev_player_role() const { return game->s.player_role; }
+bool Werewolf::dev_restart_box_shown() const { return screen && screen->restart_box_visible(); }
+
+std::string Werewolf::dev_press_restart() {
+    if (!screen || !screen->restart_button || screen->restart_button->is_disabled()) return std::string();
+    screen->restart_button->pressed.emit();
+    return screen->restart_button->text();
+}
 
 // --- lines, cards and pauses -------------------------------------------------------------------
 

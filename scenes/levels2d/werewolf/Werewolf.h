@@ -23,12 +23,13 @@
 #include "scenes/levels2d/werewolf/WerewolfDecider.h"
 #include "scenes/levels2d/werewolf/WerewolfHost.h"
 #include "scenes/levels2d/werewolf/WerewolfSeededRandom.h"
+#include "scripts/dev/WerewolfAccess.h"
 #include "scripts/world2d/Level2D.h"
 
 class WerewolfGame;
 class WerewolfScreen;
 
-class Werewolf : public Level2D, public WerewolfHost, public WerewolfDecider {
+class Werewolf : public Level2D, public WerewolfHost, public WerewolfDecider, public WerewolfAccess {
 public:
     static constexpr const char* PATH = "scenes/Werewolf";
     static constexpr const char* CHAPTER = "werewolf";
@@ -55,6 +56,12 @@ public:
     void story_autopilot() override;
     bool offers_story_debug_state() const override { return true; }
     std::string story_debug_state() const override;
+    const std::map<std::string, std::string>& dev_roles() const override;
+    const std::map<std::string, std::string>& dev_names() const override;
+    std::string dev_player_id() const override;
+    std::string dev_player_role() const override;
+    bool dev_restart_box_shown() const override;
+    std::string dev_press_restart() override;
 
     // --- the host: lines, cards and pauses ---------------------------------------
     eng::Task<> say(std::string who, std::string text, std::string mood, std::string shown) override;

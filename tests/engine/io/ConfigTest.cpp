@@ -10,17 +10,9 @@
 #include "engine/io/Json.h"
 #include "engine/io/UserDir.h"
 
-using namespace eng;
+#include "support/FreshDir.h"
 
-namespace {
-std::string temp_dir(const char* name) {
-    std::string d = std::filesystem::temp_directory_path().string() + "/sandtide-" + name + "-" +
-                    std::to_string(::getpid());
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d;
-}
-}  // namespace
+using namespace eng;
 
 TEST(Json, RoundTripKeepsOrderAndTypes) {
     Variant v;
@@ -45,7 +37,7 @@ TEST(Json, RefusesGarbageAndDeepNesting) {
 }
 
 TEST(ConfigFile, SaveLoadRoundTripIsAtomic) {
-    std::string dir = temp_dir("cfg");
+    std::string dir = fresh_dir("cfg");
     ConfigFile c;
     c.set_value("save", "hp", 1);
     c.set_value("save", "pos", Variant(glm::vec2(3, 4)));
@@ -86,7 +78,7 @@ TEST(ConfigFile, BadFilesTable) {
 }
 
 TEST(UserDir, FollowsEnvironmentAndRefusesEscapes) {
-    std::string dir = temp_dir("user");
+    std::string dir = fresh_dir("user");
     setenv("SANDTIDE_USER_DIR", dir.c_str(), 1);
     EXPECT_EQ(UserDir::root(), dir);
     EXPECT_EQ(UserDir::path("save.cfg"), dir + "/save.cfg");

@@ -3,25 +3,22 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <csignal>
 #include <limits>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/io/ConfigFile.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
+#include "engine/io/ReadLimits.h"
+
+#include "support/FreshDir.h"
 
 using namespace eng;
-
-namespace {
-std::string temp_dir(const char* name) {
-    std::string d = std::filesystem::temp_directory_path().string() + "/sandtide-edge-" + name + "-" +
-                    std::to_string(::getpid());
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d;
-}
-}  // namespace
 
 TEST(JsonEdge, NumbersLiteralsAndStrings) {
     struct Case {
@@ -72,7 +69,7 @@ TEST(JsonEdge, WritingBadTextOrNumbersStillGivesValidJson) {
 }
 
 TEST(ConfigEdge, EveryValueTypeRoundTrips) {
-    const std::string dir = temp_dir("types");
+    const std::string dir = fresh_dir("types");
     const Dict nested{{"list", Array{1, "二", Array{}, Dict{}}}, {"flag", false}};
     struct Case {
         const char* key;
@@ -171,39 +168,60 @@ TEST(ConfigEdge, ABadLineLosesOnlyThatLine) {
     }
 }
 
-TEST(FilesEdge, FailedWritesKeepTheOldFileAndSaySo) {
-    const std::string dir = temp_dir("write");
+TEST(FilesEdge, WritesNeverFollowLinksAndFailuresKeepTheOldFile) {
+    namespace fs = std::filesystem;
+    const std::string dir = fresh_dir("write");
     const std::string path = dir + "/save.cfg";
+    const std::string victim = dir + "/victim.txt";
     ASSERT_TRUE(files::write_atomic(path, "old"));
-    LogCapture log;
+    ASSERT_TRUE(files::write_atomic(victim, "precious"));
     std::string text;
 
-    // The temporary cannot be created.
-    std::filesystem::create_directory(path + ".tmp");
-    EXPECT_FALSE(files::write_atomic(path, "new"));
-    std::filesystem::remove(path + ".tmp");
+    // A link planted at a name a writer might use for its temporary.
+    fs::create_symlink(victim, path + ".tmp");
+    EXPECT_TRUE(files::write_atomic(path, "new"));
+    // A link in place of the file itself is replaced, its target left alone.
+    fs::remove(path);
+    fs::create_symlink(victim, path);
+    EXPECT_TRUE(files::write_atomic(path, "newer"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    ASSERT_TRUE(files::read_text(victim, text));
+    EXPECT_EQ(text, "precious");
 
-    // Writing fails (a full disk).
-    std::filesystem::create_symlink("/dev/full", path + ".tmp");
-    EXPECT_FALSE(files::write_atomic(path, "new"));
-    EXPECT_FALSE(std::filesystem::is_symlink(path + ".tmp"));
-
-    // The data cannot be flushed: the old file must not be replaced.
-    std::filesystem::create_symlink("/dev/null", path + ".tmp");
-    EXPECT_FALSE(files::write_atomic(path, "new"));
-    std::filesystem::remove(path + ".tmp");
-
+    LogCapture log;
     // The target is a folder.
     EXPECT_FALSE(files::write_atomic(dir, "new"));
+    // Writing fails part way (a full disk, a file size limit).
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    ::getrlimit(RLIMIT_FSIZE, &old_limit);
+    rlimit tiny = old_limit;
+    tiny.rlim_cur = 2;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool wrote = files::write_atomic(path, "a much longer text");
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(log.count(), 2) << "one line per failed write";
 
     ASSERT_TRUE(files::read_text(path, text));
-    EXPECT_EQ(text, "old");
-    EXPECT_FALSE(std::filesystem::is_symlink(path));
-    EXPECT_GE(log.count(), 4);
+    EXPECT_EQ(text, "newer");
+    for (const std::string& name : files::list_dir(dir)) EXPECT_FALSE(files::is_temp_name(name)) << name;
+}
+
+TEST(FilesEdge, OnlyOurOwnStaleTemporariesAreRemoved) {
+    namespace fs = std::filesystem;
+    const std::string dir = fresh_dir("stale");
+    for (const char* name : {".save.cfg.tmp-a1B2c3", ".profile.cfg.tmp-zzzzzz", ".save.cfg.tmp-a1B2c", "save.cfg.tmp",
+                             "notes.txt", ".tmp-abcdef"})
+        ASSERT_TRUE(files::write_atomic(dir + "/" + name, "x"));
+    fs::create_directory(dir + "/.folder.tmp-abcdef");
+    EXPECT_EQ(files::remove_stale_temps(dir), 2);
+    EXPECT_EQ(files::list_dir(dir), (std::vector<std::string>{".folder.tmp-abcdef", ".save.cfg.tmp-a1B2c",
+                                                               ".tmp-abcdef", "notes.txt", "save.cfg.tmp"}));
 }
 
 TEST(FilesEdge, ReadErrorsAreNotAnEmptyFile) {
-    const std::string dir = temp_dir("read");
+    const std::string dir = fresh_dir("read");
     std::string text = "x";
     EXPECT_FALSE(files::read_text(dir, text));  // a folder where a file was expected
     EXPECT_TRUE(text.empty());
@@ -212,10 +230,116 @@ TEST(FilesEdge, ReadErrorsAreNotAnEmptyFile) {
     EXPECT_EQ(c.load(dir + "/settings.cfg"), ConfigFile::Status::Corrupt);
 }
 
+// Caps on what one text may hold: every value and every key counts one, and
+// a text over a cap is refused whole before it costs more.
+TEST(JsonEdge, CapsRefuseWhatWouldCostTooMuch) {
+    const ReadLimits small{64, 5, 3};
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ok;
+        int values;
+    };
+    const Case cases[] = {
+        {"at the value cap", R"({"a":[1,2]})", true, 5},
+        {"one value over", R"({"a":[1,2,3]})", false, 0},
+        {"keys count", R"({"a":1,"b":2,"c":3})", false, 0},
+        {"at the depth cap", "[[[]]]", true, 3},
+        {"one level deeper", "[[[[]]]]", false, 0},
+        {"at the byte cap", "\"" + std::string(62, 'a') + "\"", true, 1},
+        {"over the byte cap", "\"" + std::string(63, 'a') + "\"", false, 0},
+    };
+    for (const Case& c : cases) {
+        Variant v = 7;
+        int values = -1;
+        std::string error;
+        EXPECT_EQ(Json::parse(c.text, v, small, &error, &values), c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(values, c.values) << c.name;
+        } else {
+            EXPECT_TRUE(v.is_nil()) << c.name;
+            EXPECT_FALSE(error.empty()) << c.name;
+        }
+    }
+    // A peer message gets the message caps when it names none.
+    std::string big = "{";
+    for (int i = 0; i < 80000; ++i) big += "\"k" + std::to_string(i) + "\":0,";
+    big.back() = '}';
+    Variant v;
+    EXPECT_FALSE(Json::parse(big, v));
+}
+
+// Large texts within the caps read whole, in order, every key found.
+TEST(JsonEdge, LargeRecordsKeepOrderAndFindEveryKey) {
+    const ReadLimits lifted{64ll << 20, 1 << 22, 64};
+    std::string json = "{", cfg = "[profile]\n";
+    for (int i = 0; i < 80000; ++i) {
+        json += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        cfg += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    }
+    json += "\"k0\":-1}";  // a repeated key replaces the first in place
+    Variant v;
+    ASSERT_TRUE(Json::parse(json, v, lifted));
+    const Dict& d = v.as_dict();
+    ASSERT_EQ(d.size(), 80000);
+    EXPECT_EQ(d.get_int("k0"), -1);
+    EXPECT_EQ(d.get_int("k41234"), 41234);
+    EXPECT_EQ(d.keys().front(), "k0");
+    EXPECT_EQ(d.keys().back(), "k79999");
+    ConfigFile c;
+    ASSERT_EQ(c.parse(cfg, lifted), ConfigFile::Status::Ok);
+    EXPECT_EQ(c.get_value("profile", "k79999").as_int(), 79999);
+    Variant back;
+    ASSERT_TRUE(Json::parse(Json::stringify(v), back, lifted));
+    EXPECT_EQ(back, v);
+}
+
+TEST(ConfigEdge, ALeadingByteOrderMarkIsSkipped) {
+    ConfigFile c;
+    ASSERT_EQ(c.parse("\xEF\xBB\xBF[profile]\ncoins=777\n"), ConfigFile::Status::Ok);
+    EXPECT_EQ(c.get_value("profile", "coins").as_int(), 777);
+    EXPECT_EQ(c.sections(), std::vector<std::string>{"profile"});
+}
+
+// Files that read as nothing at all: the caller gets the reason for its own
+// one line, and the reader itself says nothing.
+TEST(ConfigEdge, OddAndOversizedFilesReadAsNothingWithAReason) {
+    namespace fs = std::filesystem;
+    const std::string dir = fresh_dir("odd");
+    const ReadLimits small{256, 5, 64};
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    auto put = [](const std::string& text) {
+        return [text](const std::string& p) { ASSERT_TRUE(files::write_atomic(p, text)); };
+    };
+    const Case cases[] = {
+        {"too many bytes", put("[s]\nk=\"" + std::string(300, 'x') + "\"\n"), "larger than"},
+        {"too many values", put("[s]\na=[1,2,3,4,5,6]\n"), "values"},
+        {"too many sections", put("[a]\n[b]\n[c]\n[d]\n[e]\n[f]\n"), "values"},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, "not a regular file"},
+        {"a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string p = dir + "/f" + std::to_string(n++) + ".cfg";
+        c.make(p);
+        LogCapture log;
+        ConfigFile f;
+        EXPECT_EQ(f.load(p, small), ConfigFile::Status::Corrupt) << c.name;
+        EXPECT_NE(f.problem().find(c.reason), std::string::npos) << c.name << ": " << f.problem();
+        EXPECT_EQ(log.count(), 0) << c.name;
+        EXPECT_TRUE(f.sections().empty()) << c.name;
+    }
+}
+
 // Read whole in one go by its size, and the size limit still holds for files
 // of every length around the read buffer's, and for what has no size (a pipe).
 TEST(FilesEdge, ReadsWholeFilesAndKeepsTheLimit) {
-    const std::string dir = temp_dir("whole");
+    const std::string dir = fresh_dir("whole");
     for (size_t n : {size_t(0), size_t(1), size_t(65535), size_t(65536), size_t(65537), size_t(300000)}) {
         std::string content(n, '\0');
         for (size_t i = 0; i < n; ++i) content[i] = char(i * 31 + i / 7);

@@ -19,16 +19,11 @@
 #include "engine/core/Log.h"
 #include "engine/io/Image.h"
 
+#include "support/FreshDir.h"
+
 using namespace eng;
 
 namespace {
-std::string temp_dir() {
-    const std::string d = std::filesystem::temp_directory_path().string() + "/sandtide-image-" +
-                          std::to_string(::getpid());
-    std::filesystem::create_directories(d);
-    return d;
-}
-
 // A picture where every pixel differs, so a swapped row or channel shows.
 Image gradient(int w, int h) {
     Image img(w, h);
@@ -44,7 +39,7 @@ void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 TEST(Image, PngRoundTripIsExact) {
-    const std::string path = temp_dir() + "/round.png";
+    const std::string path = fresh_dir("image") + "/round.png";
     const Image img = gradient(33, 17);
     ASSERT_TRUE(img.save_png(path));
     const Image back = Image::load(path);
@@ -65,7 +60,7 @@ TEST(Image, WebpLoadsLosslessExactly) {
 }
 
 TEST(Image, JpgLoadsCloseToTheOriginal) {
-    const std::string path = temp_dir() + "/photo.jpg";
+    const std::string path = fresh_dir("image") + "/photo.jpg";
     Image img(32, 16, Color::rgb8(30, 140, 220));
     img.fill_rect(16, 0, 16, 16, Color::rgb8(240, 200, 40));
     ASSERT_TRUE(stbi_write_jpg(path.c_str(), 32, 16, 4, img.data(), 95));
@@ -78,7 +73,7 @@ TEST(Image, JpgLoadsCloseToTheOriginal) {
 }
 
 TEST(Image, MissingAndCorruptFilesGiveEmptyWithALogLine) {
-    const std::string dir = temp_dir();
+    const std::string dir = fresh_dir("image");
     write_bytes(dir + "/junk.png", {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     // A PNG header that claims a huge size must not allocate or crash.
     std::vector<uint8_t> huge = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
@@ -185,7 +180,7 @@ TEST(Image, BlendAndFlip) {
 // next load reads the file again. One that cannot be decoded ahead is read
 // again by load(), which says why exactly as without it.
 TEST(Image, DecodedAheadIsTheSamePictureTakenOnce) {
-    const std::string dir = temp_dir();
+    const std::string dir = fresh_dir("image");
     const std::string path = dir + "/ahead.png";
     ASSERT_TRUE(gradient(40, 30).save_png(path));
     Image::prefetch(path);

@@ -113,7 +113,11 @@ TEST_F(NetTest, PluginEchoOfOwnChatAddsNoSecondLine) {
     net->_on_custom_message("p3", R"({"k":"chat","text":")" + repeat("长", 90) + "\"}");
     EXPECT_EQ(lines.back(), "other|同伴：" + repeat("长", 80));
     for (const char* bad : {"", "[1,2]", "\"text\"", "{bad json", "null"}) net->_on_custom_message("p4", bad);
-    EXPECT_EQ(delivered, 2) << "malformed messages are dropped";
+    // A valid message far larger than any the game sends costs no more than its refusal.
+    std::string huge = R"({"k":"chat","text":"x")";
+    for (int i = 0; i < 80000; ++i) huge += ",\"k" + std::to_string(i) + "\":0";
+    net->_on_custom_message("p5", huge + "}");
+    EXPECT_EQ(delivered, 2) << "malformed and oversized messages are dropped";
 }
 
 TEST_F(NetTest, ChatWithoutMessageChannelReportsAndStillPosts) {

@@ -371,6 +371,10 @@ TEST_F(SaveTest, CloudTextOfTheWrongShapeIsRefusedWhole) {
     gs->endings.set("bad", true);
     const std::string before = state_text();
     const std::string deep = std::string(1000, '[') + std::string(1000, ']');
+    // More flags than save.cfg may hold (each flag is a key and a value).
+    std::string many_flags = "{";
+    for (int i = 0; i <= GameState::FLAGS_MAX_VALUES / 2; ++i) many_flags += "\"f" + std::to_string(i) + "\":true,";
+    many_flags.back() = '}';
     const std::string refused[] = {
         "",
         "  \n\t",
@@ -392,7 +396,13 @@ TEST_F(SaveTest, CloudTextOfTheWrongShapeIsRefusedWhole) {
         R"({"v":1,"endings":{"dark":"yes"}})",
         R"({"v":1,"has_torch":1})",
         R"({"v":1,"chapter":4})",
+        // Only chapters this build knows; the chapter is written into save.cfg.
+        R"({"v":1,"chapter":""})",
+        R"({"v":1,"chapter":"boss_rush"})",
+        R"({"v":1,"chapter":"Library"})",
+        R"({"v":1,"chapter":"../../save"})",
         R"({"v":1,"flags":)" + deep + "}",
+        R"({"v":1,"flags":)" + many_flags + "}",
         std::string("\x00\x01\x02{\"v\":1}", 10),
     };
     for (const std::string& t : refused) {

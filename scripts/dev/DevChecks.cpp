@@ -1,0 +1,81 @@
+#include "scripts/dev/DevChecks.h"
+
+#include "engine/core/SceneTree.h"
+#include "engine/ui/Button.h"
+#include "scripts/catalog/Characters.h"
+#include "scripts/catalog/WeaponDB.h"
+#include "scripts/dev/DevHarness.h"
+#include "scripts/dev/DevReport.h"
+#include "scripts/hud/HUD.h"
+#include "scripts/state/GameState.h"
+
+namespace {
+
+void online_buttons(eng::Node* node, std::vector<eng::Button*>& out) {
+    for (const eng::NodePtr& c : node->children()) {
+        if (auto* b = dynamic_cast<eng::Button*>(c.get()); b && b->text().find("联机") != std::string::npos)
+            out.push_back(b);
+        online_buttons(c.get(), out);
+    }
+}
+
+}  // namespace
+
+std::string DevChecks::list(const std::vector<std::string>& items) {
+    std::string s = "[";
+    for (size_t i = 0; i < items.size(); ++i) s += (i ? ", " : "") + items[i];
+    return s + "]";
+}
+
+bool DevChecks::wh_check() {
+    bool ok = true;
+    std::vector<std::string> offered, all;
+    for (const eng::Dict& row : WeaponDB::LIST) {
+        all.push_back(row.get_text("id"));
+        // A row that does not say otherwise is offered.
+        if (row.get_bool("warehouse", true)) offered.push_back(row.get_text("id"));
+    }
+    DevReport::say("[WHQ] 仓库可选项=%s（应只有 m4a1）", list(offered));
+    ok = ok && offered == std::vector<std::string>{"m4a1"};
+    DevReport::say("[WHQ] 武器表=%s（应 m4a1 / knife / fist）", list(all));
+    const bool ak = WeaponDB::has_weapon("ak47");
+    DevReport::say("[WHQ] has_weapon(ak47)=%s（应为 false） default=%s", std::string(ak ? "true" : "false"),
+                   std::string(WeaponDB::DEFAULT_ID));
+    ok = ok && !ak && std::string(WeaponDB::DEFAULT_ID) == "m4a1";
+    DevReport::say("[WHQ] 角色可选项=%s 显示名=%s model=%s", list(Characters::MAIN),
+                   Characters::display_name("student_new"), Characters::model_path("student_new"));
+    ok = ok && Characters::MAIN == std::vector<std::string>{"student_new"};
+    for (const std::string& old : OLD_CHARACTERS) {
+        const std::string n = Characters::normalize(old);
+        DevReport::say("[WHQ] normalize(%s)=%s（应为 student_new）", old, n);
+        ok = ok && n == "student_new";
+    }
+    DevReport::say("[WHQ] 结论=%s", std::string(ok ? "OK" : "失败"));
+    return ok;
+}
+
+eng::Task<> DevChecks::sp_check(DevHarness& h) {
+    co_await eng::wait_always(1.0);
+    if (GameState* gs = GameState::get()) gs->login_done = true;
+    eng::Node* title = co_await h.open_scene("scenes/Title");
+    co_await eng::wait_always(3.0);
+    if (!title) {
+        DevReport::say("[验收] 标题页没打开");
+        h.finish(DevHarness::FAILED);
+        co_return;
+    }
+    // Every button of the title and of the overlay over it, shown or hidden.
+    std::vector<eng::Button*> found;
+    online_buttons(title, found);
+    if (HUD* hud = HUD::get()) online_buttons(hud, found);
+    for (eng::Button* b : found) {
+        const eng::Rect2 r = b->global_rect();
+        DevReport::say("[验收] 标题页还有联机按钮：%s (%.0f, %.0f, %.0f, %.0f)", b->text(), double(r.x),
+                       double(r.y), double(r.w), double(r.h));
+    }
+    DevReport::say("[验收] 标题页含「联机」字样的按钮数=%d（要 0）", int(found.size()));
+    co_await eng::process_frames(2);
+    const bool shot = co_await h.shot("sp_title_nomulti");
+    DevReport::say("[验收] ===== 完 =====");
+    h.finish(found.empty() && shot ? DevHarness::PASSED : DevHarness::FAILED);
+}

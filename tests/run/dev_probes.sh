@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The harness's probes and checks, headless: the save probe, the art-slot
+# probe, the catalogue check, the title's readiness. Each exits 0 only when
+# its checks held. A run given no folder keeps out of the player's own: it
+# plays in "dev-runs" inside it, and the player's save stays as it was.
+set -euo pipefail
+exe="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "$1"; [ -n "${2:-}" ] && cat "$2"; exit 1; }
+run() {  # run <name> <options…>: the probe in a folder of its own
+    local name="$1"; shift
+    local rc=0
+    SANDTIDE_USER_DIR="$work/$name" "$exe" --headless --fixed-fps=60 "$@" >"$work/$name.log" 2>&1 || rc=$?
+    [ "$rc" -eq 0 ] || fail "$name exited with $rc" "$work/$name.log"
+}
+
+run save --saveprobe
+grep -q "^\[SAVE\] 章节没被写成 title：true" "$work/save.log" || fail "save probe: chapter" "$work/save.log"
+grep -q "^\[SAVE\] 读档后确实停在宿舍层：true" "$work/save.log" || fail "save probe: load" "$work/save.log"
+
+# A real save is kept: backed up as it stood, and put back at the end.
+mkdir -p "$work/kept"
+printf '[game]\nchapter="classroom"\nscene="scenes/Classroom"\n' >"$work/kept/save.cfg"
+cp "$work/kept/save.cfg" "$work/kept.orig"
+run kept --saveprobe
+cmp -s "$work/kept/save.cfg" "$work/kept.orig" || fail "the real save was not put back" "$work/kept.log"
+cmp -s "$work/kept/save.cfg.probe_backup" "$work/kept.orig" || fail "the backup is not the save as it stood"
+
+run art --artslots
+grep -q "^\[ART\] 立绘 8 格" "$work/art.log" || fail "art probe: slots" "$work/art.log"
+grep -q "^\[ART\] 播放 " "$work/art.log" || fail "art probe: first cutscene" "$work/art.log"
+
+run wh --wh-check
+grep -q "^\[WHQ\] 结论=OK" "$work/wh.log" || fail "catalogue check" "$work/wh.log"
+
+run qv55 --shots --qv55
+[ "$(grep -c '^\[QV55\]' "$work/qv55.log")" -eq 1 ] || fail "qv55: one line" "$work/qv55.log"
+
+# Without a folder of its own the probe plays in dev-runs, never in the player's.
+home="$work/home"
+mkdir -p "$home/.local/share/sandtide"
+printf '[game]\nchapter="gate"\n' >"$home/.local/share/sandtide/save.cfg"
+cp "$home/.local/share/sandtide/save.cfg" "$work/player.orig"
+rc=0
+env -u SANDTIDE_USER_DIR -u XDG_DATA_HOME HOME="$home" "$exe" --headless --fixed-fps=60 --saveprobe >"$work/home.log" 2>&1 || rc=$?
+[ "$rc" -eq 0 ] || fail "the probe without a folder exited with $rc" "$work/home.log"
+cmp -s "$home/.local/share/sandtide/save.cfg" "$work/player.orig" || fail "the player's save was written"
+[ -f "$home/.local/share/sandtide/dev-runs/save.cfg" ] || fail "the probe did not play in dev-runs" "$work/home.log"
+
+# A scene that is not in the game is refused before anything starts.
+rc=0
+SANDTIDE_USER_DIR="$work/scene" "$exe" --headless --fixed-fps=60 --quit-after=1 --scene=scenes/../../etc >"$work/scene.log" 2>&1 || rc=$?
+[ "$rc" -eq 2 ] || fail "an unknown --scene was not refused ($rc)" "$work/scene.log"
+echo "dev probes ok"

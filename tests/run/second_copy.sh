@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Two copies of the game on one user folder: while the first runs, the
+# second says so in one line and exits 1 without touching a file. Once the
+# first has ended (killed outright here) the folder is free again, and the
+# next start clears the unfinished writes a crash left behind.
+set -euo pipefail
+exe="$1"
+user_dir="$(mktemp -d)"
+logs="$(mktemp -d)"
+first=""
+cleanup() {
+    if [ -n "$first" ]; then kill -9 "$first" 2>/dev/null || true; fi
+    rm -rf "$user_dir" "$logs"
+}
+trap cleanup EXIT
+fail() { echo "$1"; for f in "$logs"/*.log; do echo "== $f"; cat "$f"; done; exit 1; }
+# Names and contents of everything in the folder.
+snapshot() { (cd "$user_dir" && find . -print0 | sort -z | xargs -0 -r ls -ld --time-style=+ | awk '{print $1, $5, $NF}' &&
+              find . -type f -print0 | sort -z | xargs -0 -r md5sum); }
+
+# The first copy plays in real time until it is ended.
+SANDTIDE_USER_DIR="$user_dir" "$exe" --headless --quit-after=300 >"$logs/first.log" 2>&1 &
+first=$!
+for _ in $(seq 1200); do
+    grep -q "\[Main\] services:" "$logs/first.log" && break
+    kill -0 "$first" 2>/dev/null || fail "the first copy ended early"
+    sleep 0.05
+done
+grep -q "\[Main\] services:" "$logs/first.log" || fail "the first copy did not start"
+before="$(snapshot)"
+
+rc=0
+SANDTIDE_USER_DIR="$user_dir" "$exe" --headless --fixed-fps=60 --quit-after=1 >"$logs/second.log" 2>&1 || rc=$?
+[ "$rc" -eq 1 ] || fail "the second copy exited with $rc"
+[ "$(grep -c "another copy of the game" "$logs/second.log")" -eq 1 ] || fail "the second copy did not say why, once"
+! grep -q "\[Main\] services:" "$logs/second.log" || fail "the second copy started its services"
+[ "$(snapshot)" = "$before" ] || fail "the second copy changed the folder"
+
+# Killed outright, mid-write as far as anyone knows: the system frees the folder.
+kill -9 "$first"
+wait "$first" 2>/dev/null || true
+first=""
+echo "half a save" >"$user_dir/.save.cfg.tmp-Ab12Cd"
+SANDTIDE_USER_DIR="$user_dir" "$exe" --headless --fixed-fps=60 --quit-after=1 >"$logs/third.log" 2>&1 ||
+    fail "the copy after the first exited with $?"
+grep -q "\[Main\] services:" "$logs/third.log" || fail "the copy after the first did not start"
+[ ! -e "$user_dir/.save.cfg.tmp-Ab12Cd" ] || fail "the unfinished write was left"
+echo "second copy ok"

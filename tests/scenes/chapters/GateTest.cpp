@@ -1,0 +1,134 @@
+// The gate: the autopilot's road (one refused push, the flip, the push
+// that ends the run) to the ending screen with "sacrifice" or, when Panzi
+// and Zengliang trust the player, "hidden"; refused pushes cost nothing;
+// the flip in each view and the second flip; what the last save holds;
+// the developer state line.
+#include <string>
+
+#include "engine/scene3d/Label3D.h"
+#include "scenes/chapters/Gate/Gate.h"
+#include "scripts/hud/HudRulebook.h"
+#include "scripts/hud/widgets/RuleCardView.h"
+#include "scripts/story/text/GateText.h"
+#include "tests/support/ChapterRig.h"
+
+class GateTest : public ChapterRig {
+protected:
+    void SetUp() override {
+        ChapterRig::SetUp();
+        stand_in("scenes/Ending");
+        stand_in(Gate::PATH);  // a loaded save continues only in a known scene
+    }
+    void use(Gate* g, bool flip) {
+        if (flip) g->_flip_plate();
+        else g->_push_door();
+        EXPECT_TRUE(run([g] { return !g->_busy; }, 30));
+    }
+};
+
+TEST_F(GateTest, TheHiddenEndingNeedsPanziAndZengliangToTrustThePlayer) {
+    struct Case {
+        int panzi, zengliang;  // read after the door's +25 for Panzi
+        const char* ending;
+    };
+    const Case cases[] = {
+        {40, 40, "hidden"}, {100, 100, "hidden"}, {39, 90, "sacrifice"}, {90, 39, "sacrifice"}, {0, 0, "sacrifice"},
+    };
+    for (const Case& c : cases) {
+        eng::Dict trust{{"panzi", c.panzi}, {"zengliang", c.zengliang}, {"daoge", 0}, {"zihan", 0}, {"rodezaza", 0}};
+        EXPECT_EQ(Gate::ending_for(trust), c.ending) << c.panzi << " " << c.zengliang;
+    }
+    // A missing value counts as 0.
+    EXPECT_EQ(Gate::ending_for(eng::Dict{{"panzi", 80}}), "sacrifice");
+}
+
+TEST_F(GateTest, TheAutopilotPushesFlipsAndPushesIntoTheEnding) {
+    struct Case {
+        int zengliang;
+        const char* ending;
+    };
+    for (const Case& c : {Case{39, "sacrifice"}, Case{40, "hidden"}}) {
+        requested.clear();
+        gs->reset_new_game();
+        gs->trust.set("panzi", 15);  // 40 once the door has raised it
+        gs->trust.set("zengliang", c.zengliang);
+        Gate* g = add_level(std::make_unique<Gate>());
+        lines.clear();
+        ASSERT_TRUE(run([this] { return !requested.empty(); }, 120, g, /*autopilot=*/true));
+        EXPECT_EQ(requested[0], "scenes/Ending");
+        EXPECT_EQ(last_payload.get_text("ending"), c.ending) << c.zengliang;
+        // The order the runner went through.
+        EXPECT_EQ(lines.size(), std::size(gate_text::REFUSED) + std::size(gate_text::FLIPPED) +
+                                    std::size(gate_text::STAYING) + 14)  // the script's spoken lines
+            << c.zengliang;
+        EXPECT_TRUE(g->tried_believe());
+        EXPECT_TRUE(g->flipped());
+        EXPECT_EQ(g->plate_label()->text, "向 死 而 生");
+        // The last save: the trust, both flags, the gate as its scene, chapter "ending".
+        EXPECT_EQ(gs->peek_save_chapter(), "ending");
+        EXPECT_EQ(gs->checkpoint.stage, "done");
+        ASSERT_TRUE(gs->load_game());
+        EXPECT_EQ(gs->trust.get_int("panzi"), 40);
+        EXPECT_TRUE(gs->get_flag("gate_flipped").as_bool());
+        EXPECT_TRUE(gs->get_flag("gate_done").as_bool());
+        EXPECT_EQ(gs->checkpoint.scene, Gate::PATH);
+        g->queue_free();
+        frames(1);
+        hud->clear_black();
+    }
+}
+
+TEST_F(GateTest, RefusedPushesCostNothingAndTheFlipTurnsThePlateInEitherView) {
+    Gate* g = open_after_intro<Gate>();
+    EXPECT_EQ(hud->hint_text, gate_text::HINT_START);
+    for (int i = 0; i < 3; ++i) use(g, false);
+    EXPECT_EQ(lines, texts(gate_text::REFUSED, gate_text::REFUSED, gate_text::REFUSED));
+    EXPECT_FALSE(g->flipped());
+    EXPECT_TRUE(g->plate_label()->text.empty());
+    EXPECT_FALSE(gs->get_flag("gate_flipped", false).as_bool());
+    EXPECT_TRUE(requested.empty());
+    EXPECT_EQ(hud->hint_text, gate_text::HINT_REFUSED);
+    EXPECT_EQ(g->story_debug_state(),
+              std::string("busy=false started=true done=false flipped=false modal=false dlg=false hint=") +
+                  gate_text::HINT_REFUSED);
+
+    // Flipped in the flat view, the card opens on its back.
+    gs->set_mode(true);
+    frames(2);
+    g->_flip_plate();
+    bool on_back = false;
+    ASSERT_TRUE(run(
+        [&] {
+            if (RuleCardView* card = hud->rulebook.active_card(); card && hud->modal_open)
+                on_back = on_back || card->is_back;
+            return !g->_busy;
+        },
+        30));
+    EXPECT_TRUE(on_back);
+    EXPECT_EQ(g->plate_label()->text, gate_text::PLATE_BACK);
+    EXPECT_TRUE(gs->get_flag("gate_flipped").as_bool());
+    EXPECT_EQ(hud->hint_text, gate_text::HINT_FLIPPED);
+    // A second flip only says so.
+    lines.clear();
+    use(g, true);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(hud->count(gate_text::ALREADY_FLIPPED), 1);
+}
+
+TEST_F(GateTest, TheFlipInTheSolidViewOpensTheCardFrontUp) {
+    Gate* g = open_after_intro<Gate>();
+    g->_flip_plate();
+    bool shown = false, on_back = false;
+    ASSERT_TRUE(run(
+        [&] {
+            if (RuleCardView* card = hud->rulebook.active_card(); card && hud->modal_open) {
+                shown = true;
+                on_back = on_back || card->is_back;
+            }
+            return !g->_busy;
+        },
+        30));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(on_back);
+    EXPECT_EQ(g->plate_label()->text, gate_text::PLATE_BACK);
+}
