@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "scenes/chapters/Classroom/Classroom.h"
+#include "scenes/chapters/Corridor/Corridor.h"
 #include "scenes/chapters/DecisionRoom/DecisionRoom.h"
 #include "scenes/chapters/DormHall/DormHall.h"
+#include "scenes/chapters/DormNight/DormNight.h"
 #include "scenes/chapters/Finale/Finale.h"
 #include "scenes/chapters/Gate/Gate.h"
 #include "scenes/chapters/Highway/Highway.h"
@@ -34,6 +36,10 @@ void register_game_scenes() {
     SceneRegistry::add(Prologue::PATH, [] { return std::make_unique<Prologue>(); });
     SceneRegistry::add(DormHall::PATH, [] { return std::make_unique<DormHall>(); });
     SceneRegistry::add(Classroom::PATH, [] { return std::make_unique<Classroom>(); });
+    // The older road that saves still reach: the corridor building leads to the library.
+    SceneRegistry::add(Corridor::PATH, [] { return std::make_unique<Corridor>(); });
+    // The blood-moon night in room 302 leads to the story finale.
+    SceneRegistry::add(DormNight::PATH, [] { return std::make_unique<DormNight>(); });
     // The building is read ahead while the loading screen shows.
     SceneRegistry::add(Library::PATH, [] { return std::make_unique<Library>(); }, {Build::LIBRARY_MODEL_PATH});
     // The arena: the old road's final chapter, and the endless mode when the

@@ -12,7 +12,9 @@
 #include "engine/os/InputEvent.h"
 #include "scenes/Main.h"
 #include "scenes/chapters/Classroom/Classroom.h"
+#include "scenes/chapters/Corridor/Corridor.h"
 #include "scenes/chapters/DormHall/DormHall.h"
+#include "scenes/chapters/DormNight/DormNight.h"
 #include "scenes/chapters/Library/Library.h"
 #include "scenes/chapters/Prologue/Prologue.h"
 #include "scenes/levels2d/DeepSea.h"
@@ -106,6 +108,30 @@ void stage_mailboxes(eng::SceneTree& tree, int frame, int capture_frame) {
     m->_shake = 0.0;
 }
 
+// The corridor: 3F down the main leg with the lantern coming, 4F in the
+// west wing before the plate door with the lantern behind, and the
+// stairwell from the 3F landing over the flood.
+void stage_corridor(Corridor& c, const std::string& name) {
+    ChaseMonster* m = c.monster();
+    if (name == "corridor") {
+        ChapterShotSteps::place(&c, {0.3f, 0.0f, -1.0f}, 0.0);
+        if (m) m->reset_to({-0.4f, 0.0f, -8.5f}, false);
+    } else if (name == "corridor_4f") {
+        ChapterShotSteps::place(&c, {-3.4f, Corridor::FLOOR_H, -24.2f}, 1.5708);
+        if (m) m->reset_to({-12.5f, Corridor::FLOOR_H, -24.0f}, false);
+    } else {
+        ChapterShotSteps::place(&c, {-0.9f, 0.0f, 6.2f}, 3.14159, -0.5);
+        if (m) m->reset_to({2.2f, 1.45f, 11.2f}, false);
+    }
+    if (m) {
+        m->active = false;
+        if (c.player) {
+            const glm::vec3 d = c.player->global_position() - m->global_position();
+            m->set_rotation({0.0f, std::atan2(d.x, d.z), 0.0f});
+        }
+    }
+}
+
 // The library from its entry, looking down the hall to the nearest book
 // with the lantern monster standing beyond it, turned toward the player.
 void stage_library(Library* lib) {
@@ -128,8 +154,9 @@ void stage_library(Library* lib) {
 
 bool LevelShots::known(const std::string& name) {
     for (const char* n : {"penalty", "prologue", "prologue_2d", "prologue_turned", "prologue_turned_2d", "dormhall",
-                          "dormhall_2d", "classroom", "classroom_2d", "library", "library_2d", "mind_hub", "mind_hub_blood", "deep_sea",
-                          "theater", "mailboxes"})
+                          "dormhall_2d", "classroom", "classroom_2d", "library", "library_2d", "mind_hub", "mind_hub_blood",
+                          "deep_sea", "theater", "mailboxes", "corridor", "corridor_4f", "corridor_stairs", "dormnight",
+                          "dormnight_2d"})
         if (name == n) return true;
     return false;
 }
@@ -171,6 +198,11 @@ void LevelShots::stage(const std::string& name, eng::SceneTree& tree, int frame,
             stage_library(lib);
         } else if (dynamic_cast<Classroom*>(level)) {
             ChapterShotSteps::place(level, {0.0f, 0.1f, flat ? -1.0f : 2.2f}, 0.0);
+        } else if (auto* c = dynamic_cast<Corridor*>(level)) {
+            stage_corridor(*c, name);
+        } else if (dynamic_cast<DormNight*>(level)) {
+            // Room 302 toward the blood moon in its window, the companions about.
+            ChapterShotSteps::place(level, {0.4f, 0.0f, flat ? 0.4f : 3.2f}, 0.12, 0.02);
         }
     }
     if (frame == settle + 5 && flat) level->try_toggle_mode();

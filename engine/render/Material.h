@@ -12,6 +12,7 @@
 
 namespace eng {
 
+class SurfaceShader;
 class Texture;
 
 class Material {
@@ -42,6 +43,9 @@ public:
     bool cast_shadow = true;
     // Transparent objects of a higher priority are drawn later (over lower ones).
     int render_priority = 0;
+    // A surface of its own (moving water): the lit shading with the
+    // surface's own displacement and normal; none draws the plain way.
+    std::shared_ptr<SurfaceShader> surface;
 
     // A new material with the same settings (shares the texture).
     std::shared_ptr<Material> duplicate() const { return std::make_shared<Material>(*this); }

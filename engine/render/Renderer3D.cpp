@@ -12,6 +12,7 @@
 #include "engine/os/GLContext.h"
 #include "engine/render/ColorSpace.h"
 #include "engine/render/Material.h"
+#include "engine/render/SurfaceShader.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshUpload.h"
 #include "engine/render/Shader.h"
@@ -381,15 +382,21 @@ void Renderer3D::render(const RenderList& list, glm::ivec2 out, unsigned output_
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(LightBlock), &lb);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, g.ubo);
 
-    if (g.mesh.use()) {
-        const GLuint block = glGetUniformBlockIndex(g.mesh.program(), "Lights");
-        if (block != GL_INVALID_INDEX) glUniformBlockBinding(g.mesh.program(), block, 0);
-        g.mesh.set("u_view_proj", view_proj);
-        g.mesh.set("u_shadow_matrix", list.shadow_matrix());
-        g.mesh.set("u_texture", 0);
-        g.mesh.set("u_shadow_map", 1);
-        g.mesh.set("u_bones", 2);
-        g.mesh.set("u_shadow_texel", shadow ? 1.0f / float(g.shadow_size) : 0.0f);
+    // The frame's uniforms on a lit program (the plain one, or a surface's own).
+    auto begin_program = [&](Shader& prog) {
+        if (!prog.use()) return false;
+        const GLuint block = glGetUniformBlockIndex(prog.program(), "Lights");
+        if (block != GL_INVALID_INDEX) glUniformBlockBinding(prog.program(), block, 0);
+        prog.set("u_view_proj", view_proj);
+        prog.set("u_shadow_matrix", list.shadow_matrix());
+        prog.set("u_texture", 0);
+        prog.set("u_shadow_map", 1);
+        prog.set("u_bones", 2);
+        prog.set("u_shadow_texel", shadow ? 1.0f / float(g.shadow_size) : 0.0f);
+        return true;
+    };
+    if (begin_program(g.mesh)) {
+        Shader* current = &g.mesh;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadow ? g.shadow_tex : 0);
         glActiveTexture(GL_TEXTURE0);
@@ -397,14 +404,33 @@ void Renderer3D::render(const RenderList& list, glm::ivec2 out, unsigned output_
         glDepthFunc(GL_LEQUAL);
 
         const Material* last = nullptr;
+        int skinned = -1;
+        // A material with a surface of its own draws with that program; a
+        // surface that cannot be used draws the plain way.
+        auto use_program_for = [&](const Material& m) {
+            Shader* want = &g.mesh;
+            if (m.surface && m.surface->program().ok()) want = &m.surface->program();
+            if (want != current) {
+                if (!begin_program(*want)) {
+                    want = &g.mesh;
+                    begin_program(g.mesh);
+                }
+                current = want;
+                last = nullptr;
+                skinned = -1;
+            }
+            if (m.surface && current != &g.mesh) current->set("u_time", m.surface->time);
+        };
         auto set_material = [&](const Material& m, bool transparent) {
+            use_program_for(m);
             if (&m == last) return;
             last = &m;
+            Shader& sh = *current;
             glm::vec4 albedo = srgb_to_linear4(m.albedo);
-            g.mesh.set("u_albedo", albedo);
-            g.mesh.set("u_emission", m.emission_enabled ? srgb_to_linear(m.emission) * m.emission_energy : glm::vec3(0.0f));
-            g.mesh.set("u_roughness", std::clamp(m.roughness, 0.0f, 1.0f));
-            g.mesh.set("u_metallic", std::clamp(m.metallic, 0.0f, 1.0f));
+            sh.set("u_albedo", albedo);
+            sh.set("u_emission", m.emission_enabled ? srgb_to_linear(m.emission) * m.emission_energy : glm::vec3(0.0f));
+            sh.set("u_roughness", std::clamp(m.roughness, 0.0f, 1.0f));
+            sh.set("u_metallic", std::clamp(m.metallic, 0.0f, 1.0f));
             int flags = (m.unshaded ? 1 : 0) | (m.vertex_color ? 2 : 0) | (shadow ? 16 : 0);
             bool textured = false;
             if (m.albedo_texture && !m.albedo_texture->empty() && m.albedo_texture->bind(0)) {
@@ -412,10 +438,10 @@ void Renderer3D::render(const RenderList& list, glm::ivec2 out, unsigned output_
                 flags |= 4 | (m.albedo_texture->flipped() ? 8 : 0);
             }
             if (!textured) glBindTexture(GL_TEXTURE_2D, g.white);
-            g.mesh.set("u_flags", flags);
-            g.mesh.set("u_alpha_cut", m.alpha_scissor);
-            g.mesh.set("u_uv_scale", glm::vec2(m.uv_scale));
-            g.mesh.set("u_uv_offset", glm::vec2(m.uv_offset));
+            sh.set("u_flags", flags);
+            sh.set("u_alpha_cut", m.alpha_scissor);
+            sh.set("u_uv_scale", glm::vec2(m.uv_scale));
+            sh.set("u_uv_offset", glm::vec2(m.uv_offset));
             if (m.cull_disabled) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
             if (m.no_depth_test) glDisable(GL_DEPTH_TEST);
@@ -425,10 +451,9 @@ void Renderer3D::render(const RenderList& list, glm::ivec2 out, unsigned output_
         glCullFace(GL_BACK);
         glFrontFace(GL_CCW);
         glDisable(GL_BLEND);
-        int skinned = -1;
         auto set_skinned = [&](const RenderList::Batch& b) {
             const int on = b.arrays->skinned() ? 1 : 0;
-            if (on != skinned) g.mesh.set("u_skinned", skinned = on);
+            if (on != skinned) current->set("u_skinned", skinned = on);
         };
         for (const auto& b : list.opaque_batches()) {
             if (!ready(b)) continue;

@@ -58,6 +58,9 @@ void main() {
         normal = mat3(s) * normal;
     }
     vec4 world = model * local;
+#ifdef SURFACE
+    world.xyz = surface_vertex(world.xyz, u_time);
+#endif
     v_world = world.xyz;
     v_normal = mat3(i_n0.xyz, i_n1.xyz, i_n2.xyz) * normal;
     v_uv = a_uv * u_uv_scale + u_uv_offset;
@@ -152,6 +155,9 @@ void main() {
         vec3 n = normalize(v_normal);
         vec3 v = normalize(camera_pos.xyz - v_world);
         if (!gl_FrontFacing) n = -n;
+#ifdef SURFACE
+        n = normalize(surface_normal(v_world, n, u_time));
+#endif
         vec3 diffuse = base.rgb * (1.0 - u_metallic);
         vec3 spec_color = mix(vec3(0.04), base.rgb, u_metallic) * (1.0 - u_roughness * 0.85);
         float shininess = mix(180.0, 4.0, u_roughness);

@@ -161,7 +161,11 @@ eng::Task<> DevProbes::hall_probe(DevHarness& h) {
     if (!h.reachable("scenes/DormHall", "HALL")) co_return;
     eng::Node* scene = co_await h.open_scene("scenes/DormHall");
     co_await eng::wait(1.0);
-    auto* hall = dynamic_cast<HallAccess*>(h.current_scene());
+    // The level may be freed under any wait (a catch leads away): it is
+    // looked up again after each one.
+    const eng::Weak<eng::Node> level(h.current_scene());
+    auto hall_now = [&level]() { return level.get() ? dynamic_cast<HallAccess*>(level.get()) : nullptr; };
+    HallAccess* hall = hall_now();
     if (!scene || !hall || !hall->dev_player()) {
         DevReport::say("[HALL] 宿舍层没打开 —— 失败");
         h.finish(DevHarness::FAILED);
@@ -182,7 +186,7 @@ eng::Task<> DevProbes::hall_probe(DevHarness& h) {
 
     // The opening: cutscenes tapped, lines advanced, until the shadow wakes.
     HUD* hud = HUD::get();
-    for (int poll = 1; poll <= 90 && hud; ++poll) {
+    for (int poll = 1; poll <= 90 && hud && (hall = hall_now()); ++poll) {
         shadow = hall->dev_phantom();
         if (shadow && shadow->active && !hall->dev_busy()) break;
         if (hud->cg_open() && hud->cg) hud->cg->tap();
@@ -193,7 +197,8 @@ eng::Task<> DevProbes::hall_probe(DevHarness& h) {
                            tf(hud->dialogue_active), StoryDirector::step);
         co_await eng::wait(0.4);
     }
-    shadow = hall->dev_phantom();
+    hall = hall_now();
+    shadow = hall ? hall->dev_phantom() : nullptr;
     if (!hud || !shadow) {
         DevReport::say("[HALL] 开场后影子不在了 —— 失败");
         h.finish(DevHarness::FAILED);
@@ -213,9 +218,9 @@ eng::Task<> DevProbes::hall_probe(DevHarness& h) {
     bool caught = false;
     for (int i = 0; i < 80 && !caught; ++i) {
         co_await eng::wait(0.25);
-        auto* still = dynamic_cast<HallAccess*>(h.current_scene());
-        caught = still == hall && hall->dev_caught_busy();
-        if (still != hall) break;
+        hall = hall_now();
+        if (!hall) break;
+        caught = hall->dev_caught_busy();
     }
     DevReport::say("[HALL] 回头被抓=%s", tf(caught));
     ok = ok && caught;
@@ -228,23 +233,27 @@ eng::Task<> DevProbes::hall_probe(DevHarness& h) {
     DevReport::say("[HALL] 已经被拖进 2D 惩罚关=%s（当前=%s）", tf(dragged), gs ? gs->current_scene_path : "");
     ok = ok && dragged;
 
-    auto* still = dynamic_cast<HallAccess*>(h.current_scene());
-    if (still != hall || !hall->dev_player()) {
+    hall = hall_now();
+    if (!hall || !hall->dev_player()) {
         DevReport::say("[HALL] 回到楼道口：场景已经不在了 —— 跳过");
         h.finish(ok ? DevHarness::PASSED : DevHarness::FAILED);
         co_return;
     }
+    // The level's own return: the player stands at the hall's mouth as
+    // spawned there (looking down the hall), the shadow placed behind.
     hall->dev_clear_catch();
     p = hall->dev_player();
-    p->yaw = M_PI;
+    p->yaw = 0.0;
     p->apply_view();
     p->respawn(glm::vec3(0.0f, 0.0f, 0.4f));
     co_await eng::physics_frames(1);
     if (gs) gs->scene_payload.set("penalty_return", true);
-    hall->dev_spawn_behind_phantom();
+    if ((hall = hall_now())) hall->dev_spawn_behind_phantom();
     co_await eng::next_frame();
-    shadow = hall->dev_phantom();
-    if (!shadow) {
+    hall = hall_now();
+    shadow = hall ? hall->dev_phantom() : nullptr;
+    p = hall ? hall->dev_player() : nullptr;
+    if (!shadow || !p) {
         DevReport::say("[HALL] 回到楼道口：影子没有生成 —— 失败");
         h.finish(DevHarness::FAILED);
         co_return;

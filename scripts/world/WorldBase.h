@@ -69,6 +69,9 @@ public:
     virtual void _on_player_dead();
     // The cola button: starts a drink.
     virtual void _on_cola_pressed();
+    // Whether an interactable in reach may be offered to a player standing at
+    // `feet` (a level of stacked floors keeps each floor's to itself).
+    virtual bool _offers_interact(const InteractEntry& /*entry*/, glm::vec3 /*feet*/) const { return true; }
 
     // --- operations for chapters --------------------------------------------------------
     FPSPlayer* spawn_player(glm::vec3 pos, double yaw_value = 0.0);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The harness's probes and checks, headless: the save probe, the art-slot
-# probe, the catalogue check, the title's readiness. Each exits 0 only when
-# its checks held. A run given no folder keeps out of the player's own: it
-# plays in "dev-runs" inside it, and the player's save stays as it was.
+# probe, the hall probe, the catalogue check, the title's readiness. Each
+# exits 0 only when its checks held. A run given no folder keeps out of the
+# player's own: it plays in "dev-runs" inside it, and the player's save
+# stays as it was.
 set -euo pipefail
 exe="$1"
 work="$(mktemp -d)"
@@ -30,6 +31,11 @@ cmp -s "$work/kept/save.cfg.probe_backup" "$work/kept.orig" || fail "the backup 
 run art --artslots
 grep -q "^\[ART\] 立绘 8 格" "$work/art.log" || fail "art probe: slots" "$work/art.log"
 grep -q "^\[ART\] 播放 " "$work/art.log" || fail "art probe: first cutscene" "$work/art.log"
+
+# The dorm hall's shadow: behind the player at the start, it catches the
+# player who turns back and drags them into the punishment run.
+run hall --hallprobe
+grep -q "^\[HALL\] 回头被抓=true" "$work/hall.log" || fail "hall probe: catch" "$work/hall.log"
 
 run wh --wh-check
 grep -q "^\[WHQ\] 结论=OK" "$work/wh.log" || fail "catalogue check" "$work/wh.log"

@@ -100,6 +100,36 @@ void check_classroom_2d(const Image& img, Checks& c) {
     c.at_least(share(img, 500, 200, 280, 150, ink), 0.08, "the tasks are inked in front of it");
 }
 
+// The corridor's 3F down the main leg: the tubes overhead, doors on both
+// sides and the lantern coming, its red glow on the far walls.
+void check_corridor(const Image& img, Checks& c) {
+    c.at_least(share(img, 560, 100, 80, 110, [](Color k) { return brightness(k) > 0.8f; }), 0.1,
+               "the nearest tube shines overhead");
+    c.at_least(share(img, 480, 220, 320, 200, [](Color k) { return k.r > 0.35f && k.r > k.g + 0.15f && k.r > k.b + 0.15f; }),
+               0.15, "the lantern's red light falls down the hall");
+    c.at_least(share(img, 575, 300, 45, 45, [](Color k) { return k.r > 0.7f && k.g < 0.55f && k.b < 0.45f; }), 0.05,
+               "the monster's lantern burns in the middle of it");
+    c.at_least(share(img, 130, 230, 160, 380, ink), 0.3, "a door stands on the left");
+}
+
+// The 4F west wing: pale walls to the far end, the rusty plate door on the
+// right, the monster waiting before the end wall.
+void check_corridor_4f(const Image& img, Checks& c) {
+    c.at_least(share(img, 0, 120, 400, 200, [](Color k) { return brightness(k) > 0.33f; }), 0.5,
+               "the wing's walls are pale above");
+    c.at_least(share(img, 770, 300, 30, 170, [](Color k) { return k.r > 0.45f && k.r > k.g + 0.2f; }), 0.5,
+               "the rusty plate door glows on the right");
+    c.at_least(share(img, 610, 320, 40, 90, ink), 0.4, "the monster stands in the wing");
+}
+
+// The stairwell from the 3F landing: the flood's blue-green water filling
+// the well below the flights.
+void check_corridor_stairs(const Image& img, Checks& c) {
+    c.at_least(share(img, 470, 390, 190, 100, [](Color k) { return k.g > k.r + 0.15f && k.b > k.r + 0.15f; }), 0.6,
+               "the flood is blue-green below");
+    c.at_least(variety(img, 5), 20, "the stairwell has detail");
+}
+
 }  // namespace shots
 
 namespace shots {
@@ -167,6 +197,27 @@ void check_mailboxes(const Image& img, Checks& c) {
     c.at_least(share(img, 826, 390, 60, 34, [](Color k) { return k.b > 0.35f && k.b > k.r + 0.1f; }), 0.3,
                "the walker is on the road");
     c.at_least(share(img, 325, 535, 45, 55, red), 0.03, "a crack runs over the picture");
+}
+
+// Room 302 under the blood moon: everything red, the moon in the window,
+// the laptops' blue screens on the desk.
+void check_dormnight(const Image& img, Checks& c) {
+    c.at_least(share(img, 0, 100, 1280, 480, [](Color k) { return k.r > k.g + 0.08f && k.r > k.b + 0.08f; }), 0.4,
+               "the room glows red");
+    c.at_least(share(img, 585, 305, 50, 35, [](Color k) { return k.r > 0.85f && k.g < 0.45f; }), 0.3,
+               "the blood moon shows in the window");
+    c.at_least(share(img, 470, 462, 60, 45, [](Color k) { return k.b > k.r + 0.15f; }), 0.4,
+               "a laptop's screen glows blue on the desk");
+}
+
+// Room 302 from above: the room on paper, the window's cracks and the
+// floor's in front of it, which only this view shows.
+void check_dormnight_2d(const Image& img, Checks& c) {
+    c.at_least(share(img, 360, 280, 360, 350, [](Color k) { return brightness(k) > 0.45f && k.r > k.b; }), 0.5,
+               "the room is drawn on paper");
+    c.at_least(share(img, 395, 290, 200, 90, ink), 0.04, "cracks run over the floor before the window");
+    c.at_least(share(img, 410, 205, 225, 60, [](Color k) { return k.r > 0.5f && k.r > k.g + 0.3f; }), 0.2,
+               "the window is red and cracked");
 }
 
 }  // namespace shots

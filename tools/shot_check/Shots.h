@@ -48,6 +48,11 @@ void check_dormhall(const Image& img, Checks& c);
 void check_dormhall_2d(const Image& img, Checks& c);
 void check_classroom(const Image& img, Checks& c);
 void check_classroom_2d(const Image& img, Checks& c);
+void check_corridor(const Image& img, Checks& c);
+void check_corridor_4f(const Image& img, Checks& c);
+void check_corridor_stairs(const Image& img, Checks& c);
+void check_dormnight(const Image& img, Checks& c);
+void check_dormnight_2d(const Image& img, Checks& c);
 void check_library(const Image& img, Checks& c);
 void check_library_2d(const Image& img, Checks& c);
 // The werewolf table at night, at the day's vote, with the chat box open and on the restart box.
