@@ -36,7 +36,7 @@ void BM_LibraryLayoutOnTheRealBuilding(benchmark::State& state) {
     }
     const LibraryPhysicsProbe probe(world);
     const std::optional<glm::vec3> gate = LibrarySolids::glass_door(model.get());
-    size_t cells = 0, route = 0;
+    size_t cells = 0, floor = 0, route = 0;
     for (auto _ : state) {
         LibraryLayout lay(probe);
         lay.set_gate(gate);
@@ -51,8 +51,10 @@ void BM_LibraryLayoutOnTheRealBuilding(benchmark::State& state) {
         eng::Rng rng(3);
         route = lay._patrol_route(rng).size();
         cells = lay.walk_cells().size();
+        floor = lay._floor_cells.size();
     }
     state.counters["cells"] = double(cells);
+    state.counters["floor"] = double(floor);
     state.counters["patrol"] = double(route);
     eng::Log::set_quiet(false);
 }

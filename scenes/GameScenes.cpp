@@ -41,7 +41,8 @@ void register_game_scenes() {
     // The blood-moon night in room 302 leads to the story finale.
     SceneRegistry::add(DormNight::PATH, [] { return std::make_unique<DormNight>(); });
     // The building is read ahead while the loading screen shows.
-    SceneRegistry::add(Library::PATH, [] { return std::make_unique<Library>(); }, {Build::LIBRARY_MODEL_PATH});
+    SceneRegistry::add(Library::PATH, [] { return std::make_unique<Library>(); },
+                       {Build::LIBRARY_MODEL_PATH, "assets/models/env/library/scene.bin"});
     // The arena: the old road's final chapter, and the endless mode when the
     // game state's free mode is on (on the map of its selected_map).
     SceneRegistry::add(Finale::SCENE_PATH, [] { return std::make_unique<Finale>(); });

@@ -210,7 +210,6 @@ eng::Task<> Library::_layout() {
     _lay = std::make_unique<LibraryLayout>(*_probe);
     _lay->set_gate(_gate_pos());
     _lay->_compute_walkable();
-    eng::log_info("[LIB-WALK] %s", _lay->summary());
     _build_carrels();
     _lay->_carve_hide_spots(_carrel_places);
     _build_lights();
@@ -395,9 +394,7 @@ std::vector<Library::PileBook> Library::_gate_pile() {
 }
 
 void Library::_build_gate_books() {
-    const std::optional<vec3> gate = _gate_pos();
-    if (!gate) eng::log_info("[LIB] 大门没找到，书堆挪到出生点旁边");
-    const vec3 door = gate ? *gate : vec3(-2.0f, FLOOR_Y, 10.0f);
+    // The layout logs the door, the pile and how far it was moved.
     _gate_books = _lay->_place_gate_books();
     _gate_books.y = FLOOR_Y;
     auto* pile = make_child<eng::Node3D>("GateBooks");
@@ -406,8 +403,6 @@ void Library::_build_gate_books() {
         Build::box(pile, b.size, b.at, PILE_TINTS[b.tint], false, 0.0, b.turn);
         Build::collider(pile, b.size, b.at, b.turn);
     }
-    eng::log_info("[LIB] 大门=(%.1f,%.1f) 书堆=(%.1f,%.1f) 挪了 %.1fm", door.x, door.z, _gate_books.x, _gate_books.z,
-                  glm::length(glm::vec2(_gate_books.x - door.x, _gate_books.z - door.z)));
 }
 
 void Library::_build_monster() {

@@ -261,6 +261,8 @@ eng::Task<> Library::_on_caught() {
     // No capture inside a beat of the story, nor once the chapter is leaving.
     if (_capturing || _leaving || _busy || !player) co_return;
     _capturing = true;
+    // Nothing else answers while the player is thrown back.
+    _busy = true;
     if (AudioDirector* a = AudioDirector::get()) a->set_tension(1.0);
     AudioDirector::sfx("growl", 2.0, 0.8);
     player->freeze(true);
@@ -288,6 +290,7 @@ eng::Task<> Library::_on_caught() {
         _monster->active = true;
     }
     _capturing = false;
+    _busy = false;
     if (_timer_zero_pending) {
         // The cost emptied the doorplate: now that the player stands again, the run begins.
         _timer_zero_pending = false;

@@ -259,10 +259,18 @@ TEST_F(LibraryTest, TheMonstersSightFollowsTheBooksAndTheView) {
     EXPECT_DOUBLE_EQ(m->vision_range, 17.5);
     l->on_dimension_changed(false);
     EXPECT_DOUBLE_EQ(m->vision_range, 14.0);
-    // A chasing lantern is lit, which drains the doorplate faster.
+    // A chasing lantern is lit: ten seconds cost forty, eighty in the flat view.
+    m->active = false;
     m->chasing = true;
     frames(1);
     EXPECT_TRUE(gs->lantern_lit);
+    for (const auto& [flat, cost] : {std::pair{false, 40.0}, std::pair{true, 80.0}}) {
+        if (gs->is_2d != flat) gs->set_mode(flat);
+        frames(1);
+        const double before = plate_seconds();
+        seconds(10.0);
+        EXPECT_NEAR(before - plate_seconds(), cost, 1.0) << flat;
+    }
     m->chasing = false;
     frames(1);
     EXPECT_FALSE(gs->lantern_lit);
