@@ -29,6 +29,10 @@ std::unique_ptr<ScreenPlatform> ScreenPlatform::open(const eng::AppOptions& opti
     cfg.title = options.title;
     cfg.width = options.width;
     cfg.height = options.height;
+    // Below this the overlay's 1280 × 720 design would be drawn at less
+    // than three quarters of its size and its smallest text would blur.
+    cfg.min_width = MIN_WIDTH;
+    cfg.min_height = MIN_HEIGHT;
     p->_shot = eng::OS::user_arg_value("--shot");
     p->_shot_out = eng::OS::user_arg_value("--out");
     if (!p->_shot.empty()) {

@@ -19,6 +19,9 @@ class ScreenPlatform : public eng::AppPlatform {
 public:
     // Frames presented before a developer shot is taken.
     static constexpr int SHOT_FRAMES = 90;
+    // The smallest window the player may make: 960 × 540 keeps the overlay
+    // at three quarters of its design size or more.
+    static constexpr int MIN_WIDTH = 960, MIN_HEIGHT = 540;
 
     // The window, or null when none can be opened (the run stays headless).
     static std::unique_ptr<ScreenPlatform> open(const eng::AppOptions& options);

@@ -5,12 +5,12 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libassimp-dev
+  libsdl2-dev libx11-dev libepoxy-dev libglm-dev libbullet-dev libassimp-dev
   libfreetype-dev libfontconfig-dev libstb-dev libwebp-dev nlohmann-json3-dev
   libopenal-dev libsndfile1-dev lame libmp3lame-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-unifont fonts-noto-cjk
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri x11-utils
 )
 
 missing=()

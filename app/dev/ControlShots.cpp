@@ -66,6 +66,9 @@ void set_the_scene(HUD& hud, eng::SceneTree& tree, bool is_2d) {
     hud.set_ammo(24, 90);
     hud.status.refresh_fragments();
     if (is_2d) {
+        // The 2D view lists interact beside the drawn rifle (the next
+        // set_actions of a level shows it again after the fire layout).
+        hud.show_action("interact", true, "");
         hud.set_interact_label("照向它");
         hud.set_hint("背面的字只在 2D 里读得出来");
     } else {

@@ -41,9 +41,10 @@ void settle(const std::string& name, Chapter* level, bool flat) {
     }
     if (auto* g = dynamic_cast<Gate*>(level)) {
         // The plate turned over (its text put there at once: the intro is
-        // longer than a shot), seen from the way up to the door.
+        // longer than a shot), seen from the way up to the door; in the
+        // flat view, near enough that the door's lintel shows at the top.
         if (g->plate_label()) g->plate_label()->text = gate_text::PLATE_BACK;
-        Steps::place(level, {0.8f, 0.1f, flat ? -13.0f : -9.0f}, 0.0, flat ? -0.05 : 0.14);
+        Steps::place(level, {0.8f, 0.1f, flat ? -16.0f : -9.0f}, 0.0, flat ? -0.05 : 0.14);
         return;
     }
     (void)name;

@@ -1,12 +1,55 @@
 #include "engine/os/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/os/GLContext.h"
 
+// Last: Xlib's macros (None, Bool, Status) would otherwise reach our headers.
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
 namespace eng {
+
+namespace {
+
+// SDL writes a UTF-8 title into X11's WM_NAME as if it were Latin-1, so a
+// window manager that reads WM_NAME (rather than _NET_WM_NAME) shows "ç \302..."
+// for 砂潮边境. Both names and both icon names are written again here in
+// the encodings X11 defines for them: the ICC text style (Latin-1 when it
+// fits, compound text otherwise) for WM_NAME and WM_ICON_NAME, UTF-8 for
+// the _NET_WM ones. Other window systems take SDL's title as it is.
+void write_x11_title(SDL_Window* window, const std::string& title) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* dpy = info.info.x11.display;
+    const ::Window xw = info.info.x11.window;
+    char* list[1] = {const_cast<char*>(title.c_str())};
+    XTextProperty icc{};
+    if (Xutf8TextListToTextProperty(dpy, list, 1, XStdICCTextStyle, &icc) >= Success && icc.value) {
+        XSetWMName(dpy, xw, &icc);
+        XSetWMIconName(dpy, xw, &icc);
+        XFree(icc.value);
+    }
+    const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    for (const char* name : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"})
+        XChangeProperty(dpy, xw, XInternAtom(dpy, name, False), utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
+    XFlush(dpy);
+#else
+    (void)window;
+    (void)title;
+#endif
+}
+
+}  // namespace
 
 Window::~Window() { close(); }
 
@@ -52,6 +95,8 @@ bool Window::open(const Config& config) {
         return false;
     }
     SDL_GL_MakeCurrent(_window, _context);
+    write_x11_title(_window, config.title);
+    if (config.min_width > 0 && config.min_height > 0) SDL_SetWindowMinimumSize(_window, config.min_width, config.min_height);
     set_vsync(config.vsync);
     // Text input starts off; entries turn it on while they have focus.
     SDL_StopTextInput();
@@ -194,7 +239,9 @@ void Window::swap() {
 }
 
 void Window::set_title(const std::string& title) {
-    if (_window) SDL_SetWindowTitle(_window, title.c_str());
+    if (!_window) return;
+    SDL_SetWindowTitle(_window, title.c_str());
+    write_x11_title(_window, title);
 }
 
 void Window::set_vsync(bool on) {

@@ -34,6 +34,9 @@ public:
         bool vsync = true;
         bool fullscreen = false;
         bool hidden = false;  // for tools that only render off screen
+        // The smallest the player may drag a resizable window to (0: no limit).
+        int min_width = 0;
+        int min_height = 0;
     };
 
     Window() = default;

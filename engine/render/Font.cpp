@@ -469,6 +469,8 @@ std::vector<Font::Line> Font::wrap(const std::string& s, int size, float max_wid
     size_t line_start = 0;
     float w = 0;
     size_t last_break = std::string::npos;
+    size_t last_phrase = std::string::npos;  // the last break between phrases on this line
+    size_t paragraph = 0;                    // index of the paragraph's first line
     char32_t prev = 0;
     bool skip_blanks = false;
 
@@ -481,15 +483,52 @@ std::vector<Font::Line> Font::wrap(const std::string& s, int size, float max_wid
         e = trim_end(s, b, e);
         lines.push_back({b, e, width_of(b, e)});
     };
+    // A paragraph whose last line is one character (with what punctuation
+    // follows it) takes one more piece from the line before, where that
+    // line can give one and both still fit: no word stands alone at the end.
+    auto mend_widow = [&]() {
+        if (max_width <= 0 || lines.size() < paragraph + 2) return;
+        Line& last = lines.back();
+        Line& before = lines[lines.size() - 2];
+        int letters = 0;
+        for (size_t k = last.begin; k < last.end;) {
+            const char32_t c = text::decode(s, k);
+            if (linebreak::classify(c) != linebreak::Class::Close) ++letters;
+        }
+        if (letters > 1) return;
+        // The latest break in the line before that leaves it two characters or more.
+        size_t cut = std::string::npos;
+        char32_t p = 0;
+        int seen = 0;
+        for (size_t k = before.begin; k < before.end;) {
+            const size_t at = k;
+            const char32_t c = text::decode(s, k);
+            if (p && seen >= 2 && linebreak::can_break(p, c)) cut = at;
+            p = c;
+            ++seen;
+        }
+        if (cut == std::string::npos) return;
+        const float moved = width_of(cut, before.end);
+        if (moved + width_of(before.end, last.end) > limit) return;
+        const size_t end = last.end;
+        before.end = trim_end(s, before.begin, cut);
+        before.width = width_of(before.begin, before.end);
+        last.begin = cut;
+        last.end = end;
+        last.width = width_of(cut, end);
+    };
 
     for (size_t i = 0; i < s.size();) {
         size_t j = i;
         const char32_t cp = text::decode(s, j);
         if (cp == U'\n') {
             push(line_start, i);
+            mend_widow();
+            paragraph = lines.size();
             line_start = j;
             w = 0;
             last_break = std::string::npos;
+            last_phrase = std::string::npos;
             prev = 0;
             skip_blanks = false;
             i = j;
@@ -497,14 +536,28 @@ std::vector<Font::Line> Font::wrap(const std::string& s, int size, float max_wid
         }
         const float adv = advance(cp, size);
         if (prev && linebreak::can_break(prev, cp)) last_break = i;
+        if (prev && linebreak::phrase_break(prev, cp)) last_phrase = i;
         const bool blank = linebreak::classify(cp) == linebreak::Class::Space;
         if (!blank && max_width > 0 && w + adv > limit && i > line_start) {
             size_t cut = (last_break != std::string::npos && last_break > line_start) ? last_break : i;
+            // End between phrases when that still fills three fifths of the line.
+            if (last_phrase != std::string::npos && last_phrase > line_start && last_phrase < cut &&
+                width_of(line_start, last_phrase) >= limit * 0.6f)
+                cut = last_phrase;
             // Leading blanks of a line are never drawn; a forced cut skips them too.
             push(line_start, cut);
             line_start = cut;
             w = width_of(line_start, i);
-            last_break = std::string::npos;
+            // The breaks between the cut and here still serve the next line.
+            last_break = last_phrase = std::string::npos;
+            char32_t q = 0;
+            for (size_t k = line_start; k < i;) {
+                const size_t at = k;
+                const char32_t c = text::decode(s, k);
+                if (q && at > line_start && linebreak::can_break(q, c)) last_break = at;
+                if (q && at > line_start && linebreak::phrase_break(q, c)) last_phrase = at;
+                q = c;
+            }
             skip_blanks = true;
         }
         if (skip_blanks && blank && i == line_start) {
@@ -517,6 +570,7 @@ std::vector<Font::Line> Font::wrap(const std::string& s, int size, float max_wid
         i = j;
     }
     push(line_start, s.size());
+    mend_widow();
     return lines;
 }
 

@@ -51,6 +51,23 @@ Class classify(char32_t cp) {
     return Class::Word;
 }
 
+bool phrase_break(char32_t before, char32_t after) {
+    if (!can_break(before, after)) return false;
+    switch (before) {
+        case U'，': case U'。': case U'、': case U'！': case U'？': case U'；': case U'：': case U'）':
+        case U'」': case U'』': case U'》': case U'】':
+            return true;
+        default:
+            break;
+    }
+    switch (after) {
+        case U'（': case U'「': case U'『': case U'《': case U'【':
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool can_break(char32_t before, char32_t after) {
     const Class a = classify(before), b = classify(after);
     if (b == Class::Space || b == Class::Close || b == Class::Newline) return false;

@@ -18,5 +18,9 @@ Class classify(char32_t cp);
 
 // May a line end between `before` and `after`?
 bool can_break(char32_t before, char32_t after);
+// A break between phrases: after a Chinese comma, full stop, colon and the
+// like or a closing bracket, or before an opening one. A line that can end
+// at one, near enough to full, reads better ending there than mid-phrase.
+bool phrase_break(char32_t before, char32_t after);
 
 }  // namespace eng::linebreak

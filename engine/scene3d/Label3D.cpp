@@ -1,5 +1,7 @@
 #include "engine/scene3d/Label3D.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -46,7 +48,9 @@ void Label3D::rebuild() {
     std::shared_ptr<Font> f = font ? font : default_font();
     if (!f) return;
     GlyphAtlas& atlas = f->atlas();
+    const int size = std::max(1, _raster > 0 ? std::min(_raster, font_size) : font_size);
     const bool same = _arrays && _built_text == text && _built_size == font_size && _built_outline == outline_size &&
+                      _built_raster == size &&
                       _built_pixel == pixel_size && _built_modulate == modulate &&
                       _built_outline_color == outline_modulate && _built_font == f.get() &&
                       _built_atlas == atlas.generation() && _built_atlas_w == atlas.width() &&
@@ -60,8 +64,9 @@ void Label3D::rebuild() {
         if (cp == U'\n') lines.emplace_back();
         else lines.back().push_back(cp);
     }
-    const int size = std::max(1, font_size);
-    const int outline = std::max(0, outline_size);
+    // Glyphs at the raster size, placed at the font size: `px` metres per
+    // font pixel becomes `px * font_size / size` per raster pixel.
+    const int outline = outline_size > 0 ? std::max(1, int(std::lround(float(outline_size) * float(size) / float(std::max(1, font_size))))) : 0;
     for (const auto& line : lines)
         for (char32_t cp : line) {
             f->glyph(cp, size, 0);
@@ -81,7 +86,7 @@ void Label3D::rebuild() {
         max_w = std::max(max_w, w);
     }
     const float total_h = line_h * float(lines.size());
-    const float px = pixel_size;
+    const float px = pixel_size * float(std::max(1, font_size)) / float(size);
     // Outlines of every line first, then the letters, so each letter lies over every outline.
     for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {
         const int grow = pass == 0 ? outline : 0;
@@ -134,6 +139,7 @@ void Label3D::rebuild() {
 
     _built_text = text;
     _built_size = font_size;
+    _built_raster = size;
     _built_outline = outline_size;
     _built_pixel = pixel_size;
     _built_modulate = modulate;
@@ -144,8 +150,35 @@ void Label3D::rebuild() {
     _built_atlas_h = atlas.height();
 }
 
+int Label3D::raster_for(int font_size, float k) {
+    const int full = std::max(1, font_size);
+    if (!(k > 0.0f) || k >= 1.0f) return full;
+    // The smallest step of 3/4 that is still no smaller than what the screen shows.
+    float step = float(full);
+    while (step * 0.75f >= float(full) * k && step * 0.75f >= float(MIN_RASTER)) step *= 0.75f;
+    return std::max(std::min(full, MIN_RASTER), int(std::lround(step)));
+}
+
+float Label3D::screen_scale(const Camera3D& camera) const {
+    const glm::mat4& m = global_transform();
+    const float scale = glm::length(glm::vec3(m[1]));
+    const float view_h = camera.viewport_size().y;
+    float per_metre;
+    if (camera.projection == Camera3D::Projection::Orthographic) {
+        per_metre = view_h / std::max(camera.size, 1e-3f);
+    } else {
+        const glm::mat4& c = camera.global_transform();
+        const float along = glm::dot(glm::vec3(m[3]) - glm::vec3(c[3]), -glm::normalize(glm::vec3(c[2])));
+        if (along <= 1e-3f) return 1.0f;
+        per_metre = view_h / (2.0f * along * std::tan(glm::radians(camera.fov) * 0.5f));
+    }
+    return pixel_size * scale * per_metre;
+}
+
 void Label3D::collect(RenderList& list, const Camera3D& camera) {
+    if (!show_mesh) return;
     if (text.empty()) return;
+    _raster = raster_for(font_size, screen_scale(camera));
     rebuild();
     if (!_arrays || _arrays->positions.empty()) return;
     // Flags that can change without a rebuild.

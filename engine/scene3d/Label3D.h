@@ -34,6 +34,9 @@ public:
     bool no_depth_test = false;
     bool shaded = false;
     bool double_sided = true;
+    // False: the label is in the tree and visible, but something else draws
+    // its text (a flat view that letters the level's signs itself).
+    bool show_mesh = true;
     // Null: the shared default (set_default_font, else Font::create_default()).
     std::shared_ptr<Font> font;
 
@@ -42,6 +45,14 @@ public:
 
     // The glyph quads in the label's own space (built when needed).
     const MeshArrays* glyph_arrays();
+    // The size its glyphs are rasterised at for a view: the font size up
+    // close, less as the label shrinks on screen (in steps of three quarters,
+    // never under MIN_RASTER), so far text is drawn from glyphs about its own
+    // size rather than squeezed out of big ones, which smears strokes
+    // ("0.6" into "0.G"). Its size in metres never changes.
+    static constexpr int MIN_RASTER = 10;
+    static int raster_for(int font_size, float screen_px_per_font_px);
+    int raster_size() const { return _raster; }
     // Size of the laid-out text in metres.
     glm::vec2 text_size();
 
@@ -49,13 +60,16 @@ public:
 
 private:
     void rebuild();
+    // On-screen pixels per font pixel of this label in a camera's view.
+    float screen_scale(const Camera3D& camera) const;
 
     std::shared_ptr<MeshArrays> _arrays;
     std::shared_ptr<Material> _material;
     glm::vec2 _size{0.0f};
     // What the mesh was built from.
     std::string _built_text;
-    int _built_size = -1, _built_outline = -1;
+    int _built_size = -1, _built_outline = -1, _built_raster = -1;
+    int _raster = 0;  // 0: the font size
     float _built_pixel = -1;
     Color _built_modulate, _built_outline_color;
     const Font* _built_font = nullptr;

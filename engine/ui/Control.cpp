@@ -246,6 +246,18 @@ Transform2D Control::global_transform() const {
     return pc ? pc->global_transform() * local_transform() : local_transform();
 }
 
+Rect2 Control::global_rect() const {
+    const Transform2D t = global_transform();
+    const glm::vec2 s = size();
+    const glm::vec2 corners[4] = {t.xform({0, 0}), t.xform({s.x, 0}), t.xform({0, s.y}), t.xform(s)};
+    glm::vec2 lo = corners[0], hi = corners[0];
+    for (const glm::vec2& p : corners) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return Rect2(lo, hi - lo);
+}
+
 glm::vec2 Control::to_local(glm::vec2 layer_point) const { return global_transform().inverse().xform(layer_point); }
 
 // --- minimum size and flags ---------------------------------------------------------------

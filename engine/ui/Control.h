@@ -100,8 +100,9 @@ public:
     // In the layer's coordinates: window pixels, or the 1280 × 720 canvas.
     glm::vec2 global_position() const;
     void set_global_position(glm::vec2 p);
-    // Position and size in the layer, ignoring rotation and scale.
-    Rect2 global_rect() const { return Rect2(global_position(), size()); }
+    // Where the control covers the layer: the box around its rectangle as
+    // its transforms (and its parents' scales) place it.
+    Rect2 global_rect() const;
     // Parent space from local space: move, then rotate and scale about the pivot.
     Transform2D local_transform() const;
     // Layer space from local space.

@@ -69,9 +69,16 @@ eng::Task<> StoryStage::run() {
     co_await hud->open_rulebook();
 
     reached = "pause";
-    co_await hud->say(std::string("unknown"), std::string("按 Esc 暂停。按 E 从头再来一遍。"), "normal", "旁白");
+    co_await hud->say(std::string("unknown"), std::string("这一轮演完了。"), "normal", "旁白");
+    // What works now, shown while it does: the view button (or E) plays it
+    // again, the pause button (or Esc) pauses. A spoken line could not say
+    // it: while a line shows, Esc is refused and E only closes the line.
     reached = "done";
+    hud->set_prompt(AGAIN_PROMPT, false);
+    hud->set_hint(AGAIN_HINT);
     co_await hud->interact_pressed;
+    hud->clear_prompt();
+    hud->set_hint("");
     if (GameState* g = GameState::get()) g->rules.clear();
     run();
 }

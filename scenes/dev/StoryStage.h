@@ -21,6 +21,9 @@ public:
     static constexpr const char* SCRIPT = "ch0_typhoon_606";
     static constexpr int FROM = 0;
     static constexpr int TO = 6;
+    // Shown once the round is over.
+    static constexpr const char* AGAIN_PROMPT = "从头再来一遍";
+    static constexpr const char* AGAIN_HINT = "点「查看」或按 E 从头再来 · 点右上角的 Ⅱ 或按 Esc 暂停";
 
     // `run_story` false: the place alone, for shots that stage the overlay.
     explicit StoryStage(bool run_story = true);

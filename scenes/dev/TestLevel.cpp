@@ -94,8 +94,10 @@ void TestLevel::build_scene() {
     Build::light(this, {0.0f, 3.2f, -7.0f}, eng::Color(0.9f, 0.9f, 1.0f, 1.0f), 1.8f, 9.0f);
     Build::light(this, {-8.0f, 1.0f, 4.0f}, eng::Color(1.0f, 0.7f, 0.5f, 1.0f), 1.2f, 5.0f);
 
-    spawn_player(SPAWN, 0.0);
-    net_place_spawn(SPAWN);
+    // A developer run may stand the player before the sign wall (--stand=signs).
+    const glm::vec3 spawn = eng::OS::user_arg_value("--stand") == "signs" ? SIGN_STAND : SPAWN;
+    spawn_player(spawn, 0.0);
+    net_place_spawn(spawn);
     if (GameState* gs = GameState::get()) gs->penalty_enabled = false;
     if (HUD* hud = HUD::get()) hud->set_actions(_current_actions());
     _want_2d = eng::OS::user_arg_value("--view") == "2d";

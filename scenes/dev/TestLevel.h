@@ -36,6 +36,8 @@ public:
     static constexpr glm::vec3 NOTICE{6.0f, 0.0f, 4.0f};
     // The sign wall's foot (6 m wide, facing +z).
     static constexpr glm::vec3 SIGN_WALL{-7.0f, 0.0f, -3.0f};
+    // A few steps in front of the sign wall, where its texts fill the flat view.
+    static constexpr glm::vec3 SIGN_STAND{-5.5f, 0.0f, 0.4f};
     static constexpr glm::vec3 CLASSMATE{-2.4f, 0.0f, -5.0f};
 
     TestLevel();

@@ -522,9 +522,9 @@ void FPSPlayer::set_dimension(bool to_2d, bool instant) {
         _saved_yaw = yaw;
         if (head) head->set_rotation(glm::vec3(0.0f));
         if (camera) {
-            camera->set_rotation(glm::vec3(glm::radians(-60.0f), 0.0f, 0.0f));
-            camera->set_position(glm::vec3(0.0f, 12.0f, 4.4f));
-            camera->set_orthographic(11.0f, 0.05f, 120.0f);
+            camera->set_rotation(glm::vec3(glm::radians(-OVERHEAD_TILT_DEG), 0.0f, 0.0f));
+            camera->set_position(glm::vec3(0.0f, OVERHEAD_UP, OVERHEAD_BACK));
+            camera->set_orthographic(OVERHEAD_SIZE, 0.05f, 120.0f);
         }
         velocity = glm::vec3(0.0f);
         if (marker) marker->show();

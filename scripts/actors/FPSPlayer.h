@@ -54,6 +54,14 @@ public:
     static constexpr float CROUCH_HEIGHT = 1.12f; // m, the capsule crouched
     static constexpr float BASE_FOV = 76.0f;      // degrees, vertical; aiming narrows it
     static constexpr float CAMERA_REST_Y = 0.05f; // m, the camera above the head pivot
+    // The overhead view of the 2D mode: tilted 60° down, 12 m above the head
+    // and far enough back that the body stands just below the middle of the
+    // screen (38 px at 720 high), clear of the overlay's prompt and vitals
+    // along the bottom; orthographic, 11 m high.
+    static constexpr float OVERHEAD_TILT_DEG = 60.0f;
+    static constexpr float OVERHEAD_UP = 12.0f;   // m above the head pivot
+    static constexpr float OVERHEAD_BACK = 7.2f;  // m toward +z from it
+    static constexpr float OVERHEAD_SIZE = 11.0f; // m, the view's height
     // Where the body goes back to when it fell out before ever standing anywhere.
     static constexpr glm::vec3 SAFE_START{0.0f, 2.0f, 16.0f};
     static constexpr float OUT_OF_WORLD_Y = -30.0f;  // m: below this the player is put back

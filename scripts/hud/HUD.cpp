@@ -1,11 +1,14 @@
 #include "scripts/hud/HUD.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/Label.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HudActions.h"
 #include "scripts/hud/HudChat.h"
@@ -102,9 +105,17 @@ HUD::~HUD() = default;
 
 void HUD::set_look_layer_active(bool v) {
     routing.look_layer_active = v;
+    _show_marks();
+}
+
+void HUD::_show_marks() {
     // Nothing is aimed at while pointer input goes to a level's own controls
-    // (the werewolf table): the aiming mark would stand over them.
-    if (_view && _view->crosshair()) _view->crosshair()->set_visible(v);
+    // (the werewolf table), nor in a flat level, which is moved and tapped:
+    // the aiming mark would stand over what the level draws.
+    if (_view && _view->crosshair()) _view->crosshair()->set_visible(routing.look_layer_active && !_flat_look);
+    // A flat level owns its canvas up to the top edge (the run's progress
+    // bar, the table's far seat): the clock line stands over the 3D levels.
+    if (eng::Label* clock = status.clock_label()) clock->set_visible(!_flat_look);
 }
 void HUD::force_close_modal() { modal.close(); }
 void HUD::_close_modal() { modal.close(); }
@@ -137,10 +148,17 @@ void HUD::set_interact_label(std::string text) { actions.set_interact_label(text
 void HUD::show_action(const std::string& id, bool show, const std::string& label) { actions.show_action(id, show, label); }
 void HUD::set_prompt(std::string text, bool talk) { status.set_prompt(text, talk); }
 void HUD::clear_prompt() { status.clear_prompt(); }
+void HUD::set_prompt_target(bool has, glm::vec2 base, glm::vec2 top) {
+    const float k = ui_scale();
+    status.set_prompt_target(has, base / k, top / k);
+}
 void HUD::set_hint(std::string text) { status.set_hint(text); }
 void HUD::set_mode_hint(std::string text) { status.set_mode_hint(text); }
 void HUD::set_mirror_mode_visible(bool v) { status.set_mirror_mode_visible(v); }
-void HUD::set_flat_look(bool v) { film.set_flat_look(v); }
+void HUD::set_flat_look(bool v) {
+    film.set_flat_look(v);
+    _show_marks();
+}
 void HUD::open_layout_editor() { touch_layout.open_layout_editor(); }
 void HUD::open_layout_editor_from_title() { touch_layout.open_layout_editor_from_title(); }
 void HUD::close_layout_editor() { touch_layout.close_layout_editor(); }
@@ -187,6 +205,7 @@ void HUD::ready() {
     pause.build(_view->slot("pause_panel"));
     items.build(_view->slot("item_bar"));
     pickup.build(_view->slot("pickup_panel"));
+    _show_marks();
     connect_services();
     connect_story();
 }
@@ -265,6 +284,12 @@ void HUD::process(double dt) {
     pickup.tick(dt);
     dialogue.tick(dt);
     film.apply();
+    // A window of another size or shape: the controls are placed again, so
+    // each stays clamped inside the new layout space.
+    if (screen_size() != _laid_out_for) {
+        _laid_out_for = screen_size();
+        touch_layout.apply();
+    }
     _view->update(dt);
 }
 
@@ -283,10 +308,15 @@ bool HUD::unhandled_input(const eng::InputEvent& ev) {
     return false;
 }
 
-glm::vec2 HUD::screen_size() const {
-    if (eng::App* app = eng::App::get()) return app->window_size();
-    return glm::vec2(1280.0f, 720.0f);
+float HUD::ui_scale(glm::vec2 window) {
+    if (window.x <= 0.0f || window.y <= 0.0f) return 1.0f;
+    return std::min(window.x / DESIGN_W, window.y / DESIGN_H);
 }
+
+// The window the overlay's layer covers.
+glm::vec2 HUD::window_size() const { return eng::Gui::window_size(); }
+
+glm::vec2 HUD::screen_size() const { return window_size() / ui_scale(); }
 
 // --- world binding ------------------------------------------------------------------
 

@@ -202,12 +202,16 @@ public:
     void show_action(const std::string& id, bool show, const std::string& label = std::string());
     virtual void set_prompt(std::string text, bool talk = false);
     virtual void clear_prompt();
+    // Where the thing the prompt names stands, in window pixels (its base and
+    // the point looked at): the row keeps off it. `has` false: no such point.
+    void set_prompt_target(bool has, glm::vec2 base = {}, glm::vec2 top = {});
     virtual void set_hint(std::string text);
     virtual void set_mode_hint(std::string text);
     // The mirror button, shown while a 3D level runs.
     virtual void set_mirror_mode_visible(bool v);
-    // The film look's flat variant: 2D levels on when they start, off when
-    // they leave; 3D levels off when they start.
+    // The flat levels' form of the overlay: the film look's flat variant,
+    // and no clock line or aiming mark. 2D levels on when they start, off
+    // when they leave; 3D levels off when they start.
     virtual void set_flat_look(bool v);
     // --- item bar, drink bar and pickup panel (HudItems, HudPickup) ---------------------
     // Rebuilds the bar from the game state and the player when it changed,
@@ -252,7 +256,16 @@ public:
     StoryCG* cg = nullptr;
 
     // --- drawing ----------------------------------------------------------------------
-    // The window size the overlay lays out in (the design size headless).
+    // The overlay is laid out for a 1280 × 720 screen and drawn scaled to
+    // the window by ui_scale, the smaller of the two ratios: a window of any
+    // shape shows the same arrangement, only with more room across (wide
+    // phones) or down (4:3). The size it lays out in, screen_size(), is the
+    // window divided by that scale.
+    static constexpr float DESIGN_W = 1280.0f, DESIGN_H = 720.0f;
+    static float ui_scale(glm::vec2 window);
+    float ui_scale() const { return ui_scale(window_size()); }
+    // The window in pixels (the design size headless).
+    glm::vec2 window_size() const;
     glm::vec2 screen_size() const;
     HudView* view() const { return _view.get(); }
 
@@ -343,11 +356,14 @@ private:
     void connect_services();
     void connect_story();
     void _show_gameplay(bool visible);
+    // The aiming mark and the clock line as the look layer and the flat form want them.
+    void _show_marks();
 
     void build_controls();
 
     int _hook = 0;
     bool _connected = false;
     bool _story_connected = false;
+    glm::vec2 _laid_out_for{0.0f, 0.0f};  // the layout space the touch layout was last placed in
     std::unique_ptr<HudView> _view;
 };

@@ -15,17 +15,26 @@
 #include "scripts/state/GameState.h"
 #include "scripts/ui/UIStyle.h"
 
+// The right thumb's cluster in three columns from the corner, every button's
+// square clear of its neighbours' (at least 10 px apart): crouch, jump and
+// aim up the edge; fire and the mode switch; reload, torch and pickup on the
+// inside, clear of the vitals bars. Interact shows only in the 2D view,
+// where pickup never does, so it takes pickup's place, grown to its size,
+// and stays clear of fire, which the 2D view shows beside it with the rifle.
+// Flip, which no level lists with interact in 3D, shares pickup's place.
+// The left fire button stands above the stick's reach: the knob pushed up
+// to run (two radii and its own).
 const std::array<HudActions::ControlDef, 11> HudActions::CONTROL_DEFS = {{
-    {"interact", "查看", 136, false, {152, 152}, 26},
-    {"jump", "跳", 108, false, {130, 272}, 24},
-    {"mode", "3D", 100, false, {260, 244}, 22},
-    {"flashlight", "手电", 92, false, {388, 152}, 20},
-    {"flip", "翻面", 92, false, {392, 292}, 20},
-    {"fire", "攻击", 152, false, {152, 152}, 28},
-    {"fire_left", "攻击", 152, true, {92, 360}, 28},
-    {"reload", "换弹", 96, false, {392, 62}, 18},
-    {"aim", "瞄准", 94, false, {146, 470}, 18},
-    {"pickup", "附近", 92, false, {392, 292}, 18},
+    {"interact", "查看", 136, false, {346, 286}, 26},
+    {"jump", "跳", 108, false, {66, 196}, 24},
+    {"mode", "3D", 100, false, {206, 248}, 22},
+    {"flashlight", "手电", 92, false, {346, 170}, 20},
+    {"flip", "翻面", 92, false, {346, 282}, 20},
+    {"fire", "攻击", 152, false, {206, 96}, 28},
+    {"fire_left", "攻击", 152, true, {92, 456}, 28},
+    {"reload", "换弹", 96, false, {346, 60}, 18},
+    {"aim", "瞄准", 94, false, {66, 318}, 18},
+    {"pickup", "附近", 92, false, {346, 282}, 18},
     {"crouch", "蹲", 92, false, {62, 62}, 22},
 }};
 

@@ -180,6 +180,7 @@ void HudLayout::apply() {
     if (screen.x < MIN_WIDTH) return;
     for (const HudActions::ControlDef& d : HudActions::CONTROL_DEFS) place(d.id, screen);
     place(JOYSTICK, screen);
+    if (_editing_layout) place_bar();
 }
 
 void HudLayout::place_button(const std::string& id) {
@@ -227,6 +228,7 @@ void HudLayout::build(HudView& view) {
     _editor->mouse_filter = eng::MouseFilter::Stop;
     _editor->paint = [this](eng::Canvas& c, glm::vec2 s) {
         c.draw_rect({0, 0, s.x, s.y}, EDITOR_DIM);
+        draw_stacks(c);
         draw_picked(c);
     };
     _editor->on_input = [this](const eng::InputEvent& ev) { return editor_input(ev); };
@@ -235,14 +237,16 @@ void HudLayout::build(HudView& view) {
     std::unique_ptr<eng::Label> hint = UIStyle::label("", 20, UIStyle::GOLD, 2);
     hint->horizontal_alignment = eng::HAlign::Center;
     hint->set_autowrap_mode(eng::AutowrapMode::Word);
+    // Under the clock line and between the doorplate and the fragment row.
     hint->set_anchors(0.5f, 0, 0.5f, 0);
-    hint->set_offsets(-360, 24, 360, 80);
+    hint->set_offsets(-HINT_W * 0.5f, HINT_TOP, HINT_W * 0.5f, HINT_TOP + 52);
     hint->set_grow_horizontal(eng::GrowDirection::Both);
     _hint = _editor->add_child(std::move(hint));
 
+    // Placed by place_bar, clear of the controls being placed.
     eng::HBoxContainer* bar = _editor->make_child<eng::HBoxContainer>("Bar");
     bar->add_theme_constant_override("separation", 10);
-    bar->set_anchors_and_offsets_preset(eng::LayoutPreset::CenterBottom, eng::PresetMode::MinSize, 24);
+    _bar = bar;
     struct Entry {
         const char* text;
         int size;
@@ -250,11 +254,12 @@ void HudLayout::build(HudView& view) {
         glm::vec2 min;
         std::function<void()> act;
     };
+    // Narrow enough to stand between the stick and the right thumb's cluster.
     const Entry entries[] = {
-        {"恢复默认", 21, UIStyle::PAPER_DIM, {140, 54}, [this] { reset_layout(); }},
-        {"小 −", 22, UIStyle::PAPER_DIM, {110, 54}, [this] { step_size(-SIZE_STEP); }},
-        {"大 ＋", 22, UIStyle::PAPER_DIM, {110, 54}, [this] { step_size(SIZE_STEP); }},
-        {"完成", 22, UIStyle::GOLD, {140, 54}, [this] { close_layout_editor(); }},
+        {"恢复默认", 21, UIStyle::PAPER_DIM, {124, 54}, [this] { reset_layout(); }},
+        {"小 −", 22, UIStyle::PAPER_DIM, {96, 54}, [this] { step_size(-SIZE_STEP); }},
+        {"大 ＋", 22, UIStyle::PAPER_DIM, {96, 54}, [this] { step_size(SIZE_STEP); }},
+        {"完成", 22, UIStyle::GOLD, {124, 54}, [this] { close_layout_editor(); }},
     };
     for (const Entry& e : entries) {
         std::unique_ptr<eng::Button> b = UIStyle::button(e.text, e.size, e.accent);
@@ -282,6 +287,7 @@ void HudLayout::open_layout_editor() {
         b->mouse_filter = eng::MouseFilter::Ignore;
     }
     _hud.actions.set_editing(true);
+    _tapped.clear();
     apply();
     refresh_hint();
     AudioDirector::sfx("blip");
@@ -315,6 +321,8 @@ void HudLayout::close_layout_editor() {
     if (!_editing_layout) return;
     _editing_layout = false;
     end_drag();
+    _tapped.clear();
+    restore_order();
     if (_editor) _editor->hide();
     if (PixelJoystick* j = _hud.joystick) j->mouse_filter = eng::MouseFilter::Stop;
     for (const HudActions::ControlDef& d : HudActions::CONTROL_DEFS) {
@@ -342,24 +350,170 @@ void HudLayout::close_layout_editor() {
     _hud.layout_editor_closed.emit();
 }
 
+namespace {
+
+// The buttons of the action slot from the one drawn on top down.
+std::vector<const ActionButton*> front_to_back(const HUD& hud) {
+    std::vector<const ActionButton*> out;
+    const ActionButton* any = hud.actions.button("fire");
+    const eng::Node* parent = any ? any->parent() : nullptr;
+    if (!parent) return out;
+    const auto& kids = parent->children();
+    for (size_t i = kids.size(); i-- > 0;)
+        if (const auto* b = dynamic_cast<const ActionButton*>(kids[i].get())) out.push_back(b);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> HudLayout::stacks() const {
+    std::vector<std::vector<std::string>> groups;
+    std::vector<glm::vec2> at;
+    std::vector<float> smallest;
+    if (!_hud.view()) return groups;
+    // In a fixed order, the one drawn on top by default first, so tapping
+    // goes round the same way whichever was brought up last.
+    for (auto it = HudActions::CONTROL_DEFS.rbegin(); it != HudActions::CONTROL_DEFS.rend(); ++it) {
+        const ActionButton* b = _hud.actions.button(it->id);
+        if (!b || !b->is_visible_in_tree()) continue;
+        const std::string id = b->id;
+        const glm::vec2 c = _hud.view()->layout_rect(*b).center();
+        const float d = size_of(id);
+        bool placed = false;
+        for (size_t g = 0; g < groups.size() && !placed; ++g) {
+            if (glm::distance(c, at[g]) < 0.25f * std::min(d, smallest[g])) {
+                groups[g].push_back(id);
+                smallest[g] = std::min(smallest[g], d);
+                placed = true;
+            }
+        }
+        if (!placed) {
+            groups.push_back({id});
+            at.push_back(c);
+            smallest.push_back(d);
+        }
+    }
+    std::vector<std::vector<std::string>> out;
+    for (auto& g : groups)
+        if (g.size() > 1) out.push_back(std::move(g));
+    return out;
+}
+
 std::string HudLayout::hit_test(glm::vec2 p) const {
     std::string best;
     float best_dist = std::numeric_limits<float>::max();
-    for (const HudActions::ControlDef& d : HudActions::CONTROL_DEFS) {
-        const ActionButton* b = _hud.actions.button(d.id);
-        if (!b || !b->is_visible_in_tree()) continue;
-        const eng::Rect2 r = b->global_rect();
-        const float dist = glm::distance(p, r.center());
-        // On a tie the later one wins: it is drawn on top, the one the player sees.
-        if (dist < HIT_SCALE * size_of(d.id) && dist <= best_dist) {
-            best = d.id;
-            best_dist = dist;
+    if (_hud.view()) {
+        // Front to back, so of two at the same distance the one drawn on top wins.
+        for (const ActionButton* b : front_to_back(_hud)) {
+            if (!b->is_visible_in_tree()) continue;
+            const float dist = glm::distance(p, _hud.view()->layout_rect(*b).center());
+            if (dist < HIT_SCALE * size_of(b->id) && dist < best_dist) {
+                best = b->id;
+                best_dist = dist;
+            }
         }
     }
-    if (!best.empty()) return best;
-    if (const PixelJoystick* j = _hud.joystick; j && j->is_visible_in_tree() && j->global_rect().contains(p))
+    if (!best.empty()) {
+        // A press on a stack after a tap on one of its buttons picks the next one down.
+        for (const std::vector<std::string>& s : stacks()) {
+            const auto hit = std::find(s.begin(), s.end(), best);
+            const auto tapped = std::find(s.begin(), s.end(), _tapped);
+            if (hit != s.end() && tapped != s.end()) return s[size_t(tapped - s.begin() + 1) % s.size()];
+        }
+        return best;
+    }
+    if (const PixelJoystick* j = _hud.joystick;
+        j && j->is_visible_in_tree() && _hud.view() && _hud.view()->layout_rect(*j).contains(p))
         return JOYSTICK;
     return std::string();
+}
+
+void HudLayout::bring_to_front(const std::string& id) {
+    ActionButton* b = _hud.actions.button(id);
+    if (b && b->parent()) b->parent()->move_child(b, -1);
+}
+
+void HudLayout::restore_order() {
+    for (const HudActions::ControlDef& d : HudActions::CONTROL_DEFS) bring_to_front(d.id);
+}
+
+eng::Rect2 HudLayout::bar_rect() const {
+    if (!_bar || !_hud.view()) return eng::Rect2();
+    return _hud.view()->layout_rect(*_bar);
+}
+
+void HudLayout::place_bar() {
+    if (!_bar || !_hud.view()) return;
+    const glm::vec2 screen = _hud.screen_size();
+    const glm::vec2 size = _bar->combined_minimum_size();
+    std::vector<eng::Rect2> taken;
+    for (const ActionButton* b : front_to_back(_hud))
+        if (b->is_visible_in_tree()) taken.push_back(_hud.view()->layout_rect(*b).grown(BAR_CLEARANCE));
+    if (const PixelJoystick* j = _hud.joystick; j && j->is_visible_in_tree()) {
+        const glm::vec2 c = _hud.view()->layout_rect(*j).position() + j->home();
+        const float r = j->radius + 26.0f + BAR_CLEARANCE;
+        taken.emplace_back(c.x - r, c.y - r, 2 * r, 2 * r);
+    }
+    auto clear = [&](const eng::Rect2& r) {
+        for (const eng::Rect2& t : taken)
+            if (r.x < t.x + t.w && t.x < r.x + r.w && r.y < t.y + t.h && t.y < r.y + r.h) return false;
+        return true;
+    };
+    // At the bottom, as the hint says; else up under the hint; else in the middle.
+    const float left = std::round((screen.x - size.x) * 0.5f);
+    const float tops[] = {screen.y - BAR_BOTTOM - size.y, HINT_TOP + 64.0f, std::round((screen.y - size.y) * 0.5f)};
+    const char* const where[] = {"下面", "上面", "中间"};
+    int chosen = 0;
+    for (int i = 0; i < 3; ++i)
+        if (clear(eng::Rect2(left, tops[i], size.x, size.y))) {
+            chosen = i;
+            break;
+        }
+    _bar_where = where[chosen];
+    _bar->set_anchors(0, 0, 0, 0);
+    _bar->set_offsets(left, tops[chosen], left + size.x, tops[chosen] + size.y);
+    refresh_hint();
+}
+
+void HudLayout::draw_stacks(eng::Canvas& c) const {
+    if (!_hud.view()) return;
+    eng::Font& f = *UIStyle::font();
+    constexpr int SIZE = 16;
+    constexpr float PAD = 8.0f, GAP = 4.0f, H = 26.0f;
+    for (const std::vector<std::string>& s : stacks()) {
+        // Over the stack's tallest member, so no face peeks over the names.
+        eng::Rect2 r;
+        bool any = false;
+        for (const std::string& id : s)
+            if (const ActionButton* b = _hud.actions.button(id)) {
+                const eng::Rect2 br = _hud.view()->layout_rect(*b);
+                if (!any || br.y < r.y) r = br;
+                any = true;
+            }
+        if (!any) continue;
+        float w = -GAP;
+        for (const std::string& id : s) w += f.measure(label_of(id), SIZE) + 2 * PAD + GAP;
+        float x = std::round(r.center().x - w * 0.5f);
+        const float y = r.y - H - 6.0f;
+        for (size_t i = 0; i < s.size(); ++i) {
+            const std::string name = label_of(s[i]);
+            const float cw = f.measure(name, SIZE) + 2 * PAD;
+            const eng::Color edge = i == 0 ? UIStyle::GOLD : UIStyle::PAPER_DARK;
+            c.draw_rect({x, y, cw, H}, UIStyle::BUTTON_FILL);
+            c.draw_rect({x, y, cw, H}, edge, false, 2.0f);
+            c.draw_text(f, {x + PAD, y + (H - f.line_height(SIZE)) * 0.5f + f.ascent(SIZE)}, name, SIZE,
+                        i == 0 ? UIStyle::GOLD : UIStyle::PAPER_DIM);
+            x += cw + GAP;
+        }
+    }
+}
+
+std::string HudLayout::label_of(const std::string& id) {
+    if (id == JOYSTICK) return "摇杆";
+    std::string name = HudActions::ACTION_LABELS.get_text(id);
+    if (!name.empty()) return name;
+    const HudActions::ControlDef* d = HudActions::def_of(id);
+    return d ? d->label : id;
 }
 
 std::string HudLayout::size_target() const {
@@ -390,8 +544,11 @@ std::string HudLayout::hint_text() const {
     const std::string id = size_target();
     std::string name = id == JOYSTICK ? "摇杆" : HudActions::ACTION_LABELS.get_text(id);
     if (name.empty()) name = id;
-    return eng::format("拖动改位置，选中的「%s」用下面的「小 / 大」单独调大小（现在是 %d）。", name,
-                       int(std::lround(size_of(id))));
+    // The bar is at the bottom unless the player's buttons stand there.
+    std::string text = eng::format("拖动改位置，选中的「%s」用%s的「小 / 大」单独调大小（现在是 %d）。", name,
+                                   _bar_where, int(std::lround(size_of(id))));
+    if (!stacks().empty()) text += "叠在一起的按钮，轻点一下换下面那个。";
+    return text;
 }
 
 void HudLayout::refresh_hint() {
@@ -400,13 +557,13 @@ void HudLayout::refresh_hint() {
 
 // The control being dragged, ringed above the dim backdrop so it stands out.
 void HudLayout::draw_picked(eng::Canvas& c) const {
-    if (_drag_id.empty()) return;
+    if (_drag_id.empty() || !_hud.view()) return;
     if (_drag_id == JOYSTICK) {
-        if (const PixelJoystick* j = _hud.joystick) c.draw_rect(j->global_rect(), UIStyle::GOLD, false, 3.0f);
+        if (const PixelJoystick* j = _hud.joystick) c.draw_rect(_hud.view()->layout_rect(*j), UIStyle::GOLD, false, 3.0f);
         return;
     }
     if (const ActionButton* b = _hud.actions.button(_drag_id)) {
-        const eng::Rect2 r = b->global_rect();
+        const eng::Rect2 r = _hud.view()->layout_rect(*b);
         c.draw_arc(r.center(), r.w * 0.5f + 3.0f, 0.0f, 6.2831853f, 64, UIStyle::GOLD, 3.0f);
     }
 }
@@ -440,6 +597,8 @@ bool HudLayout::editor_input(const eng::InputEvent& ev) {
         _drag_id = id;
         _size_id = id;
         _drag_pointer = who;
+        _moved = false;
+        bring_to_front(id);
         set_dragged(id, true);
         refresh_hint();
         AudioDirector::sfx("pickup", -6.0);
@@ -447,14 +606,19 @@ bool HudLayout::editor_input(const eng::InputEvent& ev) {
     }
     if (who != -2) {
         if (!_drag_id.empty() && who == _drag_pointer) {
+            _tapped = _moved ? std::string() : _drag_id;
             end_drag();
             save();
+            refresh_hint();
         }
         return true;
     }
     const bool own_motion = (ev.type == T::TouchDrag && ev.index == _drag_pointer) ||
                             (ev.type == T::MouseMotion && _drag_pointer == -1);
-    if (!_drag_id.empty() && own_motion) drag_to(ev.position);
+    if (!_drag_id.empty() && own_motion) {
+        _moved = true;
+        drag_to(ev.position);
+    }
     return true;
 }
 

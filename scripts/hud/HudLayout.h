@@ -18,6 +18,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Node.h"
+#include "engine/core/Rect2.h"
 #include "engine/core/Variant.h"
 #include "engine/io/Json.h"
 #include "engine/os/InputEvent.h"
@@ -48,6 +49,11 @@ public:
     static constexpr float SIZE_STEP = 12.0f;
     static constexpr float HIT_SCALE = 0.62f;  // a press picks a button closer than this × its size
     static constexpr float MIN_WIDTH = 100.0f;  // narrower screens are not laid out
+    // The editor's hint line stands under the clock line, between the
+    // doorplate and the fragment row; its bar 24 px over the bottom edge,
+    // kept this far from every button.
+    static constexpr float HINT_W = 600.0f, HINT_TOP = 50.0f;
+    static constexpr float BAR_BOTTOM = 24.0f, BAR_CLEARANCE = 6.0f;
 
     explicit HudLayout(HUD& hud) : _hud(hud) {}
 
@@ -90,8 +96,16 @@ public:
     void open_layout_editor();
     void open_layout_editor_from_title();
     void close_layout_editor();
-    // The control a press at this screen point picks, or "".
+    // The control a press at this point of the layout space picks, or "".
+    // Where buttons are stacked on one spot, a press there picks the one on
+    // top; the next press, after a tap that moved nothing, the one below it.
     std::string hit_test(glm::vec2 p) const;
+    // The sets of visible buttons stacked on one spot (centres closer than a
+    // quarter of the smaller size), each in tapping order: the one drawn on
+    // top by default first.
+    std::vector<std::vector<std::string>> stacks() const;
+    // Where the editor's bar stands: clear of every visible button and the stick.
+    eng::Rect2 bar_rect() const;
     // The control the size buttons act on.
     std::string size_target() const;
     // "小 −" (-12) and "大 ＋" (+12).
@@ -99,6 +113,8 @@ public:
     // "恢复默认".
     void reset_layout();
     std::string hint_text() const;
+    // The name the editor shows for a control.
+    static std::string label_of(const std::string& id);
     // Pointer events on the editor's layer; every one is taken.
     bool editor_input(const eng::InputEvent& ev);
     // Every event while the editor is open, before anything else sees it:
@@ -121,10 +137,22 @@ private:
     void end_drag();
     void set_dragged(const std::string& id, bool on);
     void draw_picked(eng::Canvas& c) const;
+    // Over each stack, the names of the buttons in it, the one on top in gold.
+    void draw_stacks(eng::Canvas& c) const;
+    void place_bar();
+    // Draws the button above the others of its parent.
+    void bring_to_front(const std::string& id);
+    // Puts the buttons back in their table order (closing the editor).
+    void restore_order();
 
     HUD& _hud;
     HudDrawn* _editor = nullptr;
     eng::Label* _hint = nullptr;
+    eng::Control* _bar = nullptr;
+    glm::vec2 _bar_size{0.0f, 0.0f};
+    std::string _tapped;  // the control the last press picked and let go of without moving it
+    bool _moved = false;   // the current drag has moved its control
+    const char* _bar_where = "下面";  // where the bar stands, as the hint says it
     int _drag_pointer = -2;  // the finger (0..) or mouse (-1) that drags
     std::vector<SavedVisibility> _layout_saved_vis;
     // What the title screen had when it opened the editor.

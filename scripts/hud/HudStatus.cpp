@@ -4,12 +4,15 @@
 #include <memory>
 
 #include "engine/core/Format.h"
+#include "engine/core/Text.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/Label.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudDrawn.h"
 #include "scripts/hud/HudView.h"
 #include "scripts/state/GameState.h"
 #include "scripts/ui/PixelIcon.h"
@@ -52,15 +55,20 @@ void HudStatus::build(HudView& view) {
     if (eng::Control* slot = slot_of(view, "hint")) {
         std::unique_ptr<eng::Label> l = UIStyle::label("", 20, UIStyle::PAPER_DARK, 2);
         l->horizontal_alignment = eng::HAlign::Center;
+        l->vertical_alignment = eng::VAlign::Bottom;
+        // A long hint wraps upward inside the band rather than running under the buttons.
+        l->set_autowrap_mode(eng::AutowrapMode::Word);
         l->set_anchors(0.5f, 1, 0.5f, 1);
-        l->set_offsets(-420, -HINT_BOTTOM - 16, 420, -HINT_BOTTOM + 16);
-        l->set_grow_horizontal(eng::GrowDirection::Both);
+        l->set_offsets(-CENTRE_BAND * 0.5f, -HINT_BOTTOM - 16, CENTRE_BAND * 0.5f, -HINT_BOTTOM + 16);
+        l->set_grow_vertical(eng::GrowDirection::Begin);
         _hint_label = slot->add_child(std::move(l));
     }
     if (eng::Control* slot = slot_of(view, "mirror_button")) {
         std::unique_ptr<eng::Button> b = UIStyle::button("照镜子", 20, UIStyle::CYAN);
-        b->set_anchors(1, 0.5f, 1, 0.5f);
-        b->set_offsets(-150, -24, -18, 24);
+        // Over the right thumb's cluster, above the aim button: anchored to
+        // the same corner, so no screen shape brings it down onto the cluster.
+        b->set_anchors(1, 1, 1, 1);
+        b->set_offsets(-MIRROR_RIGHT - MIRROR_W, -MIRROR_BOTTOM - MIRROR_H, -MIRROR_RIGHT, -MIRROR_BOTTOM);
         b->set_grow_horizontal(eng::GrowDirection::Begin);
         b->pressed.connect(&_hud, [this] { mirror_pressed(); });
         b->hide();
@@ -79,6 +87,16 @@ void HudStatus::build(HudView& view) {
         _fragments->mouse_filter = eng::MouseFilter::Ignore;
         _fragments->set_anchors(1, 0, 1, 0);
         _fragments->set_offsets(-ROW_RIGHT - 4 * CELL_W, 14, -ROW_RIGHT, 64);
+        // A dark plate like the doorplate's, so the shards and their names
+        // read over the paper of the 2D view as over the dark of the 3D one.
+        HudDrawn* plate = _fragments->make_child<HudDrawn>("FragmentPlate");
+        plate->mouse_filter = eng::MouseFilter::Ignore;
+        plate->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+        plate->set_offsets(-4, -4, 4, 4);
+        plate->paint = [](eng::Canvas& c, glm::vec2 s) {
+            c.draw_rect({0, 0, s.x, s.y}, FRAGMENT_PLATE);
+            c.draw_rect({0, 0, s.x, s.y}, UIStyle::PAPER_DARK, false, 2.0f);
+        };
         for (int i = 0; i < 4; ++i) {
             PixelIcon* icon = _fragments->add_child(std::make_unique<PixelIcon>("shard", UIStyle::PAPER_DIM));
             icon->set_position({i * CELL_W + 5, 0});
@@ -120,15 +138,55 @@ void HudStatus::set_prompt(const std::string& text, bool talk) {
 void HudStatus::layout_prompt() {
     ++_prompt_layouts;
     const std::shared_ptr<eng::Font> font = UIStyle::font();
-    const float tw = font ? std::ceil(font->measure(_hud.prompt_text, PROMPT_SIZE)) + 8.0f : 200.0f;
     const glm::vec2 bs = _view_button->combined_minimum_size();
+    // The row keeps inside the band between the stick and the buttons: a
+    // long name is set smaller, and one still too long ends in "…".
+    const float room = CENTRE_BAND - PROMPT_GAP - bs.x - 8.0f;
+    int size = PROMPT_SIZE;
+    std::string shown = _hud.prompt_text;
+    if (font) {
+        while (size > PROMPT_MIN_SIZE && font->measure(shown, size) > room) --size;
+        if (font->measure(shown, size) > room) {
+            std::u32string cps = eng::text::to_u32(shown);
+            while (!cps.empty() && font->measure(eng::text::from_u32(cps) + "…", size) > room) cps.pop_back();
+            shown = eng::text::from_u32(cps) + "…";
+        }
+    }
+    _prompt_label->add_theme_font_size_override("font_size", size);
+    _prompt_label->set_text(shown);
+    const float tw = font ? std::ceil(font->measure(shown, size)) + 8.0f : 200.0f;
     const float total = tw + PROMPT_GAP + bs.x;
     const float left = std::round(-total * 0.5f);
+    const float y = _prompt_bottom;
     _prompt_label->set_anchors(0.5f, 1, 0.5f, 1);
-    _prompt_label->set_offsets(left, -PROMPT_BOTTOM - bs.y * 0.5f, left + tw, -PROMPT_BOTTOM + bs.y * 0.5f);
+    _prompt_label->set_offsets(left, -y - bs.y * 0.5f, left + tw, -y + bs.y * 0.5f);
     _view_button->set_anchors(0.5f, 1, 0.5f, 1);
     const float bl = left + tw + PROMPT_GAP;
-    _view_button->set_offsets(bl, -PROMPT_BOTTOM - bs.y * 0.5f, bl + bs.x, -PROMPT_BOTTOM + bs.y * 0.5f);
+    _view_button->set_offsets(bl, -y - bs.y * 0.5f, bl + bs.x, -y + bs.y * 0.5f);
+}
+
+void HudStatus::set_prompt_target(bool has, glm::vec2 base, glm::vec2 top) {
+    float want = PROMPT_BOTTOM;
+    if (has && _view_button) {
+        const glm::vec2 screen = _hud.screen_size();
+        const float h = _view_button->combined_minimum_size().y;
+        const float half_w = CENTRE_BAND * 0.5f + PROMPT_CLEARANCE;
+        const float row_top = screen.y - PROMPT_BOTTOM - h * 0.5f - PROMPT_CLEARANCE;
+        const float row_bottom = screen.y - PROMPT_BOTTOM + h * 0.5f + PROMPT_CLEARANCE;
+        auto under_row = [&](glm::vec2 p) {
+            return std::fabs(p.x - screen.x * 0.5f) < half_w && p.y > row_top && p.y < row_bottom;
+        };
+        if (under_row(base) || under_row(top)) {
+            // Above the thing named, but below the crosshair.
+            const float thing_top = std::min(base.y, top.y);
+            const float lifted = screen.y - (thing_top - PROMPT_CLEARANCE - h * 0.5f);
+            want = std::min(lifted, screen.y * 0.5f - PROMPT_CROSSHAIR_GAP - h * 0.5f);
+            want = std::max(want, PROMPT_BOTTOM);
+        }
+    }
+    if (std::fabs(want - _prompt_bottom) < 4.0f) return;
+    _prompt_bottom = want;
+    if (_prompt_label && _prompt_label->is_visible()) layout_prompt();
 }
 
 void HudStatus::clear_prompt() {

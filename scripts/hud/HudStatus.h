@@ -5,6 +5,8 @@
 // and the row of the four fragments.
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Color.h"
 
 namespace eng {
@@ -20,9 +22,19 @@ class PixelIcon;
 class HudStatus {
 public:
     static constexpr int PROMPT_SIZE = 24;
+    static constexpr int PROMPT_MIN_SIZE = 20;
+    static constexpr float PROMPT_CLEARANCE = 16.0f;      // kept between the row and the thing it names
+    static constexpr float PROMPT_CROSSHAIR_GAP = 40.0f;  // a lifted row stays this far under the middle
     static constexpr float PROMPT_GAP = 14.0f;
-    static constexpr float PROMPT_BOTTOM = 188.0f;  // the row's middle, up from the bottom
-    static constexpr float HINT_BOTTOM = 238.0f;
+    static constexpr float PROMPT_BOTTOM = 196.0f;  // the row's middle, up from the bottom, over the vitals
+    static constexpr float HINT_BOTTOM = 246.0f;
+    // The prompt row and the hint line keep inside the band between the
+    // stick and the right thumb's cluster.
+    static constexpr float CENTRE_BAND = 440.0f;
+    static constexpr float MIRROR_W = 132.0f, MIRROR_H = 48.0f;
+    static constexpr float MIRROR_RIGHT = 18.0f, MIRROR_BOTTOM = 384.0f;
+    // Behind the fragment row: the panel fill of the style kit.
+    static constexpr eng::Color FRAGMENT_PLATE{0.055f, 0.062f, 0.078f, 0.94f};
 
     explicit HudStatus(HUD& hud) : _hud(hud) {}
     void build(HudView& view);
@@ -30,6 +42,13 @@ public:
     // --- prompt and hint ----------------------------------------------------------------
     void set_prompt(const std::string& text, bool talk);
     void clear_prompt();
+    // Where the thing the prompt names stands on the screen (its base and
+    // the point looked at, in the overlay's layout space). Where the row
+    // would cover it, the row stands above it instead, never over the
+    // crosshair; `has` false puts the row back in its place.
+    void set_prompt_target(bool has, glm::vec2 base, glm::vec2 top);
+    // The middle of the prompt row, up from the bottom edge.
+    float prompt_bottom() const { return _prompt_bottom; }
     // How often the prompt row was laid out (a repeated prompt is not).
     int prompt_layouts() const { return _prompt_layouts; }
     void set_hint(const std::string& text);
@@ -70,4 +89,5 @@ private:
     PixelIcon* _icons[4] = {};
     eng::Label* _frag_labels[4] = {};
     int _prompt_layouts = 0;
+    float _prompt_bottom = PROMPT_BOTTOM;
 };

@@ -122,8 +122,9 @@ void HudView::build() {
     if (_layer) return;
     _layer = _hud.make_child<eng::CanvasLayer>("HudLayer", HUD::LAYER);
     _root = _layer->make_child<Control>("Root");
-    _root->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    _root->set_anchors(0, 0, 0, 0);
     _root->mouse_filter = eng::MouseFilter::Ignore;
+    fit_root();
     _root->set_theme(UIStyle::theme());
 
     _gameplay = add_slot(_root, "gameplay");
@@ -247,8 +248,24 @@ void HudView::refresh_rulebook_text() {
     _rulebook_button->set_text(eng::format("规则册 [R]  已收录 %d", n));
 }
 
+void HudView::fit_root() {
+    if (!_root) return;
+    const float k = _hud.ui_scale();
+    const glm::vec2 s = _hud.screen_size();
+    _root->scale = glm::vec2(k, k);
+    if (_root->offset(eng::Side::Right) != s.x || _root->offset(eng::Side::Bottom) != s.y)
+        _root->set_offsets(0, 0, s.x, s.y);
+}
+
+eng::Rect2 HudView::layout_rect(const Control& c) const {
+    const Rect2 r = c.global_rect();
+    const float k = _hud.ui_scale();
+    return Rect2(r.x / k, r.y / k, r.w / k, r.h / k);
+}
+
 void HudView::sync() {
     if (!_layer) return;
+    fit_root();
     _gameplay->set_visible(_hud.gameplay_visible());
     if (_doorplate) _doorplate->set_visible(_hud.timer_visible);
     if (_vitals) _vitals->set_visible(_hud.stamina_visible);

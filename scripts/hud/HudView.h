@@ -59,6 +59,11 @@ public:
     void update(double dt);
     // Brings visibility and pointer filters up to date with the pieces' state.
     void sync();
+    // Sizes the root to the overlay's layout space and scales it to the window.
+    void fit_root();
+    // Where a control of the overlay stands in its layout space (the
+    // window's pixels divided by the overlay's scale).
+    eng::Rect2 layout_rect(const eng::Control& c) const;
     void toast_added() {}
     // Whether the look layer is a control that the interface routes to.
     bool has_look_layer() const;

@@ -111,6 +111,26 @@ std::shared_ptr<eng::Theme> UIStyle::build_theme(std::shared_ptr<eng::Font> f) {
     return t;
 }
 
+namespace {
+double linear(float c) { return c <= 0.04045f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double luminance(Color c) { return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b); }
+}  // namespace
+
+double UIStyle::contrast(Color a, Color b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Color UIStyle::ink_on(Color ink, Color ground, double ratio) {
+    const bool darker = luminance(ground) > 0.18;
+    Color c = ink;
+    for (int i = 0; i < 50 && contrast(c, ground) < ratio; ++i) {
+        const float k = 0.02f * float(i + 1);
+        c = darker ? ink.darkened(k) : ink.lightened(k);
+    }
+    return c;
+}
+
 std::shared_ptr<eng::Theme> UIStyle::theme() {
     static const std::shared_ptr<eng::Theme> shared = build_theme(font());
     return shared;

@@ -103,6 +103,16 @@ public:
     static std::unique_ptr<eng::ColorRect> hsep(eng::Color color = PAPER_DARK);
     static constexpr eng::Color hex_alpha(eng::Color c, float a) { return c.with_alpha(a); }
 
+    // --- contrast ---------------------------------------------------------------------------
+    // Text and icons stand out at least this much from what is behind them.
+    static constexpr double MIN_CONTRAST = 3.0;
+    // The contrast ratio of two colours (1 to 21, by their relative luminance).
+    static double contrast(eng::Color a, eng::Color b);
+    // The palette colour `ink` made dark enough on a light ground (or light
+    // enough on a dark one) to reach `ratio`, its hue kept: CYAN on paper
+    // becomes a deep sea green, not black.
+    static eng::Color ink_on(eng::Color ink, eng::Color ground, double ratio = MIN_CONTRAST);
+
     // The normal-state fill of buttons and toggles.
     static constexpr eng::Color BUTTON_FILL{0.06f, 0.07f, 0.085f, 0.94f};
 };

@@ -26,6 +26,7 @@
 #include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
 #include "scripts/world/Build.h"
+#include "scripts/world/FlatLabels.h"
 #include "scripts/world/ModeFX.h"
 #include "scripts/world/Vision.h"
 
@@ -85,6 +86,7 @@ void WorldBase::_start() {
     }
     // 6-8.
     _make_environment();
+    flat_labels = add_child(std::make_unique<FlatLabels>(this));
     build_scene();
     if (!player) spawn_player(glm::vec3(0.0f), 0.0);
     // 9-10.
@@ -236,6 +238,18 @@ void WorldBase::_choose_target() {
     current_interact = std::move(winner);
     if (hud) {
         hud->set_prompt(current_interact->prompt, current_interact->talk);
+        // The row keeps off the thing it names: seen from above, the whole
+        // of it from its base up; in 3D, the point looked at.
+        const eng::Node3D* n = current_interact->node.get();
+        eng::Camera3D* cam = player->camera;
+        const glm::vec3 tp = current_interact->target_point();
+        if (n && cam && glm::dot(cam->forward(), tp - cam->global_position()) > 0.0f) {
+            const glm::vec2 win = hud->window_size();
+            const glm::vec2 top = cam->unproject_position(tp, win);
+            hud->set_prompt_target(true, is_2d ? cam->unproject_position(n->global_position(), win) : top, top);
+        } else {
+            hud->set_prompt_target(false);
+        }
         if (current_interact->talk && hud->interact_label == "查看") hud->set_interact_label("对话");
         else if (!current_interact->talk && hud->interact_label == "对话") hud->set_interact_label("查看");
     }
@@ -428,6 +442,7 @@ void WorldBase::_switch_view(bool is_2d, bool instant) {
     if (player) player->set_dimension(is_2d, instant);
     if (HUD* hud = HUD::get()) hud->set_actions(_current_actions());
     apply_vision(is_2d);
+    if (flat_labels) flat_labels->set_flat(is_2d);
     if (pixel_light) {
         pixel_light->set_visible(is_2d);
         pixel_light->energy = is_2d ? PIXEL_LIGHT_2D : 0.0f;

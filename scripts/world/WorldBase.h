@@ -42,6 +42,7 @@ class WorldEnvironment;
 
 class ChaseMonster;
 class FPSPlayer;
+class FlatLabels;
 
 class WorldBase : public eng::Node3D, public HudWorld {
 public:
@@ -123,6 +124,8 @@ public:
     std::shared_ptr<eng::Environment> env_resource;
     eng::WorldEnvironment* world_environment = nullptr;
     eng::DirectionalLight3D* pixel_light = nullptr;
+    // Letters the level's signs in the flat view (the labels draw themselves in 3D).
+    FlatLabels* flat_labels = nullptr;
     std::vector<eng::Weak<eng::Node>> vision_list;
     bool net_story = false;
     bool started = false;

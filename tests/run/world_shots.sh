@@ -15,3 +15,8 @@ for view in 3d 2d; do
     "$build/shot_check" "world_$view" "$out/world_$view.png"
     echo "fixture level $view: $out/world_$view.png"
 done
+# Before the sign wall in the flat view: its 2D-only texts (the back of the
+# mirrored sign, the hidden line) lettered upright, crisp and readable.
+take_shot "$exe" world "$out/world_2d_signs.png" --scene=scenes/TestLevel --view=2d --stand=signs
+"$build/shot_check" world_2d_signs "$out/world_2d_signs.png"
+echo "fixture level 2d, sign wall: $out/world_2d_signs.png"

@@ -12,11 +12,13 @@ bool bar_fill(Color c) { return c.r > 0.6f && c.b < 0.45f && c.r > c.b + 0.3f; }
 // obstacles on the ground ahead.
 void check_penalty(const Image& img, Checks& c) {
     c.at_least(share(img, 0, 360, 260, 206, fire), 0.08, "the flame burns on the left");
-    // Its left part (the overlay's clock stands over the middle of it).
-    c.at_least(share(img, 362, 32, 150, 18, bar_fill), 0.8, "the bar is filling");
+    // Filled along its whole left part: no clock line stands over it.
+    c.at_least(share(img, 362, 30, 340, 16, bar_fill), 0.97, "the bar is filling, clear of the overlay");
     c.at_least(share(img, 692, 32, 20, 18, bar_fill), 0.8, "the bar is filled past half");
     c.below(share(img, 1000, 32, 276, 18, bar_fill), 0.05, "the end of the bar is still empty");
     c.below(mean_brightness(img, 600, 160, 300, 160), 0.2, "the corridor wall is dark");
+    c.below(share(img, 620, 340, 40, 40, [](Color k) { return brightness(k) > 0.8f; }), 0.01,
+            "no aiming mark in a flat level");
     // The runner in the air above the ground line, at x 300.
     c.at_least(share(img, 270, 330, 60, 180, [](Color k) { return brightness(k) > 0.25f; }), 0.2,
                "the runner is drawn in the air");
@@ -78,8 +80,10 @@ void check_dormhall_2d(const Image& img, Checks& c) {
     c.at_least(share(img, 510, 380, 250, 120, [](Color k) { return brightness(k) > 0.5f; }), 0.5,
                "the hall's floor is paper");
     c.below(mean_brightness(img, 0, 120, 420, 300), 0.22, "outside the hall is dark");
-    c.at_least(share(img, 490, 220, 250, 110, ink), 0.04, "the hidden writing is inked");
-    c.at_least(share(img, 700, 540, 70, 40, ink), 0.05, "the plate of 601 is inked");
+    // The overhead view stands the player a little above the overlay's
+    // bottom lines, so the hall's far end shows near the top.
+    c.at_least(share(img, 486, 60, 250, 110, ink), 0.04, "the hidden writing is inked");
+    c.at_least(share(img, 712, 386, 60, 40, ink), 0.05, "the plate of 601 is inked");
 }
 
 // The classroom: its dark green board with the chalk notices, the figure by it.
@@ -95,9 +99,14 @@ void check_classroom(const Image& img, Checks& c) {
 // back's tasks inked in a column before it.
 void check_classroom_2d(const Image& img, Checks& c) {
     c.at_least(share(img, 260, 300, 760, 200, paper_look), 0.5, "the room is drawn on paper");
-    c.at_least(share(img, 400, 200, 480, 55, [](Color k) { return k.g > k.r + 0.04f; }), 0.3,
-               "the board is green along the top");
-    c.at_least(share(img, 500, 200, 280, 150, ink), 0.08, "the tasks are inked in front of it");
+    // The overhead view stands the player a little above the overlay's
+    // bottom lines, so the board shows along the top of the screen, far
+    // from the light the player carries: green in its cast, where the paper
+    // around it is warm.
+    const auto green = [](Color k) { return k.g > k.r; };
+    c.at_least(share(img, 400, 42, 80, 56, green) + share(img, 792, 42, 88, 56, green), 0.9,
+               "the board is green along the top, each side of its title");
+    c.at_least(share(img, 530, 128, 220, 70, ink), 0.08, "the tasks are inked in front of it");
 }
 
 // The corridor's 3F down the main leg: the tubes overhead, doors on both
@@ -241,7 +250,8 @@ void check_library(const Image& img, Checks& c) {
 void check_library_2d(const Image& img, Checks& c) {
     c.at_least(share(img, 440, 140, 560, 420, [](Color k) { return brightness(k) > 0.25f && brightness(k) < 0.85f; }),
                0.8, "the floor is drawn on paper, not hidden under the roof");
-    c.at_least(share(img, 615, 537, 40, 40, [](Color k) { return brightness(k) > 0.8f; }), 0.3,
+    // The overhead view stands the player just below the middle of the screen.
+    c.at_least(share(img, 620, 376, 40, 40, [](Color k) { return brightness(k) > 0.8f; }), 0.3,
                "the player's mark stands in the aisle");
     c.at_least(share(img, 480, 80, 400, 260, [](Color k) { return k.r > k.g + 0.25f && k.r > 0.6f; }), 0.15,
                "the lantern glows red up the aisle");

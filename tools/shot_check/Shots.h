@@ -19,6 +19,7 @@ void check_hud(const Image& img, Checks& c);
 // The fixture level in each view.
 void check_world_3d(const Image& img, Checks& c);
 void check_world_2d(const Image& img, Checks& c);
+void check_world_2d_signs(const Image& img, Checks& c);
 // The on-screen controls on a 1280 × 720 window.
 void check_controls_3d(const Image& img, Checks& c);
 void check_controls_2d(const Image& img, Checks& c);

@@ -18,6 +18,17 @@ constexpr int PANZI_X = 400, PANZI_Y = 624;
 constexpr int LINXIA_X = 640, LINXIA_Y = 44;
 constexpr int XIAOYU_X = 1194, XIAOYU_Y = 388;
 
+// The heads of the top seats, clear of what stands over the table: the far
+// seat at the top centre, where the 3D levels' clock line would be (no red
+// of the clock's night over it), and 子涵 under the status panel (her hair
+// shows, not the panel's dark fill).
+void check_top_seats_clear(const Image& img, Checks& c) {
+    c.below(share(img, LINXIA_X - 56, 16, 112, 30, [](Color k) { return k.r > 0.7f && k.g < 0.35f && k.b < 0.35f; }),
+            0.01, "no clock line over the far seat's head");
+    c.at_least(share(img, 138, 150, 20, 10, [](Color k) { return brightness(k) > 0.1f; }), 0.5,
+               "the status panel leaves 子涵's head clear");
+}
+
 // What every moment at the table shows: the blood moon at the upper right,
 // the oval table in the middle, the status panel at the top left with its
 // gold day line, the player's gold seat mark and the speak button at the
@@ -41,6 +52,7 @@ void check_table(const Image& img, Checks& c) {
 // Night: the moon, the narrator's line in the dialogue box over the lower table.
 void check_werewolf_night(const Image& img, Checks& c) {
     check_table(img, c);
+    check_top_seats_clear(img, c);
     c.that(average(img, 960, 70, 120, 36).r > 0.75f, "the moon glows at night", average(img, 960, 70, 120, 36).r);
     c.at_least(share(img, 440, 560, 500, 90, dark), 0.75, "the dialogue box is dark inside");
     c.at_least(share(img, 290, 580, 640, 40, lit), 0.02, "the narrator's line is written out");
@@ -52,6 +64,7 @@ void check_werewolf_night(const Image& img, Checks& c) {
 // above the heads of the seats that voted.
 void check_werewolf_day(const Image& img, Checks& c) {
     check_table(img, c);
+    check_top_seats_clear(img, c);
     c.that(average(img, 960, 70, 120, 36).r < 0.75f, "the moon is dimmer by day", average(img, 960, 70, 120, 36).r);
     c.at_least(around(img, DAOGE_X, DAOGE_Y - 18, 8, gold), 0.3, "the sheriff's badge on her chest");
     // A red disc with its label in it.
@@ -67,6 +80,7 @@ void check_werewolf_day(const Image& img, Checks& c) {
 // rows of the log and the line being typed.
 void check_werewolf_chat(const Image& img, Checks& c) {
     check_table(img, c);
+    check_top_seats_clear(img, c);
     c.at_least(share(img, 700, 460, 540, 120, dark), 0.6, "the chat panel is dark");
     c.at_least(share(img, 700, 460, 540, 120, lit), 0.02, "the log's rows are written");
     c.at_least(share(img, 706, 592, 200, 36, lit), 0.04, "the typed line stands in the field");

@@ -20,6 +20,7 @@ const shots::Shot SHOTS[] = {
     {"hud", shots::check_hud},
     {"world_3d", shots::check_world_3d},
     {"world_2d", shots::check_world_2d},
+    {"world_2d_signs", shots::check_world_2d_signs},
     {"controls_3d", shots::check_controls_3d},
     {"controls_2d", shots::check_controls_2d},
     {"layout_editor", shots::check_layout_editor},

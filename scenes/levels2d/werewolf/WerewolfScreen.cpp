@@ -46,6 +46,7 @@ void WerewolfScreen::_build_ui() {
     status->set_position({12, 12});
     status->set_custom_minimum_size({288, 128});
     status->mouse_filter = MouseFilter::Ignore;
+    status_panel = status;
     VBoxContainer* col = status->make_child<VBoxContainer>();
     col->mouse_filter = MouseFilter::Ignore;
     day_line = col->add_child(UIStyle::label("第 1 天 · 开局", 26, UIStyle::GOLD, 2));
@@ -102,6 +103,12 @@ void WerewolfScreen::_refresh_ui(const WerewolfState& s) {
     role_line->set_text(st.role);
     alive_line->set_text(st.alive);
     extra_line->set_text(st.extra);
+    // An empty extra line takes no room: the panel stays clear of the head
+    // of the seat below it.
+    if (extra_line->is_visible() != !st.extra.empty()) {
+        extra_line->set_visible(!st.extra.empty());
+        status_panel->set_size({0, 0});
+    }
 }
 
 void WerewolfScreen::_append_chat(const std::string& who, const std::string& text, Color color) {

@@ -58,6 +58,7 @@ public:
     eng::Label* role_line = nullptr;
     eng::Label* alive_line = nullptr;
     eng::Label* extra_line = nullptr;
+    eng::PanelContainer* status_panel = nullptr;
     eng::Button* speak_button = nullptr;
     eng::PanelContainer* chat_panel = nullptr;
     eng::VBoxContainer* chat_rows = nullptr;

@@ -16,7 +16,6 @@ using eng::Color;
 
 namespace {
 
-const Color CARD_PAPER(0.87f, 0.82f, 0.71f, 1.0f);
 const Color CARD_EDGE(0.42f, 0.3f, 0.2f, 1.0f);
 const Color CHIP_FILL(0.3f, 0.06f, 0.07f, 1.0f);
 const Color CARD_INK(0.1f, 0.09f, 0.08f, 1.0f);
@@ -137,7 +136,8 @@ void RuleCardView::render() {
     } else {
         _body->set_text(text_or(rule, "back", "……"));
         _status->set_text("背面 · 已解读");
-        _status->add_theme_color_override("font_color", UIStyle::CYAN);
+        // The 2D view's cyan, in an ink deep enough to read on the card's paper.
+        _status->add_theme_color_override("font_color", UIStyle::ink_on(UIStyle::CYAN, CARD_PAPER));
         _hint->set_text("已借镜子读出。意思对不对，还得自己判断。");
         _body->scale.x = 1.0f;
     }

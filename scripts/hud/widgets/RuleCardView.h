@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Color.h"
+
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
 #include "engine/ui/PanelContainer.h"
@@ -27,6 +29,8 @@ public:
     static constexpr double HALF_TURN = 0.13;
     static constexpr float SQUEEZE = 0.04f;
     static constexpr const char* MARK_TEXT = "砂潮边境 · 规则残片";
+    // The card's paper, which every line on it is inked to read against.
+    static constexpr eng::Color CARD_PAPER{0.87f, 0.82f, 0.71f, 1.0f};
 
     RuleCardView();
 

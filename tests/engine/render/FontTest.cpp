@@ -138,8 +138,15 @@ TEST(Font, WrapsChineseBetweenCharactersAndKeepsPunctuationRules) {
         {"一二三」。四", 48, {"一二", "三」。", "四"}},
         // An opening bracket never ends a line.
         {"一二「三", 48, {"一二", "「三"}},
-        // Latin words stay whole and the space they break at is dropped.
-        {"hello world 你好", 64, {"hello", "world 你", "好"}},
+        // Latin words stay whole and the space they break at is dropped; the
+        // last line does not keep one character alone.
+        {"hello world 你好", 64, {"hello", "world", "你好"}},
+        // A line ends between phrases when that still fills three fifths of it.
+        {"一二三，四五六七八", 96, {"一二三，", "四五六七八"}},
+        {"一，二三四五六七八", 96, {"一，二三四五", "六七八"}},
+        // The last line takes a character from the one before rather than stand alone.
+        {"一二三四五六七八九", 64, {"一二三四", "五六七", "八九"}},
+        {"一二三四五六七八九。", 64, {"一二三四", "五六七", "八九。"}},
         // A word longer than the line is cut between letters.
         {"abcdefghij", 32, {"abcd", "efgh", "ij"}},
         // Newlines always break and keep the indentation after them.

@@ -56,6 +56,36 @@ TEST(Label3DTest, BillboardFacesTheCameraAndNoDepthDrawsLast) {
     EXPECT_TRUE(list.transparent_batches()[0].material->no_depth_test);
 }
 
+TEST(Label3DTest, FarLabelsAreRasterisedAboutTheSizeTheyShowAndKeepTheirSize) {
+    // Steps of three quarters down from the font size, never finer than the
+    // screen shows, never under ten pixels.
+    struct Case {
+        int font;
+        float k;
+        int raster;
+    };
+    const Case cases[] = {{84, 1.0f, 84}, {84, 2.0f, 84}, {84, 0.5f, 47}, {36, 0.2f, 11}, {36, 0.01f, 11}, {8, 0.1f, 8}};
+    for (const Case& c : cases) EXPECT_EQ(Label3D::raster_for(c.font, c.k), c.raster) << c.font << " at " << c.k;
+
+    Node3D world("world");
+    auto* cam = world.make_child<Camera3D>("cam");
+    auto* sign = world.make_child<Label3D>("sign", "0.6 米");
+    sign->font_size = 36;
+    const glm::vec2 near_size = sign->text_size();
+    RenderList list;
+    // Thirty metres off, 36 px letters show about two pixels a font pixel's worth smaller.
+    sign->set_position({0, 0, -30});
+    SceneGather::gather(&world, *cam, {1280, 720}, list);
+    EXPECT_LT(sign->raster_size(), 16);
+    const glm::vec2 far_size = sign->text_size();
+    EXPECT_NEAR(far_size.x, near_size.x, near_size.x * 0.12f);
+    EXPECT_NEAR(far_size.y, near_size.y, near_size.y * 0.12f);
+    // Close again, full size.
+    sign->set_position({0, 0, -1});
+    SceneGather::gather(&world, *cam, {1280, 720}, list);
+    EXPECT_EQ(sign->raster_size(), 36);
+}
+
 TEST(ScreenEffectTest, EffectsAreOrderedByLayerAndAMissingFileDrawsNothing) {
     SceneTree tree;
     auto* hud_fx = tree.root()->make_child<ScreenEffect>("late", "no_such_effect", 30);

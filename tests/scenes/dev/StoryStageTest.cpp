@@ -17,6 +17,7 @@
 #include "scripts/hud/HudChoice.h"
 #include "scripts/hud/HudModal.h"
 #include "scripts/hud/HudRulebook.h"
+#include "scripts/hud/HudStatus.h"
 #include "scripts/hud/widgets/RuleCardView.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
@@ -87,15 +88,23 @@ TEST(StoryStage, PlaysThroughEveryPiece) {
     rig.run(1.5);
     rig.key(Key::Space);
     ASSERT_EQ(stage->reached, "done");
+    // What the screen says now works as it says: Esc pauses and the pause
+    // button stands to its right; the view button plays it again, and so does E.
+    EXPECT_EQ(rig.hud->hint_text, StoryStage::AGAIN_HINT);
+    ASSERT_TRUE(rig.hud->status.view_button()->is_visible());
     rig.key(Key::Escape);
     EXPECT_TRUE(rig.hud->is_paused());
     EXPECT_TRUE(rig.tree.paused());
     rig.key(Key::Escape);
     EXPECT_FALSE(rig.tree.paused());
-    // E plays it again from the top.
+    int taps = 0;
+    rig.hud->interact_pressed.connect([&] { ++taps; });
     rig.key(Key::E);
+    EXPECT_EQ(taps, 1);
     EXPECT_EQ(stage->reached, "script");
     EXPECT_TRUE(rig.gs->rules.empty());
+    EXPECT_EQ(rig.hud->hint_text, "");
+    EXPECT_FALSE(rig.hud->status.view_button()->is_visible());
 }
 
 TEST(StoryStage, FreedMidLineLeavesNothingBehind) {

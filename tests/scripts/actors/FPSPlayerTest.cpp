@@ -248,7 +248,14 @@ TEST_F(FPSPlayerTest, LookTurnsAndTiltsAndThe2DTripKeepsTheYaw) {
     EXPECT_EQ(p->camera->projection, eng::Camera3D::Projection::Orthographic);
     EXPECT_FLOAT_EQ(p->camera->size, 11.0f);
     EXPECT_NEAR(p->camera->position().y, 12.0f, 1e-5f);
-    EXPECT_NEAR(p->camera->position().z, 4.4f, 1e-5f);
+    EXPECT_NEAR(p->camera->position().z, FPSPlayer::OVERHEAD_BACK, 1e-5f);
+    // The body stands just below the middle, clear of the overlay's lines
+    // along the bottom (the hint's top is 262 px over the bottom edge).
+    tree->step(1.0 / 60.0);
+    const glm::vec2 feet = p->camera->unproject_position(p->global_position(), {1280, 720});
+    EXPECT_GT(feet.y, 360.0f);
+    EXPECT_LT(feet.y + 30.0f, 720.0f - 262.0f);
+    EXPECT_NEAR(feet.x, 640.0f, 1.0f);
     EXPECT_TRUE(p->marker->visible());
     EXPECT_NEAR(p->head->rotation().y, 0.0f, 1e-6f);
     p->apply_look({300.0f, 40.0f});  // lost in 2D

@@ -16,6 +16,7 @@
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudActions.h"
 #include "scripts/hud/HudEffects.h"
+#include "scripts/hud/HudLayout.h"
 #include "scripts/hud/HudStatus.h"
 #include "scripts/hud/HudToasts.h"
 #include "scripts/hud/HudWorld.h"
@@ -144,9 +145,10 @@ TEST(HudActions, DrawnRifleTurnsOnTheFireLayout) {
     rig.hud->set_actions(fire_list);
     EXPECT_TRUE(rig.hud->actions.gun_ui());
     EXPECT_FALSE(aim->is_disabled());
-    // The fire button sits at its layout place, over the interact button's.
-    EXPECT_EQ(rig.hud->action_buttons.at("fire")->global_rect().center(),
-              rig.hud->action_buttons.at("interact")->global_rect().center());
+    // The fire button sits at its layout place, clear of the interact button's.
+    const glm::vec2 fire_at = rig.hud->action_buttons.at("fire")->global_rect().center();
+    EXPECT_EQ(fire_at, glm::vec2(1280, 720) - HudLayout::default_center("fire"));
+    EXPECT_GT(glm::distance(fire_at, rig.hud->action_buttons.at("interact")->global_rect().center()), 140.0f);
 
     // The player's own magazine decides when reloading is pointless.
     level->gun_player.gun_mag = 20;
@@ -470,4 +472,39 @@ TEST(HudStatus, ClockFragmentsAndTheRedFlash) {
     rig.run(0.1);
     EXPECT_GT(rig.hud->flash_cover.opacity, 0.3);
     EXPECT_NEAR(rig.hud->flash_cover.color.r, 0.7f, 1e-6);
+}
+
+TEST(HudStatus, FragmentsReadOnTheirPlateOverEitherView) {
+    // The shards sit on a dark plate: owned (gold) and missing (dim) both
+    // reach 3:1 on it, where over the 2D view's paper they would wash out.
+    HudRig rig;
+    rig.gs->fragments.set("courage", true);
+    rig.hud->status.refresh_fragments();
+    const eng::Node* plate = rig.hud->status.fragment_row()->find_child("FragmentPlate", false);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->index_in_parent(), 0);  // under the shards
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GE(UIStyle::contrast(rig.hud->status.fragment_color(i), HudStatus::FRAGMENT_PLATE), UIStyle::MIN_CONTRAST) << i;
+    const eng::Color page(0.91f, 0.86f, 0.75f, 1.0f);  // the 2D view's paper
+    EXPECT_LT(UIStyle::contrast(rig.hud->status.fragment_color(1), page), UIStyle::MIN_CONTRAST);
+}
+
+TEST(HudStatus, ThePromptRowKeepsOffTheThingItNames) {
+    HudRig rig;
+    HudStatus& st = rig.hud->status;
+    rig.hud->set_prompt("旧课桌 · 抽屉半开", false);
+    EXPECT_FLOAT_EQ(st.prompt_bottom(), HudStatus::PROMPT_BOTTOM);
+    // The desk stands where the row would be: the row moves up above it,
+    // and stays under the crosshair.
+    rig.hud->set_prompt_target(true, {640, 540}, {640, 520});
+    rig.run(1.0 / 60.0);
+    const eng::Rect2 row = st.view_button()->global_rect();
+    EXPECT_LT(row.y + row.h, 520.0f - 10.0f);
+    EXPECT_GT(row.y, 360.0f);
+    // Anywhere else, or nothing to keep off: back in its place.
+    rig.hud->set_prompt_target(true, {200, 300}, {200, 280});
+    EXPECT_FLOAT_EQ(st.prompt_bottom(), HudStatus::PROMPT_BOTTOM);
+    rig.hud->set_prompt_target(true, {640, 540}, {640, 520});
+    rig.hud->set_prompt_target(false);
+    EXPECT_FLOAT_EQ(st.prompt_bottom(), HudStatus::PROMPT_BOTTOM);
 }

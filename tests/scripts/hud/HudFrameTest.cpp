@@ -17,11 +17,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayer.h"
 #include "engine/ui/Control.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudModal.h"
 #include "scripts/hud/HudPanels.h"
 #include "scripts/hud/HudRouting.h"
+#include "scripts/hud/HudStatus.h"
 #include "scripts/hud/HudToasts.h"
 #include "scripts/hud/HudView.h"
 #include "scripts/hud/HudWorld.h"
@@ -620,6 +622,20 @@ TEST(HudFrame, StatusWidgetsStandInTheGameplayLayerAndFollowTheSetters) {
     EXPECT_FALSE(v->crosshair()->is_visible_in_tree());
     rig.hud->set_look_layer_active(true);
     EXPECT_TRUE(v->crosshair()->is_visible_in_tree());
+    // A flat level draws up to the top edge and is not aimed in: no clock
+    // line and no aiming mark, whatever its table does with the look layer,
+    // until it hands the overlay back.
+    eng::Label* clock = rig.hud->status.clock_label();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->is_visible_in_tree());
+    rig.hud->set_flat_look(true);
+    rig.hud->set_look_layer_active(false);
+    rig.hud->set_look_layer_active(true);
+    EXPECT_FALSE(v->crosshair()->is_visible_in_tree());
+    EXPECT_FALSE(clock->is_visible_in_tree());
+    rig.hud->set_flat_look(false);
+    EXPECT_TRUE(v->crosshair()->is_visible_in_tree());
+    EXPECT_TRUE(clock->is_visible_in_tree());
 
     rig.hud->set_timer_visible(false);
     rig.hud->set_stamina_visible(false);

@@ -56,7 +56,7 @@ TEST(HudLayout, OlderVersionIsIgnoredWhole) {
     const std::string path = HudLayout::path();
     write_file(path, "[meta]\nversion=5\n[controls]\ninteract=[300,300]\njoystick=[400,400]\ninteract#d=150\n");
     restart_layout(*rig.hud);
-    EXPECT_EQ(stored(*rig.hud, "interact"), glm::vec2(152, 152));
+    EXPECT_EQ(stored(*rig.hud, "interact"), HudLayout::default_center("interact"));
     EXPECT_EQ(rig.hud->touch_layout.size_of("interact"), 136.0f);
     EXPECT_EQ(stored(*rig.hud, "joystick"), glm::vec2(150, 215));
     // Reading never writes; the next save writes version 6 with all 12 centres.
@@ -93,8 +93,10 @@ TEST(HudLayout, BadEntriesFallBackOneByOneAndAreClampedOnScreen) {
     EXPECT_EQ(on_screen(*rig.hud, "interact"), glm::vec2(1280 - 1206, 720 - 646));
     EXPECT_EQ(stored(*rig.hud, "flip"), glm::vec2(52, 52));
     EXPECT_EQ(stored(*rig.hud, "fire"), glm::vec2(200, 240));
-    EXPECT_EQ(stored(*rig.hud, "mode"), glm::vec2(260, 244));
-    EXPECT_EQ(stored(*rig.hud, "jump"), glm::vec2(130, 272));
+    EXPECT_EQ(stored(*rig.hud, "mode"), HudLayout::default_center("mode"));
+    // Used at 200 px, the default centre is clamped to keep it on screen.
+    EXPECT_EQ(stored(*rig.hud, "jump"),
+              HudLayout::clamp_center("jump", HudLayout::default_center("jump"), 200.0f, {1280, 720}));
     EXPECT_EQ(lay.size_of("fire"), 152.0f);
     EXPECT_EQ(lay.size_of("reload"), 96.0f);
     EXPECT_EQ(lay.size_of("aim"), 94.0f);
@@ -120,7 +122,7 @@ TEST(HudLayout, BadEntriesFallBackOneByOneAndAreClampedOnScreen) {
     // An unreadable file keeps the defaults and is not overwritten by reading.
     write_file(path, std::string("\x01\x02 not a layout \xff\n", 18));
     restart_layout(*rig.hud);
-    EXPECT_EQ(stored(*rig.hud, "interact"), glm::vec2(152, 152));
+    EXPECT_EQ(stored(*rig.hud, "interact"), HudLayout::default_center("interact"));
 }
 
 TEST(HudLayout, StickCentreStays70PixelsInsideWhateverItsSize) {
@@ -166,7 +168,9 @@ TEST(HudLayoutEditor, DragResizeResetAndSaveFromThePauseMenu) {
         EXPECT_TRUE(b->is_visible()) << id;
         EXPECT_EQ(b->face_tint(), ActionButton::TINT_HIGHLIGHT) << id;
     }
-    EXPECT_EQ(lay.hint_text(), "拖动改位置，选中的「攻击」用下面的「小 / 大」单独调大小（现在是 152）。");
+    // Interact, flip and pickup share a spot by default: the hint says how to reach each.
+    EXPECT_EQ(lay.hint_text(), "拖动改位置，选中的「攻击」用下面的「小 / 大」单独调大小（现在是 152）。"
+                               "叠在一起的按钮，轻点一下换下面那个。");
 
     // "小 −" before anything was picked shrinks the fire button.
     lay.step_size(-HudLayout::SIZE_STEP);
@@ -178,12 +182,42 @@ TEST(HudLayoutEditor, DragResizeResetAndSaveFromThePauseMenu) {
     EXPECT_EQ(lay.hit_test(on_screen(*rig.hud, "crouch") + glm::vec2(0, -20)), "crouch");
     EXPECT_EQ(lay.hit_test(on_screen(*rig.hud, "crouch") + glm::vec2(0, -0.63f * 92)), "");
     EXPECT_EQ(lay.hit_test({640, 80}), "");
-    // Sharing a centre, the one drawn on top (fire over interact) is picked.
-    EXPECT_EQ(lay.hit_test(on_screen(*rig.hud, "interact")), "fire");
-    // Between flip and pickup (sharing a place) and flashlight below: the nearest wins.
+    // Between pickup, flip and interact (sharing a place) and flashlight below: the nearest wins.
     const glm::vec2 flash = on_screen(*rig.hud, "flashlight");
     EXPECT_EQ(lay.hit_test(flash + glm::vec2(0, -30)), "flashlight");
     EXPECT_EQ(lay.hit_test(rig.hud->joystick->global_rect().center()), "joystick");
+
+    // The stack on pickup's spot, the one drawn on top first; each tap there
+    // (a press let go without moving) picks the next one and brings it to
+    // the top, round and round.
+    const std::vector<std::vector<std::string>> stacks = lay.stacks();
+    ASSERT_EQ(stacks.size(), 1u);
+    EXPECT_EQ(stacks[0], (std::vector<std::string>{"pickup", "flip", "interact"}));
+    const glm::vec2 spot = on_screen(*rig.hud, "pickup");
+    for (const char* want : {"pickup", "flip", "interact", "pickup"}) {
+        rig.push(InputEvent::touch(5, true, spot));
+        EXPECT_EQ(lay._drag_id, want);
+        rig.push(InputEvent::touch(5, false, spot));
+        const ActionButton* b = rig.hud->action_buttons.at(want);
+        EXPECT_EQ(b->index_in_parent(), int(b->parent()->children().size()) - 1) << want << " is drawn on top";
+    }
+    // Picked, a stacked button can be dragged off; the one under it shows.
+    rig.push(InputEvent::touch(5, true, spot));
+    ASSERT_EQ(lay._drag_id, "flip");
+    rig.push(InputEvent::drag(5, {700, 300}, {700 - spot.x, 300 - spot.y}));
+    rig.push(InputEvent::touch(5, false, {700, 300}));
+    EXPECT_EQ(stored(*rig.hud, "flip"), glm::vec2(1280 - 700, 720 - 300));
+    EXPECT_EQ(lay.stacks()[0], (std::vector<std::string>{"pickup", "interact"}));
+    lay.layout.erase("flip");
+    lay.apply();
+
+    // The editor's bar stands clear of every button and of the stick, under them all.
+    const eng::Rect2 bar = lay.bar_rect();
+    EXPECT_GT(bar.y, 600.0f);
+    for (const auto& [id, b] : rig.hud->action_buttons) {
+        const eng::Rect2 r = b->global_rect();
+        EXPECT_FALSE(bar.x < r.x + r.w && r.x < bar.x + bar.w && bar.y < r.y + r.h && r.y < bar.y + bar.h) << id;
+    }
 
     // Drag the crouch button with one finger; a second finger does not move it.
     const glm::vec2 from = on_screen(*rig.hud, "crouch");

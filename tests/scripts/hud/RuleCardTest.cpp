@@ -16,6 +16,7 @@
 #include "scripts/hud/widgets/RuleCardView.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
+#include "scripts/ui/UIStyle.h"
 #include "tests/support/HudRig.h"
 
 namespace {
@@ -76,6 +77,29 @@ TEST(RuleCardView, SidesAndDefaults) {
     card->setup(CARD);
     EXPECT_FALSE(card->is_back);
     EXPECT_FLOAT_EQ(card->turning_frame()->scale.x, 1.0f);
+}
+
+TEST(RuleCardView, EveryLineReadsOnTheCardsPaperInEachState) {
+    // At least 3:1 against the paper: the status line of a read back keeps
+    // the 2D view's cyan only as a deep ink of it.
+    CardRig rig;
+    RuleCardView* card = rig.tree.root()->make_child<RuleCardView>();
+    card->setup(CARD);
+    auto check = [&](const char* state) {
+        for (eng::Label* l : {card->title_label(), card->body_label(), card->status_label(), card->stamp_label(),
+                              card->hint_label()}) {
+            const eng::Color c = l->get_theme_color("font_color");
+            EXPECT_GE(UIStyle::contrast(c, RuleCardView::CARD_PAPER), UIStyle::MIN_CONTRAST) << state << ": " << l->text();
+        }
+    };
+    check("front");
+    card->flip();
+    rig.run(0.3);
+    check("mirrored back");
+    card->unmirror();
+    check("read back");
+    const eng::Color read = card->status_label()->get_theme_color("font_color");
+    EXPECT_GT(read.g, read.r * 1.4f);  // still a cyan
 }
 
 TEST(RuleCardView, FlipsWithinATurnCountOnce) {

@@ -62,6 +62,21 @@ TEST(UIStyle, ReadingFaceIsSmoothAndDisplayFaceIsPixel) {
     EXPECT_EQ(plain->get_theme_font(), read);
 }
 
+TEST(UIStyle, ContrastAndInkOfTheSameHue) {
+    EXPECT_NEAR(UIStyle::contrast(Color(0, 0, 0, 1), Color(1, 1, 1, 1)), 21.0, 1e-6);
+    EXPECT_NEAR(UIStyle::contrast(UIStyle::PAPER, UIStyle::PAPER), 1.0, 1e-9);
+    // CYAN on paper is far too faint; its ink reaches 3:1 and stays cyan.
+    EXPECT_LT(UIStyle::contrast(UIStyle::CYAN, UIStyle::PAPER), 1.5);
+    const Color ink = UIStyle::ink_on(UIStyle::CYAN, UIStyle::PAPER);
+    EXPECT_GE(UIStyle::contrast(ink, UIStyle::PAPER), 3.0);
+    EXPECT_LT(UIStyle::contrast(ink, UIStyle::PAPER), 3.6);  // no darker than it must be
+    EXPECT_NEAR(ink.g / ink.r, UIStyle::CYAN.g / UIStyle::CYAN.r, 1e-3);
+    // On a dark panel it is lifted instead; one that already reads stays as it is.
+    const Color lifted = UIStyle::ink_on(UIStyle::BLOOD_DIM, UIStyle::PANEL);
+    EXPECT_GE(UIStyle::contrast(lifted, UIStyle::PANEL), 3.0);
+    EXPECT_EQ(UIStyle::ink_on(UIStyle::PAPER, UIStyle::PANEL), UIStyle::PAPER);
+}
+
 TEST(UIStyle, WithoutThePixelFontTheSystemFontsServe) {
     const auto f = UIStyle::load_font("/nonexistent/fusion-pixel.ttf");
     ASSERT_NE(f, nullptr);

@@ -1,0 +1,108 @@
+// The level's signs in the flat view: upright on the screen, folded out from
+// their walls by their height, at a readable size, hollow where the text is
+// hidden, and drawn by the flat view instead of by themselves; in 3D the
+// labels draw themselves again.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/scene3d/Label3D.h"
+#include "scripts/world/Build.h"
+#include "scripts/world/FlatLabels.h"
+#include "scripts/ui/UIStyle.h"
+#include "scripts/world/Vision.h"
+#include "tests/support/WorldRig.h"
+
+namespace {
+
+class FlatLabelsTest : public WorldRig {};
+
+const FlatLabels::Placed* find(const std::vector<FlatLabels::Placed>& v, const std::string& text) {
+    for (const FlatLabels::Placed& p : v)
+        if (p.text == text) return &p;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(FlatLabelsTest, SignsAreLetteredUprightOutFromTheirWallsAndReadable) {
+    eng::Label3D *high = nullptr, *low = nullptr, *hidden = nullptr, *front = nullptr, *floor_words = nullptr;
+    RigLevel* level = add_level([&](RigLevel& l) {
+        // A wall facing +z at z = -3: signs at two heights, a hidden text and
+        // a front that only the 3D view shows; words lying on the floor.
+        high = Build::label3d(&l, "出口 →", {0.0f, 2.3f, -3.0f}, 84);
+        low = Build::label3d(&l, "门牌还亮着", {0.0f, 0.9f, -3.0f}, 84);
+        hidden = Vision::hidden_text(&l, "背面写着：别回头", {3.0f, 1.6f, -3.0f}, 84);
+        front = Vision::only_3d(Build::label3d(&l, "正面", {-3.0f, 1.6f, -3.0f}, 84));
+        floor_words = Vision::hidden_text(&l, "只有 2D 才看得见", {0.0f, 0.03f, 0.0f}, 120);
+        floor_words->set_rotation(glm::vec3(-glm::half_pi<float>(), 0.0f, 0.0f));
+        l.spawn_player({0.0f, 0.0f, 2.0f}, 0.0);
+    });
+    frames(2);
+    ASSERT_NE(level->flat_labels, nullptr);
+    const glm::vec2 screen(1280, 720);
+    EXPECT_TRUE(level->flat_labels->layout(screen).empty());  // 3D: they draw themselves
+    EXPECT_TRUE(high->show_mesh);
+
+    gs->set_mode(true);
+    frames(2);
+    const std::vector<FlatLabels::Placed> placed = level->flat_labels->layout(screen);
+    EXPECT_EQ(placed.size(), 4u);
+    EXPECT_EQ(find(placed, "正面"), nullptr);
+    for (const eng::Label3D* l : {high, low, hidden, floor_words}) EXPECT_FALSE(l->show_mesh) << l->text;
+    const FlatLabels::Placed *h = find(placed, "出口 →"), *lo = find(placed, "门牌还亮着"),
+                             *hid = find(placed, "背面写着：别回头"), *fl = find(placed, "只有 2D 才看得见");
+    ASSERT_TRUE(h && lo && hid && fl);
+    // Readable: never under 24 px a line on a 1280 × 720 screen.
+    for (const FlatLabels::Placed* p : {h, lo, hid, fl}) {
+        EXPECT_GE(p->size, 24) << p->text;
+        EXPECT_GE(p->outline, 2) << p->text;
+    }
+    // Folded out from the wall by their heights: +z is down the screen, so
+    // the higher sign stands lower, as far below as the heights differ.
+    const eng::Camera3D* cam = eng::Camera3D::current(tree.get());
+    ASSERT_NE(cam, nullptr);
+    const float per_metre = 720.0f / cam->size;
+    EXPECT_GT(h->centre.y - lo->centre.y, 1.4f * per_metre * 0.8f);
+    EXPECT_NEAR(h->centre.x, lo->centre.x, 0.5f);
+    // Apart, so the two lines do not run into each other.
+    EXPECT_GT(h->centre.y - lo->centre.y, float(h->size + lo->size) * 0.6f);
+    // Lying on the floor, the words stay where they lie.
+    EXPECT_NEAR(glm::distance(fl->centre, cam->unproject_position(floor_words->global_position(), screen)), 0.0f, 0.5f);
+    // Hidden text shows hollow: its outline with the page through it.
+    EXPECT_TRUE(hid->hollow);
+    EXPECT_EQ(hid->fill, FlatLabels::PAGE);
+    EXPECT_FALSE(h->hollow);
+
+    gs->set_mode(false);
+    frames(2);
+    EXPECT_TRUE(level->flat_labels->layout(screen).empty());
+    for (const eng::Label3D* l : {high, low, hidden, floor_words}) EXPECT_TRUE(l->show_mesh) << l->text;
+}
+
+TEST_F(FlatLabelsTest, AFoldStandsOutAlongTheFaceByTheHeight) {
+    eng::Label3D* side = nullptr;
+    add_level([&](RigLevel& l) {
+        // On a wall facing +x, 1.5 m up.
+        side = Build::label3d(&l, "东", {2.0f, 1.5f, 0.0f}, 48, UIStyle::PAPER, 90.0);
+        l.spawn_player({0.0f, 0.0f, 2.0f}, 0.0);
+    });
+    frames(1);
+    const glm::vec3 p = FlatLabels::fold_point(*side);
+    EXPECT_NEAR(p.x, 3.5f, 1e-4f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(p.y, 0.0f, 1e-4f);  // laid on the floor
+    // From a floor at 1 m, half a metre.
+    EXPECT_NEAR(FlatLabels::fold_point(*side, 1.0f).x, 2.5f, 1e-4f);
+}
+
+TEST_F(FlatLabelsTest, ALabelTurnedToTheCameraStaysWhereItWasPlaced) {
+    eng::Label3D* placed = nullptr;
+    add_level([&](RigLevel& l) {
+        placed = Vision::read_from_above(Vision::only_2d(Build::label3d(&l, "② 讲台", {1.0f, 1.2f, -2.0f}, 110)));
+        l.spawn_player({0.0f, 0.0f, 2.0f}, 0.0);
+    });
+    frames(1);
+    const glm::vec3 p = FlatLabels::fold_point(*placed);
+    EXPECT_NEAR(glm::distance(p, glm::vec3(1.0f, 1.2f, -2.0f)), 0.0f, 1e-4f);
+}
