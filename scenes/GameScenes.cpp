@@ -7,6 +7,7 @@
 #include "scenes/chapters/DecisionRoom/DecisionRoom.h"
 #include "scenes/chapters/DormHall/DormHall.h"
 #include "scenes/chapters/DormNight/DormNight.h"
+#include "scenes/chapters/Finale/Finale.h"
 #include "scenes/chapters/Gate/Gate.h"
 #include "scenes/chapters/Highway/Highway.h"
 #include "scenes/chapters/Library/Library.h"
@@ -47,6 +48,9 @@ void register_game_scenes() {
     // The building is read ahead while the loading screen shows.
     SceneRegistry::add(Library::PATH, [] { return std::make_unique<Library>(); },
                        {Build::LIBRARY_MODEL_PATH, "assets/models/env/library/scene.bin"});
+    // The arena: the old road's final chapter, and the endless mode when the
+    // game state's free mode is on (on the map of its selected_map).
+    SceneRegistry::add(Finale::SCENE_PATH, [] { return std::make_unique<Finale>(); });
     // The punishment run after a spent doorplate or a capture.
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
     // The mind trials' hub between the library and the highway, and its three trials.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/dev/ArenaShots.h"
 #include "app/dev/ControlShots.h"
 #include "app/dev/EnemyShots.h"
 #include "app/dev/LevelShots.h"
@@ -51,7 +52,7 @@ bool HudShots::known(const std::string& name) {
            name == "map" || name == "map_flipped" || ControlShots::known(name) || StoryShots::known(name) ||
            LevelShots::known(name) || EnemyShots::known(name) || WerewolfShots::known(name) ||
            RoadEndShots::known(name) || TitleShots::known(name) || OnlineShots::known(name) ||
-           WeaponShots::known(name);
+           WeaponShots::known(name) || ArenaShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
@@ -74,6 +75,10 @@ void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, i
     }
     if (TitleShots::known(name)) {
         TitleShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
+    if (ArenaShots::known(name)) {
+        ArenaShots::stage(name, tree, frame, capture_frame);
         return;
     }
     if (EnemyShots::known(name)) {

@@ -649,6 +649,12 @@ int GameState::_hp_from_save(double v, bool points) const {
 }
 
 void GameState::save_game(const std::string& chapter_id) {
+    // An endless run is no story: its chapter, checkpoint, hit points,
+    // colas and weapon never go over the story's save (nor to the cloud).
+    if (free_mode) {
+        eng::log_info("[GameState] endless run: the story save is kept as it was");
+        return;
+    }
     // In a shared story the room may carry a follower back to an earlier
     // chapter; its save only ever moves forward, as the owner's commits do.
     if (net_story_enabled()) {
@@ -712,6 +718,8 @@ bool GameState::load_game() {
     SaveReader meta(cf, "meta");
 
     reset_new_game();
+    // A loaded save is a story run, whatever ran before it.
+    free_mode = false;
 
     chapter = legacy_map(g.text("chapter", "prologue"));
     if (!_is_real_chapter(chapter)) {

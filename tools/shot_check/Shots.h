@@ -91,6 +91,12 @@ void check_ending_hidden(const Image& img, Checks& c);
 void check_ending_bad(const Image& img, Checks& c);
 // The enemies in their fixture levels.
 void check_zombies(const Image& img, Checks& c);
+// The arena: a wave on each of its three maps, the boss fight, the contract.
+void check_arena_parking(const Image& img, Checks& c);
+void check_arena_frenzy(const Image& img, Checks& c);
+void check_arena_yard(const Image& img, Checks& c);
+void check_arena_boss(const Image& img, Checks& c);
+void check_arena_contract(const Image& img, Checks& c);
 void check_monster(const Image& img, Checks& c);
 
 // The weapons and the free hands on the weapon range.
