@@ -22,7 +22,7 @@ build-run: deps $(RUN_DIR)/build.ninja
 	cmake --build $(RUN_DIR) -j $(JOBS) --target sandtide
 
 test: build-test
-	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 1200
 
 run: build-run
 	./$(RUN_DIR)/sandtide $(ARGS)

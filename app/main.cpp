@@ -12,6 +12,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/Main.h"
 #include "scripts/dev/DevHarness.h"
+#include "scripts/state/GameState.h"
 
 int main(int argc, char** argv) {
     eng::OS::set_command_line(argc, argv);
@@ -48,6 +49,14 @@ int main(int argc, char** argv) {
         screen->draw_3d = [](eng::SceneTree& t, glm::ivec2 drawable) { eng::SceneRenderer::render_frame(t, drawable); };
     }
     Main* main_scene = Boot::start(tree, scene.empty());
+    // --endless=<map> opens the arena in its endless mode on that map (school,
+    // hl_frenzy, industrial_yard) without the title's picker.
+    const std::string endless = eng::OS::user_arg_value("--endless");
+    if (!endless.empty())
+        if (GameState* gs = GameState::get()) {
+            gs->free_mode = true;
+            gs->selected_map = endless;
+        }
     // --ending=<id> goes with it in the payload (the ending screen's picture).
     ScenePayload payload;
     if (const std::string ending = eng::OS::user_arg_value("--ending"); !ending.empty()) payload.set("ending", ending);

@@ -7,6 +7,7 @@
 #include "scenes/chapters/DecisionRoom/DecisionRoom.h"
 #include "scenes/chapters/DormHall/DormHall.h"
 #include "scenes/chapters/DormNight/DormNight.h"
+#include "scenes/chapters/Finale/Finale.h"
 #include "scenes/chapters/Gate/Gate.h"
 #include "scenes/chapters/Highway/Highway.h"
 #include "scenes/chapters/Library/Library.h"
@@ -15,6 +16,7 @@
 #include "scenes/dev/MonsterYard.h"
 #include "scenes/dev/StoryStage.h"
 #include "scenes/dev/TestLevel.h"
+#include "scenes/dev/WeaponYard.h"
 #include "scenes/dev/ZombieYard.h"
 #include "scenes/levels2d/DeepSea.h"
 #include "scenes/levels2d/Mailboxes.h"
@@ -23,6 +25,8 @@
 #include "scenes/levels2d/Theater.h"
 #include "scenes/levels2d/werewolf/Werewolf.h"
 #include "scenes/screens/Ending.h"
+#include "scenes/screens/Lobby.h"
+#include "scenes/screens/Room.h"
 #include "scenes/screens/Title.h"
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/world/Build.h"
@@ -30,6 +34,9 @@
 void register_game_scenes() {
     // `files` are read ahead on the loader thread while the loading screen shows.
     SceneRegistry::add(Title::PATH, [] { return std::make_unique<Title>(); }, {"assets/ui/title_bloodmoon.png"});
+    // Online play's lobby and room (closed in this edition: the notice, and the way back).
+    SceneRegistry::add(Lobby::PATH, [] { return std::make_unique<Lobby>(); });
+    SceneRegistry::add(Room::PATH, [] { return std::make_unique<Room>(); });
     // The road of the story.
     SceneRegistry::add(Prologue::PATH, [] { return std::make_unique<Prologue>(); });
     SceneRegistry::add(DormHall::PATH, [] { return std::make_unique<DormHall>(); });
@@ -41,6 +48,9 @@ void register_game_scenes() {
     // The building is read ahead while the loading screen shows.
     SceneRegistry::add(Library::PATH, [] { return std::make_unique<Library>(); },
                        {Build::LIBRARY_MODEL_PATH, "assets/models/env/library/scene.bin"});
+    // The arena: the old road's final chapter, and the endless mode when the
+    // game state's free mode is on (on the map of its selected_map).
+    SceneRegistry::add(Finale::SCENE_PATH, [] { return std::make_unique<Finale>(); });
     // The punishment run after a spent doorplate or a capture.
     SceneRegistry::add(Penalty::PATH, [] { return std::make_unique<Penalty>(); });
     // The mind trials' hub between the library and the highway, and its three trials.
@@ -64,4 +74,6 @@ void register_game_scenes() {
     SceneRegistry::add(MonsterYard::PATH, [] { return std::make_unique<MonsterYard>(); });
     // Developer arena of zombie waves, opened with --scene=scenes/ZombieYard.
     SceneRegistry::add(ZombieYard::PATH, [] { return std::make_unique<ZombieYard>(); });
+    // Developer weapon range, opened with --scene=scenes/WeaponYard.
+    SceneRegistry::add(WeaponYard::PATH, [] { return std::make_unique<WeaponYard>(); });
 }

@@ -2,11 +2,15 @@
 
 #include <memory>
 
+#include "app/dev/ArenaShots.h"
 #include "app/dev/ControlShots.h"
 #include "app/dev/EnemyShots.h"
 #include "app/dev/LevelShots.h"
+#include "app/dev/OnlineShots.h"
 #include "app/dev/RoadEndShots.h"
 #include "app/dev/StoryShots.h"
+#include "app/dev/TitleShots.h"
+#include "app/dev/WeaponShots.h"
 #include "app/dev/WerewolfShots.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
@@ -47,7 +51,8 @@ bool HudShots::known(const std::string& name) {
     return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene" ||
            name == "map" || name == "map_flipped" || ControlShots::known(name) || StoryShots::known(name) ||
            LevelShots::known(name) || EnemyShots::known(name) || WerewolfShots::known(name) ||
-           RoadEndShots::known(name);
+           RoadEndShots::known(name) || TitleShots::known(name) || OnlineShots::known(name) ||
+           WeaponShots::known(name) || ArenaShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
@@ -64,8 +69,24 @@ void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, i
         StoryShots::stage(name, tree, frame, capture_frame);
         return;
     }
+    if (OnlineShots::known(name)) {
+        OnlineShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
+    if (TitleShots::known(name)) {
+        TitleShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
+    if (ArenaShots::known(name)) {
+        ArenaShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
     if (EnemyShots::known(name)) {
         EnemyShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
+    if (WeaponShots::known(name)) {
+        WeaponShots::stage(name, tree, frame, capture_frame);
         return;
     }
     if (RoadEndShots::known(name)) {

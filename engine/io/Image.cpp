@@ -126,15 +126,16 @@ bool Image::is_picture_path(const std::string& path) {
     return ext == "png" || ext == "jpg" || ext == "jpeg" || ext == "webp";
 }
 
-Image Image::load_from_memory(const uint8_t* bytes, size_t size, const std::string& what) {
+Image Image::load_from_memory(const uint8_t* bytes, size_t size, const std::string& what, int max_side) {
     std::string why;
-    Image img = decode(bytes, size, why);
+    Image img = decode(bytes, size, why, max_side);
     if (!why.empty()) log_warn("[Image] %s: %s", what, why);
     return img;
 }
 
-Image Image::decode(const uint8_t* bytes, size_t size, std::string& why) {
+Image Image::decode(const uint8_t* bytes, size_t size, std::string& why, int max_side) {
     Image img;
+    const int limit = max_side > 0 ? std::min(max_side, MAX_SIDE) : MAX_SIDE;
     if (!bytes || size < 12) {
         why = "too short to be a picture";
         return img;
@@ -142,7 +143,7 @@ Image Image::decode(const uint8_t* bytes, size_t size, std::string& why) {
     const bool webp = std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WEBP", 4) == 0;
     int w = 0, h = 0;
     if (webp) {
-        if (!WebPGetInfo(bytes, size, &w, &h) || w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) {
+        if (!WebPGetInfo(bytes, size, &w, &h) || w <= 0 || h <= 0 || w > limit || h > limit) {
             why = "not a readable WebP picture";
             return img;
         }
@@ -160,8 +161,8 @@ Image Image::decode(const uint8_t* bytes, size_t size, std::string& why) {
         return img;
     }
     int channels = 0;
-    if (!stbi_info_from_memory(bytes, int(size), &w, &h, &channels) || w <= 0 || h <= 0 || w > MAX_SIDE ||
-        h > MAX_SIDE) {
+    if (!stbi_info_from_memory(bytes, int(size), &w, &h, &channels) || w <= 0 || h <= 0 || w > limit ||
+        h > limit) {
         why = "not a PNG, JPG or WebP picture";
         return img;
     }

@@ -22,9 +22,11 @@ public:
     // file logs one line and gives an empty image.
     // A picture decoded ahead (below) is taken from there instead.
     static Image load(const std::string& path);
-    static Image load_from_memory(const uint8_t* bytes, size_t size, const std::string& what = "memory");
+    // `max_side` (when above 0) refuses a picture wider or taller before decoding it.
+    static Image load_from_memory(const uint8_t* bytes, size_t size, const std::string& what = "memory",
+                                  int max_side = 0);
     // The decoding half: no log line; `why` says what was wrong with an empty result.
-    static Image decode(const uint8_t* bytes, size_t size, std::string& why);
+    static Image decode(const uint8_t* bytes, size_t size, std::string& why, int max_side = 0);
 
     // Decoding ahead, for large pictures the next frames draw: the next
     // load() of the same path takes the decoded picture, waiting for it if

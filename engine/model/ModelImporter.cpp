@@ -210,6 +210,7 @@ std::shared_ptr<Material> Builder::material(unsigned index, bool vertex_colors) 
     out->roughness = 0.85f;
     if (index < _sc.mNumMaterials) {
         const aiMaterial& m = *_sc.mMaterials[index];
+        out->name = m.GetName().C_Str();
         aiColor4D c(1, 1, 1, 1);
         const bool base = m.Get(AI_MATKEY_BASE_COLOR, c) == AI_SUCCESS;
         if (base || m.Get(AI_MATKEY_COLOR_DIFFUSE, c) == AI_SUCCESS) out->albedo = to_color(c);

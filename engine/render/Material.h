@@ -4,6 +4,7 @@
 // is what lets the renderer draw them in one batch. A caller that needs a
 // variant calls duplicate() and edits the copy, never a shared one.
 #include <memory>
+#include <string>
 
 #include <glm/vec3.hpp>
 
@@ -16,6 +17,9 @@ class Texture;
 
 class Material {
 public:
+    // The model file's name for it ("" for materials made in code): readers
+    // pick parts of an imported model by it.
+    std::string name;
     Color albedo{1, 1, 1, 1};
     std::shared_ptr<Texture> albedo_texture;  // multiplied with albedo
     glm::vec3 uv_scale{1.0f};  // x, y used (z kept for triplanar-style callers)

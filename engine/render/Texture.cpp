@@ -92,22 +92,30 @@ void Texture::upload() const {
                      _w > 0 && _h > 0 ? px : nullptr);
         _realloc = false;
         _dirty = false;
+        _mips_stale = true;
     } else if (_dirty && !_image.empty()) {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, _w);
         const uint8_t* px = _image.data() + (size_t(_dy0) * _w + _dx0) * 4;
         glTexSubImage2D(GL_TEXTURE_2D, 0, _dx0, _dy0, _dx1 - _dx0, _dy1 - _dy0, GL_RGBA, GL_UNSIGNED_BYTE, px);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         _dirty = false;
+        _mips_stale = true;
     }
+    const bool mips = _filter == Filter::Mipmapped && !_gpu_only && !_image.empty();
     if (_params_dirty) {
         const GLint f = _filter == Filter::Nearest ? GL_NEAREST : GL_LINEAR;
         const GLint wrap = _repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips ? 1000 : 0);
         _params_dirty = false;
+        _mips_stale = true;
+    }
+    if (mips && _mips_stale) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        _mips_stale = false;
     }
 }
 

@@ -13,7 +13,8 @@ namespace eng {
 
 class Texture {
 public:
-    enum class Filter { Nearest, Linear };
+    // Mipmapped: smooth when drawn much smaller than the picture (cards, figures).
+    enum class Filter { Nearest, Linear, Mipmapped };
 
     Texture() = default;
     explicit Texture(Image image, Filter filter = Filter::Linear, bool repeat = false);
@@ -59,6 +60,7 @@ private:
     Image _image;
     int _w = 0, _h = 0;
     Filter _filter = Filter::Linear;
+    mutable bool _mips_stale = true;
     bool _repeat = false;
     bool _flipped = false;
     bool _gpu_only = false;

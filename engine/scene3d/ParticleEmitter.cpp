@@ -96,7 +96,15 @@ void ParticleEmitter::step(double dt, const glm::mat4& emitter) {
     const double spread_frac = 1.0 - std::clamp(double(explosiveness), 0.0, 1.0);
     // Particle i is due at phase i/amount of the cycle (scaled down by explosiveness).
     for (int i = 0; i < _amount; ++i) {
-        const double due = double(i) / double(_amount) * spread_frac * life;
+        double slot = double(i);
+        if (randomness > 0.0f) {
+            // A fixed fraction per particle from the seed, so no draw is taken
+            // from the generator and every cycle keeps its rhythm.
+            uint64_t hsh = (_seed + uint64_t(i) * 0x9E3779B97F4A7C15ULL) * 0xBF58476D1CE4E5B9ULL;
+            hsh ^= hsh >> 31;
+            slot += double(std::clamp(randomness, 0.0f, 1.0f)) * double(hsh % 10000) / 10000.0;
+        }
+        const double due = slot / double(_amount) * spread_frac * life;
         // Due times of this cycle and, when the step crossed the cycle's end, of the next one.
         bool fire = due > prev && due <= now;
         if (!one_shot && !fire && now >= life) fire = due + life > prev && due + life <= now;

@@ -34,6 +34,9 @@ public:
     bool one_shot = false;
     float lifetime = 1.0f;
     float explosiveness = 0.0f;  // 0 even stream .. 1 all at the cycle's start
+    // 0 even stream .. 1 each particle's due time moved by up to one slot,
+    // the same amount in every cycle (an uneven, natural-looking stream).
+    float randomness = 0.0f;
     float lifetime_randomness = 0.0f;
     glm::vec3 emission_box_extents{0.0f};  // half sizes
     glm::vec3 direction{1, 0, 0};

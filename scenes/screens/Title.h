@@ -1,49 +1,152 @@
 #pragma once
 // The title screen (scene path `scenes/Title`), the first screen of every
-// run and where every game returns. This is its first shape: the blood-moon
-// backdrop under a scrim, the logo block with its glitch, and one start
-// entry that begins a new story in the prologue. The login page, the menus
-// and the panels come with the title screen's own work.
+// run and where every game returns. One full-screen control root on which
+// everything is built when it starts, bottom to top: the blood-moon picture
+// under a dark scrim, the weather, the logo block with the login page, the
+// settings button and the account and settings menus, the footer lines, the
+// agreement panel, the login overlay, the confirmation dialog, the consent
+// gate, the menu stage (the page "menu"), the mode and map picker, the
+// weapon storehouse and the character picker. A panel that opens is raised
+// above the others.
+//
+// This class is the shell: the start order, the two pages, the state
+// refresh, the frame step (logo glitch, login spinner), the store login
+// chain with the launch it replays, and the launchers of a new game, a
+// continued game, the endless mode and the online lobby. The pages and
+// panels are classes of their own in scenes/screens/title/, each holding
+// its widgets and calling back here.
+#include <functional>
 #include <string>
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/Node.h"
-#include "engine/core/Rect2.h"
-#include "scripts/flow/CanvasScreen.h"
+#include "engine/core/Task.h"
+#include "engine/ui/Control.h"
 
 namespace eng {
-class Canvas;
-}
+class Button;
+class Label;
+}  // namespace eng
 
-class Title : public eng::Node, public CanvasScreen {
+class TitleAccountMenu;
+class TitleAgreement;
+class TitleCharacterPanel;
+class TitleConfirm;
+class TitleConsentGate;
+class TitleLoginOverlay;
+class TitleLoginPage;
+class TitleMenuStage;
+class TitleModeCards;
+class TitleSettingsMenu;
+class TitleWarehouse;
+class TitleWeather;
+
+class Title : public eng::Control {
 public:
     static constexpr const char* PATH = "scenes/Title";
-    static constexpr const char* START_TEXT = "开始游戏";
+    static constexpr const char* BACKDROP = "assets/ui/title_bloodmoon.png";
+    // Seconds the login overlay shows its result before it hides.
+    static constexpr double FAIL_HOLD = 2.4;
+    static constexpr double SUCCESS_HOLD = 0.9;
+    // Delay between the overlay hiding and the replayed launch.
+    static constexpr double REPLAY_DELAY = 0.35;
+    static constexpr const char* LOGIN_FIRST = "请先在右上角登录 TapTap。";
 
     Title();
+    ~Title() override;
+
     void ready() override;
     void exit_tree() override;
     void process(double dt) override;
     bool unhandled_input(const eng::InputEvent& ev) override;
 
-    // Records the screen on the window's layer 0, below the overlay.
-    void draw_screen(eng::Canvas& canvas, glm::vec2 screen) override;
-    // The start entry as last laid out.
-    eng::Rect2 start_button() const { return _start_rect; }
+    // --- pages and state -------------------------------------------------------------
+    // "login" or "menu"; the switch never checks the login.
+    void _show_page(const std::string& p);
+    void _refresh_state();
+    // The save file exists and its chapter is not "ending".
+    static bool has_continuable_save();
 
-    // The start entry: a new story from the prologue.
+    // --- the store login ----------------------------------------------------------------
+    void _on_login_state_changed(bool success, const std::string& nickname, const std::string& error);
+    void _on_tap_pressed();
+    eng::Task<> _start_login();
+    void _on_agree();
+    eng::Task<bool> _do_login();
+    void _on_login_success(bool already);
+    // The chain runs (the overlay covers the screen).
+    bool login_running() const { return _login_running; }
+
+    // --- launchers ------------------------------------------------------------------------
     void _on_start_pressed();
     void _do_new_game();
-    void _place_title(glm::vec2 main_off, glm::vec2 ghost_off);
+    void _on_continue_pressed();
+    void _on_free_pressed();
+    void _on_multi_pressed();
+    // The endless mode on the stored map (asks for the login first).
+    void _launch_endless();
+    // The play button's launch by the selected mode.
+    void _launch_selected_mode();
 
+    // --- what the panels share -------------------------------------------------------------
+    // Raises a direct child of the title above the others; nothing for any other control.
+    void _bring_to_front(eng::Control* c);
+    void _place_title(glm::vec2 main_off, glm::vec2 ghost_off);
+    void set_status(const std::string& text);
+    const std::string& status_text() const;
+    // Toast through the overlay.
+    static void toast(const std::string& text, eng::Color color);
+
+    // --- the panels' operations the developer harness calls ---------------------------------
+    void _on_settings_pressed();
+    void _on_account_pressed();
+    void _on_key_layout_pressed();
+    void _on_layout_editor_closed();
+    void _show_confirm(const std::string& text, std::function<void()> action);
+    void _on_clear_save();
+    void _refresh_menu();
+    void _load_tap_avatar();
+    void _apply_character(bool notify);
+    void _on_character_pressed();
+    void _on_character_chosen(const std::string& id);
+    void _on_checkin_pressed();
+    void _on_warehouse_pressed();
+    void _open_mode_cards();
+    void _close_mode_cards();
+
+    // --- state ------------------------------------------------------------------------------
+    std::string _page = "login";
+    std::string _pending_action;
     double _time = 0.0;
     double _glitch_t = 3.0;
-    glm::vec2 _main_off{4.0f, 0.0f};
-    glm::vec2 _ghost_off{8.0f, 4.0f};
-    float _ghost_alpha = 0.5f;
+    bool _agreed = false;
+    // "story_new", "story_continue" or "endless": what the play button launches.
+    std::string _selected_mode = "story_new";
+
+    // --- layers, bottom to top -----------------------------------------------------------------
+    eng::Control* _background = nullptr;
+    TitleWeather* _weather = nullptr;
+    TitleLoginPage* _main_box = nullptr;
+    eng::Button* _account_chip = nullptr;
+    TitleAccountMenu* _account_menu = nullptr;
+    TitleSettingsMenu* _settings_menu = nullptr;
+    eng::Label* _login_version = nullptr;
+    eng::Label* _login_endings = nullptr;
+    eng::Label* _login_health = nullptr;
+    TitleAgreement* _agreement = nullptr;
+    TitleLoginOverlay* _login_overlay = nullptr;
+    TitleConfirm* _confirm = nullptr;
+    TitleConsentGate* _consent_gate = nullptr;
+    TitleMenuStage* _menu_stage = nullptr;
+    TitleModeCards* _mode_cards = nullptr;
+    TitleWarehouse* _warehouse = nullptr;
+    TitleCharacterPanel* _character_panel = nullptr;
 
 private:
-    eng::Rect2 _start_rect;
-    bool _hover = false;
+    void _build_main();
+    void _build_footer();
+    // Escape closes what lies on top; Enter presses its main button.
+    bool _key_action(bool confirm);
+    bool _login_running = false;
+    bool _avatar_queued = false;
 };

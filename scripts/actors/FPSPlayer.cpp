@@ -16,6 +16,7 @@
 #include "engine/scene3d/PhysicsSpace.h"
 #include "engine/scene3d/PrimitiveMesh.h"
 #include "engine/scene3d/SpotLight3D.h"
+#include "scripts/actors/HeldItemView.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
@@ -57,12 +58,23 @@ FPSPlayer::~FPSPlayer() = default;
 
 PlayerHands FPSPlayer::hands() const {
     PlayerHands h;
-    // Where the weapon view model offers no answer, the rifle counts as out
-    // while its model is shown.
-    h.gun_out = gun_enabled && (offers_is_gun_out() ? is_gun_out() : rifle_model_visible());
-    h.fist_out = offers_is_fist_out() && is_fist_out();
+    h.gun_enabled = gun_enabled;
+    h.gun_out = gun_enabled && is_gun_out();
+    h.fist_out = is_fist_out();
     h.magazine = gun_mag;
+    h.ammo = gun_ammo;
+    h.reserve = gun_reserve;
+    h.weapon_id = gun_weapon.get_text("id", "");
+    h.held = held_item_id;
     return h;
+}
+
+HudPlayer::Motion FPSPlayer::motion() const {
+    Motion m;
+    m.horizontal_speed = glm::length(glm::vec2(velocity.x, velocity.z));
+    m.on_floor = is_on_floor();
+    m.run_lean = _run_lean;
+    return m;
 }
 
 void FPSPlayer::_build() {
@@ -103,6 +115,18 @@ void FPSPlayer::_build() {
 void FPSPlayer::enter_tree() {
     eng::CharacterBody3D::enter_tree();
     if (camera) camera->make_current();
+    if (!gun) {
+        // Every weapon's model is read now, so a swap mid-fight reads no file.
+        preload_weapon_models();
+        _build_gun();
+    }
+    if (!held_item_view && camera) held_item_view = camera->make_child<HeldItemView>();
+}
+
+void FPSPlayer::process(double /*dt*/) {
+    _placement_frame();
+    _drink_frame();
+    _held_item_frame();
 }
 
 void FPSPlayer::exit_tree() {

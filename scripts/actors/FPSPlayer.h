@@ -8,23 +8,34 @@
 // look drag each frame. In the 2D view the camera hangs high over the head
 // looking down at the body with an orthographic projection.
 //
-// The weapon view models, the fists, the drinking pose and the held item
-// ride on the same body; until they are built their calls are the no-op
-// hooks below, each with an offers_…() query.
+// The weapon view models (FPSPlayerWeapon.cpp), the fists, the drinking
+// pose and the held item (FPSPlayerFists.cpp) ride on the same body and
+// step in its physics step.
 #include <string>
+#include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/Signal.h"
+#include "engine/core/Variant.h"
 #include "engine/scene3d/CharacterBody3D.h"
 #include "scripts/hud/HudPlayer.h"
 
 namespace eng {
+class Animation;
+class AnimationPlayer;
 class Area3D;
 class Camera3D;
 class MeshInstance3D;
+class OmniLight3D;
+class Skeleton;
 class SpotLight3D;
 }  // namespace eng
+
+class HeldItemView;
 
 class FPSPlayer : public eng::CharacterBody3D, public HudPlayer {
 public:
@@ -62,6 +73,8 @@ public:
     void enter_tree() override;
     void exit_tree() override;
     void physics_process(double dt) override;
+    // The frame's work: the placement wait, the drinking pose, the held item.
+    void process(double dt) override;
 
     // --- operations -------------------------------------------------------------
     void apply_look(glm::vec2 delta_px);
@@ -80,24 +93,55 @@ public:
     // that write yaw or pitch call it to place the view).
     void apply_view();
 
-    // --- what the weapon view models and the fists will answer ------------------------
-    virtual bool offers_is_gun_out() const { return false; }
-    virtual bool is_gun_out() const { return false; }
-    // The HUD's reload button reads these: the fists shown instead of a weapon,
-    // and (where is_gun_out is not offered) whether the rifle's model is shown.
-    virtual bool offers_is_fist_out() const { return false; }
-    virtual bool is_fist_out() const { return false; }
-    virtual bool rifle_model_visible() const { return false; }
-    virtual void set_aiming(bool /*on*/) {}
+    // --- weapon view models (FPSPlayerWeapon.cpp) ---------------------------------------
+    // true: hide the fists and draw the weapon (once its placement is ready);
+    // false: end aiming and holster it.
+    void show_gun(bool v) override;
+    // A shot, a blow or a punch; true when one happened. The caller casts its
+    // own ray and applies gun_damage within gun_range.
+    bool fire();
+    bool reload();
+    void add_ammo(int n);
+    // Swaps the weapon in hand (an id not in the catalogue does nothing).
+    void equip_weapon(const std::string& id);
+    void spawn_tracer(glm::vec3 target);
+    void set_aiming(bool v);
+    bool is_gun_out() const;
+    bool is_melee() const;
+    bool is_reloading() const { return _reload_t > 0.0; }
+    // Weapon model files, read once per run and shared by every player
+    // (null for an empty path or a file that cannot be loaded).
+    static eng::NodePtr weapon_scene(const std::string& path);
+    static void preload_weapon_models();
+    const std::string& gun_state() const { return _gun_state; }
+    bool gun_placed() const { return _gun_placed; }
+    // The model of the weapon in hand (null for the box-built rifle) and its parts.
+    eng::Node3D* gun_model() const { return _gun_model; }
+    eng::AnimationPlayer* gun_anim() const { return _gun_anim; }
+    eng::Node3D* muzzle_flash() const { return _muzzle_flash; }
+    int tracer_count() const { return int(_tracers.size()); }
+
+    // --- fists, drinking pose and held item (FPSPlayerFists.cpp) ----------------------------
+    bool is_fist_out() const;
     // A grab with the free hand; false when nothing could play it.
-    virtual bool play_pickup_anim() { return false; }
-    virtual void drink_begin() {}
-    virtual void drink_set(double /*k*/) {}
-    virtual void drink_end() {}
+    bool play_pickup_anim();
+    void drink_begin();
+    void drink_set(double k);
+    void drink_end();
+    bool is_drinking() const { return _drinking; }
+    void show_held_item(const std::string& id) override;
+    // What the hand should hold now ("" while the weapon or the fists are out).
+    std::string held_item_wanted() const;
+    eng::Node3D* fists() const { return _fists; }
+    eng::Node3D* drink_can() const { return _drink_can; }
     // The hands' drinking pose gave up (the player ran while drinking).
     eng::Signal<> drink_cancelled;
-    // What the overlay reads of the hands (gun out, fists out, magazine).
+
+    // What the overlay reads of the hands.
     PlayerHands hands() const override;
+    bool offers_show_held_item() const override { return true; }
+    void tick_held_item(double delta, double walk, double run) override;
+    HudPlayer::Motion motion() const override;
 
     // --- fields -----------------------------------------------------------------------------
     double yaw = 0.0;
@@ -105,8 +149,6 @@ public:
     bool controlled = true;
     bool is_2d = false;
     bool crouching = false;
-    bool gun_enabled = false;
-    int gun_mag = 30;  // rounds a full magazine holds
     float base_fov = BASE_FOV;
 
     eng::Node3D* head = nullptr;
@@ -131,16 +173,114 @@ public:
     double _knock = 0.0;
     double _knock_target = 0.0;
 
+    // --- weapon ---------------------------------------------------------------------------------
+    eng::Node3D* gun = nullptr;  // the view-model root; visible while a weapon is in hand
+    eng::Dict gun_weapon;        // the row of the weapon in hand
+    bool gun_enabled = false;    // the level lets the player use the weapon
+    int gun_mag = 30;            // rounds a full magazine holds
+    int gun_ammo = 30;
+    int gun_reserve = 120;
+    int gun_reserve_max = 120;
+    int gun_damage = 12;
+    double gun_range = 32.0;
+    eng::Node3D* muzzle = nullptr;
+    bool aiming = false;
+    double _aim_k = 0.0;
+    std::string _gun_state = "hidden";
+    double _gun_state_t = 0.0;
+    double _gun_lower = 1.0;
+    double _gun_clip_t = 0.0;
+    double _reload_t = 0.0;
+    double _gun_recoil = 0.0;
+    double _muzzle_t = 0.0;
+    double _melee_cd = 0.0;
+    double _melee_t = 0.0;
+    int _attack_idx = 0;
+    eng::Dict _ammo_memory;  // weapon id -> {ammo, reserve}
+    bool _gun_placed = false;
+    bool _draw_pending = false;
+
+    // --- fists and drinking ---------------------------------------------------------------------
+    double _fist_t = 0.0;
+    double _fist_cd = 0.0;
+    int _fist_side = 0;
+    int _fist_grab_side = 0;
+    double _fist_run_t = 0.0;
+    int _fist_run_side = 0;
+    bool _fist_run_anim = false;
+    bool fist_debug_run = false;
+    bool _drinking = false;
+    double _drink_lift = 0.0;
+    static constexpr glm::vec3 _DRINK_MOUTH{0.05f, -0.16f, -0.25f};
+    int _drink_hand = -1;
+    struct DrinkJoint {
+        int idx;
+        glm::quat delta;
+    };
+    std::vector<DrinkJoint> _drink_joints;
+    glm::mat4 _drink_grip_local{1.0f};
+    bool _drink_was_gun = false;
+    HeldItemView* held_item_view = nullptr;
+    std::string held_item_id;
+
     // The speed chosen in the latest step (tests and the HUD's bob read it).
     float current_speed() const { return _speed; }
     // The camera's bob offset on the head before dips and shakes.
     glm::vec2 camera_rest_offset() const { return _cam_base; }
 
 protected:
-    // Parts riding on the body (weapon view models, fists) step here, in step 23.
-    virtual void _view_models_step(double /*dt*/) {}
+    // The weapon view model and the fists step here, in step 23.
+    void _view_models_step(double dt);
 
 private:
+    struct Tracer {
+        eng::Weak<eng::Node3D> node;
+        double t = 0.0;
+    };
+    // The weapon (FPSPlayerWeapon.cpp).
+    void _build_gun();
+    void _build_box_rifle();
+    void _build_box_blade();
+    void _build_muzzle(bool box_rifle);
+    void _free_gun();
+    void _compute_placement();
+    void _placement_frame();
+    void _place_gun_root();
+    void _gun_states_step(double dt);
+    void _start_draw();
+    void _start_holster();
+    void _gun_hold_pose();
+    eng::Animation* _gun_clip(const std::string& name) const;
+    void _play_timed(const std::string& name, double seconds, double end_ratio);
+    void _play_ranged(const std::string& name, double start, double end, double seconds);
+    static void _style_view_meshes(eng::Node* node, const eng::Array& hide);
+    // The fists, the drink and the held item (FPSPlayerFists.cpp).
+    void _build_fists();
+    void _show_fists();
+    void _hide_fists();
+    bool _punch();
+    void _fists_step(double dt);
+    int _find_hand() const;
+    glm::vec3 _mouth_world() const;
+    void _solve_drink_pose();
+    void _calibrate_grip();
+    void _drink_frame();
+    void _refresh_held_item();
+    void _held_item_frame();
+
+    eng::Node3D* _gun_model = nullptr;
+    eng::Skeleton* _gun_skeleton = nullptr;
+    eng::AnimationPlayer* _gun_anim = nullptr;
+    eng::OmniLight3D* _muzzle_light = nullptr;
+    eng::Node3D* _muzzle_flash = nullptr;
+    eng::Node3D* _box_holder = nullptr;
+    int _place_frames = -1;
+    std::vector<Tracer> _tracers;
+    eng::Node3D* _fists = nullptr;
+    eng::Skeleton* _fist_skeleton = nullptr;
+    eng::AnimationPlayer* _fist_anim = nullptr;
+    eng::Node3D* _drink_can = nullptr;
+
     void _build();
     bool _knock_step(double dt);
     void _crouch_step(double dt);

@@ -250,6 +250,7 @@ void AudioDirector::sfx(const std::string& name, double volume_db, double pitch)
 }
 
 void AudioDirector::play_sfx(const std::string& name, double volume_db, double pitch) {
+    sfx_played.emit(name, volume_db);
     auto it = _table.find(name);
     if (it == _table.end()) return;
     // The pool is taken in turn whether or not the player is still busy: an

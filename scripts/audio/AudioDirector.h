@@ -28,6 +28,7 @@
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Node.h"
 #include "engine/core/Service.h"
+#include "engine/core/Signal.h"
 #include "engine/io/ResourceLoader.h"
 
 class AudioDirector : public eng::Node, public eng::Service<AudioDirector> {
@@ -46,6 +47,9 @@ public:
     void process(double dt) override;
 
     void play_sfx(const std::string& name, double volume_db = 0.0, double pitch = 1.0);
+    // Every one-shot asked for, by name and level in dB, sounding or not
+    // (tests and tools listen here).
+    eng::Signal<std::string, double> sfx_played;
     // play_sfx on the installed director; nothing when there is none (tests,
     // tools that run without sound).
     static void sfx(const std::string& name, double volume_db = 0.0, double pitch = 1.0);

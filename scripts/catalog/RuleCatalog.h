@@ -19,7 +19,6 @@ public:
     // Every row, in table order.
     static const std::vector<RuleRow>& rows();
 
-    // The row with this id, or nullptr (several chapters ask for ids that
-    // have no card, such as "contract" or "doorplate_real").
+    // The row with this id, or nullptr.
     static const RuleRow* find(const std::string& id);
 };

@@ -161,6 +161,9 @@ std::vector<SceneRow> build_rows() {
     title.chapter = "title";
     title.story_index = 0;
     label(title, "返回大厅");
+    // Online play's screens.
+    label(add(row("scenes/Lobby")), "联机大厅");
+    label(add(row("scenes/Room")), "进入房间");
 
     director(label(add(chapter("scenes/Prologue", "prologue", 1)), "序章 · 台风夜宿舍"), "序章", "台风夜 · 606 宿舍")
         .frame = PROLOGUE();
@@ -201,6 +204,7 @@ std::vector<SceneRow> build_rows() {
     // Developer scenes.
     add(row("scenes/TestLevel"));
     add(row("scenes/ZombieYard"));
+    add(row("scenes/WeaponYard"));
     add(row("scenes/MonsterYard"));
     add(row("scenes/StoryStage"));
     return rows;

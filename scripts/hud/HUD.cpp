@@ -16,12 +16,14 @@
 #include "scripts/hud/HudDialogue.h"
 #include "scripts/hud/HudEffects.h"
 #include "scripts/hud/HudFilm.h"
+#include "scripts/hud/HudItems.h"
 #include "scripts/hud/HudLayout.h"
 #include "scripts/hud/HudLoading.h"
 #include "scripts/hud/HudModal.h"
 #include "scripts/hud/HudPalette.h"
 #include "scripts/hud/HudPanels.h"
 #include "scripts/hud/HudPause.h"
+#include "scripts/hud/HudPickup.h"
 #include "scripts/hud/HudRouting.h"
 #include "scripts/hud/HudRulebook.h"
 #include "scripts/hud/HudStatus.h"
@@ -43,7 +45,7 @@ static_assert(StoryCG::LAYER == HUD::CG_LAYER, "the cutscene player draws on the
 struct HudPieces {
     explicit HudPieces(HUD& hud)
         : actions(hud), status(hud), touch_layout(hud), routing(hud), modal(hud), chat(hud), dialogue(hud),
-          choice(hud), rulebook(hud), pause(hud), film(hud), wave(hud) {}
+          choice(hud), rulebook(hud), pause(hud), film(hud), wave(hud), items(hud), pickup(hud) {}
     HudActions actions;
     HudStatus status;
     HudLayout touch_layout;
@@ -63,6 +65,8 @@ struct HudPieces {
     HudPause pause;
     HudFilm film;
     HudWave wave;
+    HudItems items;
+    HudPickup pickup;
 };
 
 HUD::HUD()
@@ -86,7 +90,9 @@ HUD::HUD()
       rulebook(_pieces->rulebook),
       pause(_pieces->pause),
       film(_pieces->film),
-      wave(_pieces->wave) {
+      wave(_pieces->wave),
+      items(_pieces->items),
+      pickup(_pieces->pickup) {
     set_process_mode(eng::ProcessMode::Always);
     _view = std::make_unique<HudView>(*this);
     cg = make_child<StoryCG>();
@@ -157,6 +163,14 @@ void HUD::open_layout_editor() { touch_layout.open_layout_editor(); }
 void HUD::open_layout_editor_from_title() { touch_layout.open_layout_editor_from_title(); }
 void HUD::close_layout_editor() { touch_layout.close_layout_editor(); }
 bool HUD::layout_editing() const { return touch_layout.editing(); }
+void HUD::refresh_items() { items.refresh(); }
+std::vector<eng::Dict> HUD::_item_list() const { return items.item_list(); }
+void HUD::drink_begin() { items.drink_begin(); }
+void HUD::drink_set(double k) { items.drink_set(k); }
+void HUD::drink_end() { items.drink_end(); }
+void HUD::toggle_pickup_panel() { pickup.toggle(); }
+void HUD::hide_pickup_panel() { pickup.hide(); }
+bool HUD::pickup_panel_open() const { return pickup.shown(); }
 void HUD::setup_net_chat() { chat.setup(); }
 void HUD::open_net_chat() { chat.open(); }
 void HUD::close_net_chat() { chat.close(); }
@@ -189,6 +203,8 @@ void HUD::ready() {
     film.build(_view->slot("film"));
     wave.build(_view->slot("wave"), _view->slot("minimap"));
     pause.build(_view->slot("pause_panel"));
+    items.build(_view->slot("item_bar"));
+    pickup.build(_view->slot("pickup_panel"));
     _show_marks();
     connect_services();
     connect_story();
@@ -231,6 +247,7 @@ void HUD::connect_services() {
     gs->fragment_gained.connect(this, [this](const std::string&) { status.refresh_fragments(); });
     gs->rule_collected.connect(this, [this](const RuleCard&) { _view->refresh_rulebook_text(); });
     gs->torch_changed.connect(this, [this](bool) { actions.refresh_torch(); });
+    gs->items_changed.connect(this, [this] { refresh_items(); });
     gs->clock_changed.connect(this, [this](const std::string& text) { status.show_clock(text); });
     gs->daylight_changed.connect(this, [this](double) { status.refresh_clock(); });
     actions._set_mode_ui();
@@ -263,6 +280,8 @@ void HUD::process(double dt) {
     toasts.tick(dt);
     chapter_card.tick(dt);
     actions.tick(dt);
+    items.tick(dt);
+    pickup.tick(dt);
     dialogue.tick(dt);
     film.apply();
     // A window of another size or shape: the controls are placed again, so
@@ -306,7 +325,7 @@ HudWorld* HUD::world_hooks() const { return dynamic_cast<HudWorld*>(world.get())
 void HUD::bind_world(eng::Node* w) {
     world = eng::Weak<eng::Node>(w);
     _show_gameplay(true);
-    hide_pickup_panel();
+    pickup.level_bound();
     timer_visible = true;
     set_flashlight_override(false);
     reset_transient();
@@ -317,6 +336,7 @@ void HUD::bind_world(eng::Node* w) {
     actions._set_mode_ui();
     status.refresh_clock();
     status.set_hint("");
+    refresh_items();
 }
 
 void HUD::unbind_world() {

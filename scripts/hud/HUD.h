@@ -40,6 +40,7 @@ class HudChat;
 class HudChoice;
 class HudDialogue;
 class HudFilm;
+class HudItems;
 class HudFlash;
 class HudGameOver;
 class HudHurt;
@@ -47,6 +48,7 @@ class HudLayout;
 class HudLoading;
 class HudModal;
 class HudPause;
+class HudPickup;
 class HudRouting;
 class HudRulebook;
 class HudStatus;
@@ -211,16 +213,21 @@ public:
     // and no clock line or aiming mark. 2D levels on when they start, off
     // when they leave; 3D levels off when they start.
     virtual void set_flat_look(bool v);
-    // The nearby-pickup panel (the item bar's piece draws it from this state).
-    virtual void toggle_pickup_panel() { pickup_panel_open = !pickup_panel_open; }
-    virtual void hide_pickup_panel() { pickup_panel_open = false; }
-    // The drink bar over the item bar (its piece draws it from this state).
-    virtual void drink_begin() {
-        drink_bar_visible = true;
-        drink_progress = 0.0;
-    }
-    virtual void drink_set(double k) { drink_progress = k < 0.0 ? 0.0 : (k > 1.0 ? 1.0 : k); }
-    virtual void drink_end() { drink_bar_visible = false; }
+    // --- item bar, drink bar and pickup panel (HudItems, HudPickup) ---------------------
+    // Rebuilds the bar from the game state and the player when it changed,
+    // then syncs the item in hand.
+    virtual void refresh_items();
+    // The bar's entries as they stand now.
+    std::vector<eng::Dict> _item_list() const;
+    virtual void drink_begin();
+    virtual void drink_set(double k);
+    virtual void drink_end();
+    // The pickup button: shows the nearby things, or hides the panel (and
+    // keeps it from opening by itself until the next level).
+    virtual void toggle_pickup_panel();
+    virtual void hide_pickup_panel();
+    bool pickup_panel_open() const;
+    bool pickup_auto_ok = true;
 
     // --- touch layout and its editor (HudLayout) -------------------------------------
     virtual void open_layout_editor();
@@ -284,9 +291,6 @@ public:
     eng::Array offered_actions;
     bool crouch_on = false;
     bool mirror_button_visible = false;
-    bool pickup_panel_open = false;
-    bool drink_bar_visible = false;
-    double drink_progress = 0.0;
     std::string hint_text;
     bool dev_auto_dialogue = false;
     int dev_auto_choice = -1;
@@ -316,6 +320,8 @@ public:
     HudPause& pause;
     HudFilm& film;
     HudWave& wave;
+    HudItems& items;
+    HudPickup& pickup;
 
     eng::Signal<> interact_pressed;
     eng::Signal<> jump_pressed;

@@ -28,7 +28,7 @@ public:
     virtual double player_yaw() const { return 0.0; }
     // The 3D level's first-person player, as the overlay reads it (null in 2D
     // levels and before the spawn).
-    virtual const HudPlayer* world_player() const { return nullptr; }
+    virtual HudPlayer* world_player() const { return nullptr; }
 
     // The nearby pickups the panel lists; the panel answers through pickup_chosen.
     virtual bool offers_pickup_options() const { return false; }

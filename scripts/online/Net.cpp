@@ -62,12 +62,14 @@ Net::Net() : eng::Node("Net") {
 
 Net::~Net() = default;
 
-bool Net::is_native_available() const { return StoreBridge::find() != nullptr; }
+StoreBridge* Net::_find() const { return _own_bridge ? _own_bridge : StoreBridge::find(); }
+
+bool Net::is_native_available() const { return _find() != nullptr; }
 
 // --- the plugin ------------------------------------------------------------------------
 
 StoreBridge* Net::_bridge() {
-    StoreBridge* b = StoreBridge::find();
+    StoreBridge* b = _find();
     if (!b || b == _bound) return b;
     _bound = b;
     simulated = false;
@@ -199,21 +201,21 @@ StoreBridge* Net::_bridge() {
         call_deferred([this] { fetch_room_info(); });
     });
     b->battle_player_props.connect(this, [this](const std::string& id, const std::string& json) {
+        // Only members have records: an update about anyone else is dropped.
+        if (!_is_member(id)) return;
         const eng::Dict props = record_of_text(json);
-        eng::Dict rec = players.has(id) ? players.get_dict(id)
-                                        : eng::Dict{{"id", id}, {"status", 1}, {"custom_status", 0}};
+        eng::Dict rec = players.get_dict(id);
         rec.set("props", props);
         players.set(id, rec);
         player_props.emit(id, props);
         _compare_signature();
     });
     b->battle_player_status.connect(this, [this](const std::string& id, int st) {
-        if (players.has(id)) {
-            eng::Dict rec = players.get_dict(id);
-            rec.set("custom_status", st);
-            players.set(id, rec);
-        }
-        player_status.emit(id, st);
+        if (!_is_member(id)) return;
+        eng::Dict rec = players.get_dict(id);
+        rec.set("custom_status", std::clamp(st, 0, 2));
+        players.set(id, rec);
+        player_status.emit(id, rec.get_int("custom_status"));
         _compare_signature();
     });
     b->battle_room_updated.connect(this, [this](bool ok, const std::string& json) {
@@ -291,7 +293,7 @@ void Net::connect_service() {
 }
 
 void Net::reconnect() {
-    if (StoreBridge::find() && !connected) connect_service();
+    if (_find() && !connected) connect_service();
 }
 
 void Net::disconnect_service() {
@@ -367,8 +369,11 @@ void Net::_enter_room(const eng::Dict& record) {
                      {"props", record_of(r.get("props"))},
                      {"max_players", r.get_int("max_players", MAX_PLAYERS)}};
     if (room.get_text("name").empty()) room.set("name", "房间");
+    // Our own id comes from the service, never from the room's owner: a
+    // joiner that took the owner's id would think the room its own.
+    if (my_player_id.empty())
+        if (StoreBridge* b = _bridge(); b && b->offers(StoreOp::BattleMyPlayerId)) my_player_id = b->battle_my_player_id();
     if (room.get_text("owner_id").empty()) room.set("owner_id", my_player_id);
-    if (my_player_id.empty()) my_player_id = room.get_text("owner_id");
     players = eng::Dict();
     for (const eng::Variant& m : r.get_array("players")) {
         eng::Dict rec = record_of(m);
@@ -377,7 +382,7 @@ void Net::_enter_room(const eng::Dict& record) {
         rec.set("props", record_of(rec.get("props")));
         players.set(id, rec);
     }
-    if (!players.has(my_player_id))
+    if (!my_player_id.empty() && !players.has(my_player_id))
         players.set(my_player_id,
                     eng::Dict{{"id", my_player_id}, {"status", 0}, {"custom_status", 0}, {"props", _my_player_props()}});
     _in_room = true;
@@ -429,7 +434,7 @@ void Net::reset_local_room() {
 }
 
 void Net::fetch_room_info() {
-    StoreBridge* b = StoreBridge::find();
+    StoreBridge* b = _find();
     if (!b || !_in_room || !b->offers(StoreOp::BattleFetchRoomInfo)) return;
     b->battle_fetch_room_info();
 }
@@ -493,7 +498,9 @@ eng::Dict Net::_my_player_props() const {
     return p;
 }
 
-bool Net::is_owner() const { return room.get_text("owner_id") == my_player_id; }
+bool Net::is_owner() const {
+    return in_room() && !my_player_id.empty() && room.get_text("owner_id") == my_player_id;
+}
 
 bool Net::is_ready(const std::string& player_id) const {
     return players.get_dict(player_id).get_int("custom_status") == 1;
@@ -532,7 +539,7 @@ void Net::process(double dt) {
     if (!_in_room) return;
     _own_clock -= dt;
     _room_clock -= dt;
-    StoreBridge* b = StoreBridge::find();
+    StoreBridge* b = _find();
     if (_own_dirty && _own_clock <= 0.0) {
         _own_clock = SYNC_INTERVAL;
         _own_dirty = false;
@@ -604,9 +611,10 @@ void Net::_on_custom_message(const std::string& peer_id, const std::string& mess
     eng::Dict msg = v.as_dict();
     // The service names the sender; the envelope's own "from" is whatever the
     // peer wrote, so it never overrides who the service says sent it.
-    if (!peer_id.empty()) msg.set("from", peer_id);
-    else if (msg.get_text("from").empty()) msg.set("from", peer_id);
-    const std::string from = msg.get_text("from");
+    // A message the service names no sender for has none we could trust.
+    if (peer_id.empty()) return;
+    msg.set("from", peer_id);
+    const std::string from = peer_id;
     const std::string kind = msg.get_text("k");
     if (from == my_player_id) {
         const std::string t = txt::strip(msg.get_text("text"));
@@ -621,6 +629,10 @@ void Net::_on_custom_message(const std::string& peer_id, const std::string& mess
         }
         if (peer_id == my_player_id) return;
     }
+    // Strangers say nothing here; a member is named as the room knows it,
+    // not by the name its message claims.
+    if (!_is_member(from)) return;
+    msg.set("name", txt::left(txt::strip(players.get_dict(from).get_dict("props").get_text("name")), MAX_NAME));
     if (kind == "chat") {
         std::string name = txt::strip(msg.get_text("name"));
         if (name.empty()) name = "同伴";

@@ -26,8 +26,14 @@ public:
     ~Net() override;
 
     // --- the online switch -------------------------------------------------------------
+    // Off in this edition: every online entry shows CLOSED_TEXT and nothing
+    // connects. A build constant, never read from a file.
     static constexpr bool OPEN = false;
     static constexpr const char* CLOSED_TEXT = "多人联机暂未开放 · 这一版是单机版";
+    // Whether this run offers online play: OPEN, or a test that opened it
+    // to drive the online screens (nothing in the game sets it).
+    static bool is_open() { return OPEN || open_for_tests; }
+    inline static bool open_for_tests = false;
 
     static constexpr const char* ROOM_TYPE = "qv_coop";
     static constexpr int MAX_PLAYERS = 6;
@@ -73,6 +79,10 @@ public:
     bool is_ready(const std::string& player_id) const;
     bool gameplay_started() const;
     bool is_native_available() const;
+    // The room service this client speaks to instead of the store plugin
+    // (the in-process service of the tests, one end per client); nullptr
+    // goes back to the plugin, if any.
+    void use_bridge(StoreBridge* bridge) { _own_bridge = bridge; }
     bool in_room() const { return !room.get_text("id").empty(); }
     void clear_want_join();
     void mark_in_game();
@@ -125,6 +135,7 @@ public:
 
 private:
     StoreBridge* _bridge();
+    StoreBridge* _find() const;
     void _fail(const std::string& action, const std::string& text);
     std::string _fallback_nickname() const;
     void _enter_room(const eng::Dict& record);
@@ -149,4 +160,6 @@ private:
     std::string _signature;
     std::vector<std::pair<std::string, int64_t>> _recent_chats;  // text, expiry ms
     StoreBridge* _bound = nullptr;
+    StoreBridge* _own_bridge = nullptr;
+    bool _is_member(const std::string& id) const { return players.has(id); }
 };

@@ -70,7 +70,8 @@ public:
     // cleared save is not pulled back at the next login.
     void delete_simulated_cloud();
     // The privacy page in the system's browser (its address a setting).
-    inline static std::string privacy_url = "https://www.shachao-games.cn/game/qv/xy.php";
+    // The release packaging sets the publisher's address; the default names no real site.
+    inline static std::string privacy_url = "https://www.sandtide.example/game/qv/xy.php";
     void open_privacy_page() const;
     // The age-rating caption of the store page.
     static std::string age_rating_text() { return "16+ 适龄提示"; }

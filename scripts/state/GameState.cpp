@@ -649,6 +649,23 @@ int GameState::_hp_from_save(double v, bool points) const {
 }
 
 void GameState::save_game(const std::string& chapter_id) {
+    // An endless run is no story: its chapter, checkpoint, hit points,
+    // colas and weapon never go over the story's save (nor to the cloud).
+    if (free_mode) {
+        eng::log_info("[GameState] endless run: the story save is kept as it was");
+        return;
+    }
+    // In a shared story the room may carry a follower back to an earlier
+    // chapter; its save only ever moves forward, as the owner's commits do.
+    if (net_story_enabled()) {
+        const std::string stored = peek_save_chapter();
+        const std::string key = eng::text::to_lower_ascii(chapter_id.empty() ? _save_chapter() : chapter_id);
+        if (contains(CHAPTER_ORDER, stored) && contains(CHAPTER_ORDER, key) &&
+            chapter_index_of(stored) > chapter_index_of(key)) {
+            eng::log_info("[Save] 联机剧情落在存档之前（%s < %s），存档不回退", key, stored);
+            return;
+        }
+    }
     _write_save(chapter_id);
     game_saved.emit();
 }
@@ -701,6 +718,8 @@ bool GameState::load_game() {
     SaveReader meta(cf, "meta");
 
     reset_new_game();
+    // A loaded save is a story run, whatever ran before it.
+    free_mode = false;
 
     chapter = legacy_map(g.text("chapter", "prologue"));
     if (!_is_real_chapter(chapter)) {

@@ -21,6 +21,7 @@
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
 #include "scripts/online/LevelNet.h"
+#include "scripts/online/NetPeers.h"
 #include "scripts/online/Net.h"
 #include "scripts/online/StoryNet.h"
 #include "scripts/state/GameState.h"
@@ -293,7 +294,7 @@ bool WorldBase::has_player() const { return player != nullptr; }
 glm::vec3 WorldBase::player_position() const { return player ? player->global_position() : glm::vec3(0.0f); }
 double WorldBase::player_yaw() const { return player ? player->yaw : 0.0; }
 
-const HudPlayer* WorldBase::world_player() const { return player; }
+HudPlayer* WorldBase::world_player() const { return player; }
 
 void WorldBase::register_interact(eng::Node3D* node, std::string prompt, std::function<void()> callback,
                                   InteractOptions options) {
@@ -521,7 +522,12 @@ void WorldBase::_net_setup() {
         gs->net_in_game = true;
         net->mark_in_game();
     }
-    // The figures of the other members (NetPeers) join here once they exist.
+    // The other members' bodies and name tags live under a holder of their own.
+    if (!find_child("NetPeers", false)) {
+        auto* holder = make_child<eng::Node3D>("NetPeers");
+        net_peers = holder->make_child<NetPeers>();
+        net_peers->setup(this);
+    }
     if (net_story) net->announce_chapter(net->nickname, gs->chapter);
     net->start_pose_relay();
 }
@@ -538,8 +544,13 @@ void WorldBase::_net_tick(double dt) {
     if (net_story) StoryNet::tick(dt, [this](const std::string& ch, const std::string& path) {
         net_goto_chapter(ch, path);
     });
-    // The pose tick needs the members' figures (NetPeers), which online play
-    // builds; without them nothing is sent.
+    // Our pose goes out about ten times a second while a player with a camera stands here.
+    Net* net = Net::get();
+    if (!net || !net_peers || !player || !player->camera) return;
+    net_peers->sync_camera(player->camera);
+    if (net_story)
+        if (const GameState* gs = GameState::get()) net_peers->publish_story(gs->chapter);
+    net->tick_pose(player->global_position(), player->yaw);
 }
 
 void WorldBase::_on_net_chat_line(const std::string& text, const std::string& kind) {

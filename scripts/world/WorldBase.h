@@ -43,6 +43,7 @@ class WorldEnvironment;
 class ChaseMonster;
 class FPSPlayer;
 class FlatLabels;
+class NetPeers;
 
 class WorldBase : public eng::Node3D, public HudWorld {
 public:
@@ -97,7 +98,7 @@ public:
     bool has_player() const override;
     glm::vec3 player_position() const override;
     double player_yaw() const override;
-    const HudPlayer* world_player() const override;
+    HudPlayer* world_player() const override;
 
     // --- handlers -------------------------------------------------------------------------------
     void _on_interact_pressed();
@@ -128,6 +129,8 @@ public:
     FlatLabels* flat_labels = nullptr;
     std::vector<eng::Weak<eng::Node>> vision_list;
     bool net_story = false;
+    // The other members of the room, while online play runs here.
+    NetPeers* net_peers = nullptr;
     bool started = false;
 
     // --- actors, the walk grid, hiding and drinking (WorldBaseActors.cpp, WorldBaseHide.cpp) ----
@@ -185,6 +188,15 @@ public:
 
     // The night environment every level starts from, and the flat light's placement.
     static std::shared_ptr<eng::Environment> make_environment();
+
+protected:
+    // Connects a handler to a signal of the HUD (or another service) for as
+    // long as this level is in the scene: it comes off when the level leaves.
+    template <class... A, class F>
+    void hook_hud(eng::Signal<A...>& sig, F fn) {
+        const eng::Connection c = sig.connect(this, std::move(fn));
+        _hud_disconnects.push_back([&sig, c] { sig.disconnect(c); });
+    }
 
 private:
     void _start();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the game in a real window under Xvfb with Mesa's software GL,
 # reaches the title screen, captures it and checks its pixels: the
-# blood-moon backdrop, the logo and the start entry, not a blank frame.
+# blood-moon backdrop, the logo and the login button, not a blank frame.
 # Arguments: <sandtide executable> <build dir>.
 set -euo pipefail
 exe="$1"

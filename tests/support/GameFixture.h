@@ -29,6 +29,8 @@ public:
     int unbinds = 0;
     int finishes = 0;
     int gameplay_hidden = 0;
+    // Every toast asked for, with its colour.
+    std::vector<std::pair<std::string, eng::Color>> toasts;
 
     void show_loading(std::string label) override {
         captions.push_back(label);
@@ -46,6 +48,10 @@ public:
     void hurt_flash(glm::vec3 from) override { hurts.push_back(from); }
     void set_gameplay_visible(bool visible) override {
         if (!visible) ++gameplay_hidden;
+    }
+    void notify(std::string text, eng::Color color) override {
+        toasts.emplace_back(text, color);
+        HUD::notify(std::move(text), color);
     }
 };
 

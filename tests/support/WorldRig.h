@@ -24,6 +24,7 @@
 #include "scripts/state/Quality.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/world/ModeFX.h"
+#include "scripts/world/Build.h"
 #include "scripts/world/WorldBase.h"
 #include "tests/support/TreeFixture.h"
 
@@ -157,4 +158,17 @@ protected:
     ModeFX* fx = nullptr;
     std::vector<std::string> requested;
     ScenePayload last_payload;
+};
+
+// The same stage with props, weapons and arms read from the game's own model files.
+class ModelWorldRig : public WorldRig {
+protected:
+    void SetUp() override {
+        WorldRig::SetUp();
+        Build::use_model_files();
+    }
+    void TearDown() override {
+        WorldRig::TearDown();
+        Build::set_model_loader(nullptr);
+    }
 };

@@ -47,6 +47,7 @@ const std::vector<Entry>& catalog() {
         person("props/paper_book/scene.gltf", build_paper_book);
         person("props/butterfly_knife/scene.gltf", build_knife);
         person("props/psx_arms/scene.gltf", build_arms);
+        person("props/m4a1_cs2/scene.gltf", build_rifle);
         return e;
     }();
     return entries;

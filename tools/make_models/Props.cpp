@@ -27,6 +27,7 @@ void clip_of(Model& m, const std::string& name, float length,
              const std::vector<std::pair<std::string, std::vector<std::pair<float, glm::vec3>>>>& keys,
              const std::vector<std::pair<std::string, std::vector<std::pair<float, glm::vec3>>>>& moves = {}) {
     // keys: node -> (time, euler turn); moves: node -> (time, offset from rest).
+    // A node with both keys its turns and moves at the same times.
     Clip c;
     c.name = name;
     c.length = length;
@@ -158,19 +159,39 @@ Model build_paper_book() {
 Model build_knife() {
     // A balisong in a gloved right hand, in metres in the view's own frame
     // (x right, y up, forward -z): the direct placement puts it as it is.
-    // One clip "Scene": a closed flip (1 s) opening by 9 s, held open with a
-    // slow turn, the slash at 24.5..29 s, open again by 30 s.
+    // The fingers wrap the two handles from below and leave their tails, pins
+    // and the latch free to be seen. One clip "Scene": a closed flip (1 s)
+    // opening by 9 s, held open with a slow turn, the slash at 24.5..29 s,
+    // open again by 30 s.
     Model m;
     m.name = "butterfly_knife";
     const int steel = m.material("balisong_steel", {0.75f, 0.76f, 0.78f, 1}, 0.25f, 0.95f);
-    const int handle = m.material("balisong_handle", {0.1f, 0.1f, 0.11f, 1}, 0.4f, 0.6f);
+    const int handle = m.material("balisong_handle", {0.34f, 0.3f, 0.27f, 1}, 0.35f, 0.7f);
+    const int pins = m.material("balisong_pins", {0.78f, 0.62f, 0.3f, 1}, 0.3f, 0.9f);
     const int glove = m.material("glove", {0.2f, 0.18f, 0.16f, 1}, 0.9f);
     const int grip = m.add_node("knife_grip", 0, {0.1f, -0.07f, -0.06f});
-    mesh_on(m, "balisong_hand", glove, grip).box({0.0f, -0.01f, 0.03f}, {0.05f, 0.06f, 0.1f});
-    const int h1 = m.add_node("handle_safe", grip, {0, 0, 0});
-    mesh_on(m, "balisong_handle_safe", handle, h1).box({-0.007f, 0, 0.03f}, {0.012f, 0.018f, 0.12f});
-    const int h2 = m.add_node("handle_latch", grip, {0, 0, -0.03f});
-    mesh_on(m, "balisong_handle_latch", handle, h2).box({0.007f, 0, 0.06f}, {0.012f, 0.018f, 0.12f});
+    // The hand: a palm on the right of the handles, three fingers under them
+    // and a thumb laid along the top, each a slim box.
+    Shapes hand = mesh_on(m, "balisong_hand", glove, grip);
+    hand.box({0.024f, -0.004f, 0.05f}, {0.026f, 0.05f, 0.075f});
+    for (int i = 0; i < 3; ++i) hand.box({0.006f, -0.017f, 0.02f + 0.024f * float(i)}, {0.04f, 0.014f, 0.018f});
+    hand.box({0.012f, 0.014f, 0.035f}, {0.016f, 0.012f, 0.05f});
+    mesh_on(m, "balisong_wrist", glove, grip).box({0.03f, -0.02f, 0.11f}, {0.045f, 0.045f, 0.06f});
+    // Two skeletonised handles: side rails with a pin at each end.
+    auto handle_part = [&](const char* node_name, const char* mesh_name, int node, float x, float z0) {
+        const int h = m.add_node(node_name, node, {0, 0, z0});
+        Shapes s = mesh_on(m, mesh_name, handle, h);
+        s.box({x, 0.006f, 0.05f}, {0.008f, 0.006f, 0.13f});
+        s.box({x, -0.006f, 0.05f}, {0.008f, 0.006f, 0.13f});
+        s.box({x, 0.0f, 0.112f}, {0.008f, 0.018f, 0.008f});
+        Shapes p = mesh_on(m, std::string(mesh_name) + "_pins", pins, h);
+        p.box({x, 0.0f, -0.01f}, {0.011f, 0.008f, 0.008f});
+        p.box({x, 0.0f, 0.105f}, {0.011f, 0.006f, 0.006f});
+        return h;
+    };
+    handle_part("handle_safe", "balisong_handle_safe", grip, -0.007f, 0.0f);
+    const int h2 = handle_part("handle_latch", "balisong_handle_latch", grip, 0.007f, -0.03f);
+    mesh_on(m, "balisong_latch", pins, h2).box({0.0f, 0.0f, 0.118f}, {0.02f, 0.004f, 0.012f});
     const int blade = m.add_node("blade", grip, {0, 0.0f, -0.03f});
     Shapes b = mesh_on(m, "balisong_blade", steel, blade);
     b.tri({0, -0.006f, 0}, {0, 0.01f, 0}, {0, 0.004f, -0.1f});
@@ -190,6 +211,135 @@ Model build_knife() {
     return m;
 }
 
+Model build_rifle() {
+    // A suppressed carbine held in gloved hands, in metres, built in the
+    // view's own frame (x right, y up, forward -z, the eye at the origin) and
+    // stored turned a half turn about up, as the head-bone placement expects:
+    // it turns the model back and puts the "head" bone on the view. The bones
+    // the view code reads: "head" (the eye), "v_weapon_m4a1" (the back of the
+    // receiver), "v_weapon_m4a1_bolt" (on top of it: the gun's up),
+    // "v_weapon_silencer" (the barrel's tip) and "v_weapon_silencer_2" (the
+    // muzzle, ahead of the suppressor). Clips: "Shots" (a kick; its first
+    // frame is the held pose), "Equip" (raised in its first quarter, then a
+    // look at the bolt), "Reload" (magazine out and in, the bolt released)
+    // and "Unequip" (lowered out of view). No markings anywhere.
+    Model m;
+    m.name = "rifle";
+    const int metal = m.material("rifle_metal", {0.3f, 0.31f, 0.33f, 1}, 0.45f, 0.8f);
+    const int light = m.material("rifle_light_metal", {0.46f, 0.47f, 0.49f, 1}, 0.35f, 0.85f);
+    const int polymer = m.material("rifle_polymer", {0.21f, 0.21f, 0.22f, 1}, 0.8f);
+    const int tan = m.material("rifle_tan", {0.46f, 0.4f, 0.3f, 1}, 0.75f);
+    const int glove = m.material("rifle_glove", {0.24f, 0.22f, 0.19f, 1}, 0.9f);
+    const int sleeve = m.material("rifle_sleeve", {0.27f, 0.32f, 0.26f, 1}, 0.9f);
+    const int skin = m.material("rifle_skin", {0.56f, 0.41f, 0.32f, 1}, 0.8f);
+
+    // The view frame to the model's: a half turn about up.
+    const auto V = [](glm::vec3 v) { return glm::vec3(-v.x, v.y, -v.z); };
+    const glm::mat4 to_model = glm::rotate(glm::mat4(1.0f), PI, glm::vec3(0, 1, 0));
+    const float X = 0.105f, Y = -0.125f;  // the gun's axis, right of and below the eye
+
+    const int rig = m.add_node("v_weapon_rig");
+    const int head = m.add_bone("head", rig, {0, 0, 0});
+    const glm::vec3 recv_at{X, Y, -0.19f}, bolt_at{X, Y + 0.045f, -0.28f}, tip_at{X, Y + 0.004f, -0.7f},
+        muzzle_at{X, Y + 0.004f, -0.9f}, clip_at{X, Y - 0.035f, -0.36f}, hand_r_at{X + 0.004f, Y - 0.07f, -0.2f},
+        hand_l_at{X - 0.006f, Y - 0.03f, -0.52f};
+    const int recv = m.add_bone("v_weapon_m4a1", head, V(recv_at));
+    m.add_bone("v_weapon_m4a1_bolt", recv, V(bolt_at - recv_at));
+    const int tip = m.add_bone("v_weapon_silencer", recv, V(tip_at - recv_at));
+    const int muzzle = m.add_bone("v_weapon_silencer_2", tip, V(muzzle_at - tip_at));
+    const int clip = m.add_bone("v_weapon_m4a1_clip", recv, V(clip_at - recv_at));
+    const int hand_r = m.add_bone("v_weapon_hand_R", recv, V(hand_r_at - recv_at));
+    const int hand_l = m.add_bone("v_weapon_hand_L", recv, V(hand_l_at - recv_at));
+    const int bolt = m.find_node("v_weapon_m4a1_bolt");
+
+    auto shapes = [&](const char* name, int mat, int bone) {
+        Shapes s(m.add_mesh(name, mat, 0), bone);
+        s.set_transform(to_model);
+        return s;
+    };
+    // Receiver, rail, stock and grip.
+    Shapes body = shapes("rifle_receiver", metal, recv);
+    body.box({X, Y, -0.3f}, {0.05f, 0.066f, 0.24f});
+    body.box({X, Y + 0.041f, -0.31f}, {0.032f, 0.016f, 0.26f});
+    for (int i = 0; i < 7; ++i) body.box({X, Y + 0.051f, -0.2f - 0.034f * float(i)}, {0.036f, 0.006f, 0.014f});
+    body.box({X + 0.027f, Y + 0.008f, -0.31f}, {0.006f, 0.024f, 0.06f});
+    body.box({X, Y - 0.038f, -0.28f}, {0.036f, 0.012f, 0.07f});  // trigger guard
+    Shapes parts = shapes("rifle_stock", polymer, recv);
+    parts.box({X, Y - 0.008f, -0.12f}, {0.04f, 0.05f, 0.12f});
+    parts.box({X, Y - 0.02f, -0.02f}, {0.044f, 0.076f, 0.1f});
+    parts.box_rot({X, Y - 0.078f, -0.215f}, {0.03f, 0.1f, 0.045f}, euler_deg(-16.0f, 0, 0));
+    Shapes guard = shapes("rifle_handguard", tan, recv);
+    guard.box({X, Y + 0.002f, -0.53f}, {0.054f, 0.058f, 0.22f});
+    for (int i = 0; i < 5; ++i) guard.box({X - 0.028f, Y + 0.004f, -0.45f - 0.04f * float(i)}, {0.004f, 0.03f, 0.016f});
+    Shapes barrel = shapes("rifle_barrel", light, recv);
+    barrel.segment({X, Y + 0.004f, -0.64f}, tip_at, 0.009f, 0.009f, 8);
+    barrel.box({X, Y + 0.044f, -0.6f}, {0.012f, 0.04f, 0.014f});   // front sight
+    barrel.box({X, Y + 0.062f, -0.21f}, {0.024f, 0.022f, 0.03f});  // rear sight
+    Shapes can = shapes("rifle_suppressor", polymer, tip);
+    can.segment(tip_at + glm::vec3(0, 0, 0.01f), muzzle_at, 0.019f, 0.019f, 10);
+    // The end cap rides on the muzzle bone (a bone that carries nothing is dropped from the file).
+    shapes("rifle_muzzle_cap", light, muzzle).segment(muzzle_at - glm::vec3(0, 0, 0.012f), muzzle_at, 0.016f, 0.01f, 10);
+    shapes("rifle_bolt", light, bolt).box({X - 0.012f, Y + 0.045f, -0.21f}, {0.03f, 0.012f, 0.02f});
+    shapes("rifle_magazine", polymer, clip).box_rot({X, Y - 0.1f, -0.365f}, {0.026f, 0.14f, 0.062f},
+                                                    euler_deg(12.0f, 0, 0));
+    // The hands: the right on the grip, the left under the handguard, each
+    // with a gloved fist, a bare wrist and a sleeve running out of view.
+    Shapes gr = shapes("rifle_hand_R", glove, hand_r);
+    gr.box_rot({X + 0.006f, Y - 0.07f, -0.2f}, {0.062f, 0.07f, 0.075f}, euler_deg(-16.0f, 0, 0));
+    gr.box({X - 0.014f, Y - 0.03f, -0.255f}, {0.016f, 0.016f, 0.04f});  // the trigger finger
+    shapes("rifle_wrist_R", skin, hand_r).segment({X + 0.02f, Y - 0.1f, -0.16f}, {X + 0.04f, Y - 0.14f, -0.1f}, 0.026f,
+                                                  0.028f, 7);
+    shapes("rifle_sleeve_R", sleeve, hand_r).segment({X + 0.04f, Y - 0.14f, -0.1f}, {X + 0.12f, Y - 0.3f, 0.12f},
+                                                     0.04f, 0.05f, 7);
+    Shapes gl = shapes("rifle_hand_L", glove, hand_l);
+    gl.box({X - 0.004f, Y - 0.036f, -0.52f}, {0.07f, 0.04f, 0.11f});
+    for (int i = 0; i < 3; ++i) gl.box({X + 0.03f, Y - 0.004f, -0.49f - 0.03f * float(i)}, {0.014f, 0.05f, 0.02f});
+    gl.box({X - 0.032f, Y + 0.012f, -0.54f}, {0.014f, 0.04f, 0.06f});  // the thumb over the left side
+    shapes("rifle_wrist_L", skin, hand_l).segment({X - 0.02f, Y - 0.05f, -0.47f}, {X - 0.06f, Y - 0.09f, -0.42f},
+                                                  0.025f, 0.027f, 7);
+    shapes("rifle_sleeve_L", sleeve, hand_l).segment({X - 0.06f, Y - 0.09f, -0.42f}, {X - 0.24f, Y - 0.3f, -0.12f},
+                                                     0.04f, 0.05f, 7);
+
+    // Clips. Turns are given in the view's frame and turned into the model's
+    // (a half turn about up flips the sense of turns about x and z).
+    using K = std::vector<std::pair<float, glm::vec3>>;
+    const auto R = [](std::initializer_list<std::pair<float, glm::vec3>> keys) {
+        K out;
+        for (const auto& [t, e] : keys) out.push_back({t, glm::vec3(-e.x, e.y, -e.z)});
+        return out;
+    };
+    const auto M = [&](std::initializer_list<std::pair<float, glm::vec3>> keys) {
+        K out;
+        for (const auto& [t, v] : keys) out.push_back({t, V(v)});
+        return out;
+    };
+    const glm::vec3 zero{0.0f};
+    clip_of(m, "Shots", 0.4f,
+            {{"v_weapon_m4a1", R({{0, zero}, {0.05f, {5, 0, 1.5f}}, {0.4f, zero}})}},
+            {{"v_weapon_m4a1", M({{0, zero}, {0.05f, {0, 0.004f, 0.025f}}, {0.4f, zero}})},
+             {"v_weapon_m4a1_bolt", M({{0, zero}, {0.03f, {0, 0, 0.045f}}, {0.1f, zero}, {0.4f, zero}})}});
+    clip_of(m, "Equip", 2.0f,
+            {{"v_weapon_m4a1", R({{0, {-40, 10, -35}}, {0.3f, {-8, 2, -6}}, {0.5f, zero}, {0.9f, zero}, {1.1f, {4, 0, 16}},
+                                  {1.6f, {4, 0, 16}}, {2.0f, zero}})}},
+            {{"v_weapon_m4a1", M({{0, {0.05f, -0.3f, 0.12f}}, {0.3f, {0.0f, -0.04f, 0.02f}}, {0.5f, zero}, {0.9f, zero},
+                                  {1.1f, zero}, {1.6f, zero}, {2.0f, zero}})},
+             {"v_weapon_m4a1_bolt", M({{0, zero}, {1.2f, zero}, {1.3f, {0, 0, 0.06f}}, {1.4f, zero}, {2.0f, zero}})}});
+    clip_of(m, "Reload", 2.5f,
+            {{"v_weapon_m4a1", R({{0, zero}, {0.3f, {8, -6, 24}}, {2.0f, {8, -6, 24}}, {2.3f, {-3, 0, -2}}, {2.5f, zero}})}},
+            {{"v_weapon_m4a1_clip",
+              M({{0, zero}, {0.5f, zero}, {0.7f, {0, -0.3f, 0.05f}}, {1.3f, {0, -0.3f, 0.05f}}, {1.6f, {0, -0.01f, 0}},
+                 {1.7f, zero}, {2.5f, zero}})},
+             {"v_weapon_hand_L",
+              M({{0, zero}, {0.4f, {0.01f, -0.05f, 0.1f}}, {0.7f, {0.0f, -0.28f, 0.15f}}, {1.3f, {0.0f, -0.28f, 0.15f}},
+                 {1.6f, {0.0f, -0.05f, 0.16f}}, {1.75f, {0.0f, 0.03f, 0.3f}}, {2.0f, {0.0f, 0.02f, 0.28f}},
+                 {2.3f, zero}, {2.5f, zero}})},
+             {"v_weapon_m4a1_bolt", M({{0, zero}, {1.9f, zero}, {1.95f, {0, 0, 0.05f}}, {2.05f, zero}, {2.5f, zero}})}});
+    clip_of(m, "Unequip", 0.6f,
+            {{"v_weapon_m4a1", R({{0, zero}, {0.6f, {-40, 10, -35}}})}},
+            {{"v_weapon_m4a1", M({{0, zero}, {0.6f, {0.05f, -0.3f, 0.12f}}})}});
+    return m;
+}
+
 Model build_arms() {
     // Bare forearms and fists in a guard, drawn at 1/0.22 of their size.
     Model m;
@@ -201,7 +351,8 @@ Model build_arms() {
     Mesh& sleeve_mesh = m.add_mesh("arms_sleeve", sleeve, 0);
     for (int side : {-1, 1}) {  // -1: the right arm (model -x)
         const char* S = side < 0 ? "R" : "L";
-        const glm::vec3 sh{0.95f * side, 2.6f, -0.6f}, el{0.85f * side, 2.35f, 0.75f}, wr{0.62f * side, 3.0f, 1.6f};
+        // The fists stand high enough in the view to clear the item bar at the bottom of the screen.
+        const glm::vec3 sh{0.95f * side, 2.6f, -0.6f}, el{0.88f * side, 2.6f, 0.75f}, wr{0.7f * side, 3.5f, 1.6f};
         const int ua = m.add_bone(std::string("upper_arm.") + S + "_03", rig, sh);
         const int fa = m.add_bone(std::string("forearm.") + S + "_04", ua, el - sh);
         const int hd = m.add_bone(std::string("hand.") + S + "_05", fa, wr - el);

@@ -222,10 +222,10 @@ void check_dormnight(const Image& img, Checks& c) {
 // Room 302 from above: the room on paper, the window's cracks and the
 // floor's in front of it, which only this view shows.
 void check_dormnight_2d(const Image& img, Checks& c) {
-    c.at_least(share(img, 360, 280, 360, 350, [](Color k) { return brightness(k) > 0.45f && k.r > k.b; }), 0.5,
+    c.at_least(share(img, 360, 120, 360, 350, [](Color k) { return brightness(k) > 0.45f && k.r > k.b; }), 0.5,
                "the room is drawn on paper");
-    c.at_least(share(img, 395, 290, 200, 90, ink), 0.04, "cracks run over the floor before the window");
-    c.at_least(share(img, 410, 205, 225, 60, [](Color k) { return k.r > 0.5f && k.r > k.g + 0.3f; }), 0.2,
+    c.at_least(share(img, 395, 130, 200, 90, ink), 0.04, "cracks run over the floor before the window");
+    c.at_least(share(img, 410, 45, 225, 60, [](Color k) { return k.r > 0.5f && k.r > k.g + 0.3f; }), 0.2,
                "the window is red and cracked");
 }
 

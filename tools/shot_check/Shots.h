@@ -13,6 +13,20 @@ struct Shot {
 
 // The title and the overlay's game-over panel.
 void check_title(const Image& img, Checks& c);
+// The title's pages and panels.
+void check_title_consent(const Image& img, Checks& c);
+void check_title_agreement(const Image& img, Checks& c);
+void check_title_overlay(const Image& img, Checks& c);
+void check_title_menu(const Image& img, Checks& c);
+void check_title_account(const Image& img, Checks& c);
+void check_title_settings(const Image& img, Checks& c);
+void check_title_confirm(const Image& img, Checks& c);
+void check_title_checkin(const Image& img, Checks& c);
+void check_title_characters(const Image& img, Checks& c);
+void check_title_picker(const Image& img, Checks& c);
+void check_title_picker_endless(const Image& img, Checks& c);
+void check_title_storehouse(const Image& img, Checks& c);
+void check_title_popup(const Image& img, Checks& c);
 // Any stop of the developer tour.
 void check_tour_scene(const Image& img, Checks& c);
 void check_hud(const Image& img, Checks& c);
@@ -77,6 +91,24 @@ void check_ending_hidden(const Image& img, Checks& c);
 void check_ending_bad(const Image& img, Checks& c);
 // The enemies in their fixture levels.
 void check_zombies(const Image& img, Checks& c);
+// The arena: a wave on each of its three maps, the boss fight, the contract.
+void check_arena_parking(const Image& img, Checks& c);
+void check_arena_frenzy(const Image& img, Checks& c);
+void check_arena_yard(const Image& img, Checks& c);
+void check_arena_boss(const Image& img, Checks& c);
+void check_arena_contract(const Image& img, Checks& c);
 void check_monster(const Image& img, Checks& c);
+
+// The weapons and the free hands on the weapon range.
+void check_weapon_rifle(const Image& img, Checks& c);
+void check_weapon_fire(const Image& img, Checks& c);
+void check_weapon_reload(const Image& img, Checks& c);
+void check_weapon_knife(const Image& img, Checks& c);
+void check_weapon_knife_blow(const Image& img, Checks& c);
+void check_weapon_fists(const Image& img, Checks& c);
+void check_weapon_punch(const Image& img, Checks& c);
+void check_weapon_drink(const Image& img, Checks& c);
+void check_weapon_held(const Image& img, Checks& c);
+void check_weapon_pickup(const Image& img, Checks& c);
 
 }  // namespace shots

@@ -7,7 +7,7 @@ bool reddish(Color c) { return c.r > 0.12f && c.r > c.g * 1.6f && c.r > c.b * 1.
 bool bright_red(Color c) { return c.r > 0.5f && reddish(c); }
 }  // namespace
 
-// The backdrop is there, the logo and the start entry are drawn.
+// The backdrop is there, the logo and the login button are drawn.
 void check_title(const Image& img, Checks& c) {
     const int w = img.width(), h = img.height();
     c.at_least(variety(img, 7), 31, "the picture is not blank");
@@ -15,10 +15,10 @@ void check_title(const Image& img, Checks& c) {
     c.at_least(share(img, 0, 0, w, h / 6, reddish), 0.12, "the red backdrop fills the sky");
     // The logo "砂潮边境" in paper across the upper middle.
     c.at_least(share(img, w / 2 - 220, h / 2 - 190, 440, 110, paper), 0.08, "the logo is drawn");
-    // The start entry: a dark box with pale text in the middle.
-    c.at_least(share(img, w / 2 - 60, h / 2 + 60, 120, 40, paper), 0.03, "the start entry's text is drawn");
+    // The login button: a dark box with pale text in the middle.
+    c.at_least(share(img, w / 2 - 60, h / 2 + 60, 120, 40, paper), 0.03, "the login button's text is drawn");
     c.at_least(share(img, w / 2 - 150, h / 2 + 50, 300, 60, [](Color k) { return brightness(k) < 0.12f; }), 0.4,
-               "the start entry's box is drawn");
+               "the login button's box is drawn");
 }
 
 // The stand-in scene under the overlay, the dimmed game-over panel with its

@@ -20,6 +20,7 @@ public:
     struct Step {
         int entries = 0;      // zombies to let in now
         int waves_begun = 0;  // waves begun this frame (the level announces each)
+        int begun_alive[2] = {0, 0};  // the living count each of them met
         bool refresh_label = false;
     };
     // One frame: `alive` is the living count now. A wave beginning reads it
@@ -28,8 +29,8 @@ public:
     Step step(double dt, AliveFn alive_now) {
         Step s;
         if (wave == 0) {
-            begin(alive_now());
-            ++s.waves_begun;
+            s.begun_alive[s.waves_begun++] = alive_now();
+            begin(s.begun_alive[0]);
             s.refresh_label = true;
         }
         if (pending > 0) {
@@ -47,8 +48,9 @@ public:
             s.refresh_label = true;
         }
         if (wave_timer <= 0.0) {
-            begin(alive_now() + s.entries);
-            ++s.waves_begun;
+            const int alive = alive_now() + s.entries;
+            s.begun_alive[s.waves_begun++] = alive;
+            begin(alive);
             s.refresh_label = true;
         }
         return s;

@@ -14,6 +14,7 @@
 #include "tests/support/MainRig.h"
 #include "tests/support/StoryRunner.h"
 #include "tests/support/WorldRig.h"
+#include "scripts/online/TapTap.h"
 
 class RoadTest : public WorldRig {
 protected:
@@ -27,12 +28,23 @@ protected:
 TEST_F(RoadTest, ANewGameFromTheTitleReachesTheLibrarysDoor) {
     SceneRegistry::clear();
     register_game_scenes();
+    if (!TapTap::get()) tree->root()->make_child<TapTap>();
     Main* main = add_loaded_main(tree->root());
     main->go_to("scenes/Title", true);
     frames(3);
     ASSERT_NE(main->current_scene(), nullptr);
     ASSERT_EQ(main->current_scene()->name(), "Title");
-    tree->push_input(eng::InputEvent::key_event(eng::Key::Enter, true));
+    // A fresh player folder: the login button, the consent, the simulated
+    // login's wait, then the play button.
+    auto enter = [this] {
+        tree->push_input(eng::InputEvent::key_event(eng::Key::Enter, true));
+        tree->push_input(eng::InputEvent::key_event(eng::Key::Enter, false));
+    };
+    enter();
+    enter();
+    seconds(4.5);
+    ASSERT_TRUE(requested.empty());
+    enter();
     ASSERT_FALSE(requested.empty());
     EXPECT_EQ(requested[0], "scenes/Prologue");
 

@@ -106,13 +106,13 @@ TEST_F(EndingTest, TheStatisticsLineCountsCardsTrueFragmentsAndMinutesPastTheHou
     };
     for (const Fragments& f : fragments) EXPECT_EQ(Ending::_count_fragments(f.held), f.counted);
 
-    // On the screen: five of the twelve cards, the three true fragments and guilt, a minute and a half.
+    // On the screen: five of the sixteen cards, the three true fragments and guilt, a minute and a half.
     for (const char* id : {"typhoon_notice", "prologue_notice", "shadow_rule", "room_rule", "classroom_rule"})
         gs->add_rule(id);
     for (const char* id : {"courage", "patience", "time", "guilt"}) gs->gain_fragment(id);
     gs->play_seconds = 90.5;
     Ending* e = open({{"ending", "sacrifice"}});
-    EXPECT_EQ(e->stats_label->text(), "规则残片 5 / 12    ·    碎片 3 / 3    ·    用时 01:30");
+    EXPECT_EQ(e->stats_label->text(), "规则残片 5 / 16    ·    碎片 3 / 3    ·    用时 01:30");
 }
 
 TEST_F(EndingTest, TheEndingsLineMarksWhatWasReachedInTheirOrder) {

@@ -40,10 +40,10 @@ public:
 class RifleLevel : public eng::Node, public HudWorld {
 public:
     RifleLevel() : eng::Node("RifleLevel") {}
-    RiflePlayer rifle_player;
+    mutable RiflePlayer rifle_player;
     bool offers_try_toggle_mode() const override { return true; }
     bool has_player() const override { return true; }
-    const HudPlayer* world_player() const override { return &rifle_player; }
+    HudPlayer* world_player() const override { return &rifle_player; }
 };
 
 struct Drawn {

@@ -38,23 +38,29 @@ public:
     void try_toggle_mode() override {}
 };
 
-// A player with the rifle and the fists, standing in a level that hands it to the overlay.
-class GunPlayer : public FPSPlayer {
+// The hands of a player with the rifle and the fists, standing in a level
+// that hands them to the overlay.
+class GunPlayer : public HudPlayer {
 public:
-    bool out = false, fists = false;
-    bool offers_is_gun_out() const override { return true; }
-    bool is_gun_out() const override { return out; }
-    bool offers_is_fist_out() const override { return true; }
-    bool is_fist_out() const override { return fists; }
+    bool out = false, fists = false, gun_enabled = false;
+    int gun_mag = 30;
+    PlayerHands hands() const override {
+        PlayerHands h;
+        h.gun_enabled = gun_enabled;
+        h.gun_out = gun_enabled && out;
+        h.fist_out = fists;
+        h.magazine = gun_mag;
+        return h;
+    }
 };
 
 class GunLevel : public eng::Node, public HudWorld {
 public:
     GunLevel() : eng::Node("GunLevel") {}
-    GunPlayer gun_player;
+    mutable GunPlayer gun_player;
     bool offers_try_toggle_mode() const override { return true; }
     void try_toggle_mode() override {}
-    const HudPlayer* world_player() const override { return &gun_player; }
+    HudPlayer* world_player() const override { return &gun_player; }
 };
 
 std::set<std::string> visible_buttons(const HUD& hud) {

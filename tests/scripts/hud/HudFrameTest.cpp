@@ -460,7 +460,7 @@ TEST(HudFrame, BindWorldShowsLayerAndReadsModeOffer) {
     rig.hud->toggle_pickup_panel();
     rig.hud->bind_world(level);
     EXPECT_TRUE(rig.hud->gameplay_visible());
-    EXPECT_FALSE(rig.hud->pickup_panel_open);
+    EXPECT_FALSE(rig.hud->pickup_panel_open());
     EXPECT_TRUE(rig.hud->mode_available);
     EXPECT_FALSE(rig.hud->hide_exit_visible);
     EXPECT_EQ(rig.hud->take_look(), glm::vec2(0.0f));

@@ -185,9 +185,15 @@ TEST(HudFilm, PicturesPaintedInCode) {
     EXPECT_GE(lo, 0.34f);
     EXPECT_GT(hi, 0.9f);
     EXPECT_LE(amax, 0.81f);
+    // Two grains may agree on a few pixels by chance; fresh noise differs on most of them.
     const eng::Image other = HudFilm::paint_grain();
-    EXPECT_NE(other.get_pixel(5, 5).r + other.get_pixel(6, 6).a, g.get_pixel(5, 5).r + g.get_pixel(6, 6).a)
-        << "fresh grain each time";
+    int differing = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) {
+            const eng::Color a = g.get_pixel(x, y), b = other.get_pixel(x, y);
+            if (a.r != b.r || a.a != b.a) ++differing;
+        }
+    EXPECT_GT(differing, 96 * 96 / 2) << "fresh grain each time";
 }
 
 // --- endless mode ------------------------------------------------------------------------

@@ -99,15 +99,19 @@ TEST_F(NetTest, PluginEchoOfOwnChatAddsNoSecondLine) {
     net->_on_custom_message("me", bridge.sent_messages[0]);
     EXPECT_EQ(lines, std::vector<std::string>{"mine|我：在吗"});
 
-    // Another member's chat shows under its name; a peer writing our id into
-    // the envelope is still the peer the service says it is.
+    // Another member's chat shows under the name the room knows it by; a
+    // peer writing our id into the envelope is still the peer the service
+    // says it is, and someone outside the room says nothing.
+    for (const char* id : {"p2", "p3", "p4"})
+        net->players.set(id, eng::Dict{{"id", id}, {"status", 1}, {"props", eng::Dict()}});
+    net->players.set("p2", eng::Dict{{"id", "p2"}, {"status", 1}, {"props", eng::Dict{{"name", " 刀姐 "}}}});
     int delivered = 0;
     std::string from;
     net->custom_message.connect([&](const std::string&, const eng::Dict& m) {
         ++delivered;
         from = m.get_text("from");
     });
-    net->_on_custom_message("p2", R"({"k":"chat","from":"me","name":" 刀姐 ","text":"在吗"})");
+    net->_on_custom_message("p2", R"({"k":"chat","from":"me","name":"阿青","text":"在吗"})");
     EXPECT_EQ(lines.back(), "other|刀姐：在吗");
     EXPECT_EQ(from, "p2");
     net->_on_custom_message("p3", R"({"k":"chat","text":")" + repeat("长", 90) + "\"}");
@@ -116,8 +120,10 @@ TEST_F(NetTest, PluginEchoOfOwnChatAddsNoSecondLine) {
     // A valid message far larger than any the game sends costs no more than its refusal.
     std::string huge = R"({"k":"chat","text":"x")";
     for (int i = 0; i < 80000; ++i) huge += ",\"k" + std::to_string(i) + "\":0";
-    net->_on_custom_message("p5", huge + "}");
-    EXPECT_EQ(delivered, 2) << "malformed and oversized messages are dropped";
+    net->_on_custom_message("p2", huge + "}");
+    net->_on_custom_message("stranger", R"({"k":"chat","text":"喂"})");
+    net->_on_custom_message("", R"({"k":"chat","from":"p2","text":"喂"})");
+    EXPECT_EQ(delivered, 2) << "malformed and oversized messages, strangers and unnamed senders are dropped";
 }
 
 TEST_F(NetTest, ChatWithoutMessageChannelReportsAndStillPosts) {

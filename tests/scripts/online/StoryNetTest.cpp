@@ -124,3 +124,15 @@ TEST_F(StoryNetTest, PromoteOnlyForOurOwnDeparture) {
     EXPECT_EQ(StoryNet::promote(net->my_player_id), net->my_player_id);
     EXPECT_TRUE(gs->net_story_authority);
 }
+
+// A follower carried back to an earlier chapter keeps its save where it was.
+TEST_F(StoryNetTest, AFollowerCarriedBackKeepsItsSaveAhead) {
+    gs->chapter = "highway";
+    gs->save_game("highway");
+    live_room(false, "library");
+    gs->chapter = "library";
+    gs->save_game("library");
+    EXPECT_EQ(gs->peek_save_chapter(), "highway");
+    gs->save_game("werewolf");
+    EXPECT_EQ(gs->peek_save_chapter(), "werewolf") << "forward still saves";
+}

@@ -169,8 +169,8 @@ TEST_F(GameStateTest, RuleCardsAreCollectedOnceAndUnknownIdsRefused) {
     EXPECT_EQ(gs->rules.size(), 1u);
 
     eng::LogCapture log;
-    EXPECT_TRUE(gs->add_rule("contract").empty());
-    EXPECT_TRUE(log.contains("Unknown rule: contract"));
+    EXPECT_TRUE(gs->add_rule("no_such_card").empty());
+    EXPECT_TRUE(log.contains("Unknown rule: no_such_card"));
     EXPECT_TRUE(gs->get_rule("typhoon_notice").empty());  // a row, but not collected
     EXPECT_TRUE(gs->has_rule("prologue_notice"));
     EXPECT_TRUE(gs->add_rule("rodezaza_note").secret);

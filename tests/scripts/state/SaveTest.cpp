@@ -163,7 +163,7 @@ scene="scenes/Penalty")", "library", "scenes/Library"},
 
 TEST_F(SaveTest, ReadRulesForValuesAndIds) {
     gs->endings.set("dark", true);
-    write_save(R"(rules=["typhoon_notice","contract","typhoon_notice",7]
+    write_save(R"(rules=["typhoon_notice","no_such_card","typhoon_notice",7]
 fragments={"time":true,"love":true,"guilt":"yes"}
 trust={"panzi":250,"zihan":-4,"xiaolong":90}
 endings={"bad":true}
@@ -427,7 +427,7 @@ TEST_F(SaveTest, CloudTextValuesAreRangeChecked) {
 
     ASSERT_TRUE(gs->apply_save_json(
         R"({"v":1.0,"chapter":"corridor","hp":1e300,"colas":-3,"play_seconds":-5,
-            "rules":["contract","gate_rule"],"fragments":{"love":true,"guilt":true},
+            "rules":["no_such_card","gate_rule"],"fragments":{"love":true,"guilt":true},
             "trust":{"panzi":500,"zihan":-9,"xiaolong":10},"endings":{"dark":true}})"));
     EXPECT_EQ(gs->chapter, "corridor");  // unmapped, as the cloud carries it
     EXPECT_EQ(gs->hp, 100);

@@ -184,13 +184,17 @@ TEST(RuleCatalog, RowsKeepTheirOrderTitlesTagsChaptersAndSteps) {
         {"shadow_rule", "虚影 · 观察记录", "记录", "dormhall", 4},
         {"room_rule", "门上的刻字", "刻字", "dormhall", 5},
         {"classroom_rule", "黑板上没擦干净的考核须知", "考核", "classroom", 2},
+        {"corridor_map", "被折过的地图", "地图", "corridor", 2},
+        {"doorplate_main", "606 的房卡", "房卡", "corridor", 3},
         {"library_rule", "往届考生的笔记（第一页）", "笔记", "library", 2},
         {"rodezaza_note", "潘博文的便条", "便条", "library", 3},
+        {"doorplate_real", "真房卡", "房卡", "library", 4},
         {"highway_rule", "试炼须知 · 漫长公路", "须知", "highway", 3},
         {"werewolf_rule", "生命盒 · 使用说明", "说明", "werewolf", 2},
         {"decision_rule", "抉择之房 · 门牌", "门牌", "decision", 1},
         {"bloodmoon_notice", "血月通告", "通告", "playground", 3},
         {"gate_rule", "出口 · 底层规则", "规则", "gate", 2},
+        {"contract", "纪元契约", "契约", "finale", 1},
     };
     const std::vector<RuleRow>& rows = RuleCatalog::rows();
     ASSERT_EQ(rows.size(), std::size(table));
@@ -250,10 +254,16 @@ TEST(RuleCatalog, CardsAgreeWithWhatTheLevelsShow) {
     EXPECT_TRUE(quoted) << first;
 }
 
-TEST(RuleCatalog, IdsWithoutACardFindNothing) {
-    for (const char* id : {"contract", "doorplate_real", "doorplate_main", "corridor_map", ""}) {
-        EXPECT_EQ(RuleCatalog::find(id), nullptr) << id;
+TEST(RuleCatalog, TheItemBarsAndChaptersCardsExistAndUnknownIdsFindNothing) {
+    // The room-card slots open these; the corridor and the finale add them.
+    for (const char* id : {"doorplate_main", "doorplate_real", "corridor_map", "contract"}) {
+        const RuleRow* r = RuleCatalog::find(id);
+        ASSERT_NE(r, nullptr) << id;
+        EXPECT_FALSE(r->title.empty() || r->front.empty() || r->back.empty() || r->hint.empty()) << id;
     }
+    // The corridor's card is the rubbing; the library's is the real one.
+    EXPECT_TRUE(txt::contains(RuleCatalog::find("doorplate_main")->back, "图书馆"));
+    for (const char* id : {"no_such_card", ""}) EXPECT_EQ(RuleCatalog::find(id), nullptr) << id;
 }
 
 // ---------------------------------------------------------------- cutscenes

@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "scripts/actors/ChaseMonster.h"
+#include "scripts/hud/HudItems.h"
 #include "scripts/hud/HudPalette.h"
 #include "scripts/world/Build.h"
 #include "tests/support/WorldRig.h"
@@ -118,7 +119,7 @@ TEST_F(WorldHideDrinkTest, InTheFlatViewTheCanRisesOnItsCurveAndOneGulpPlays) {
     eng::Node3D* can = level->held_can.get();
     ASSERT_NE(can, nullptr);
     EXPECT_EQ(can->parent(), p->camera);
-    EXPECT_TRUE(hud->drink_bar_visible);
+    EXPECT_TRUE(hud->items.drink_visible());
     struct Case {
         double k;
         glm::vec3 pos;  // without the sip
@@ -133,7 +134,7 @@ TEST_F(WorldHideDrinkTest, InTheFlatViewTheCanRisesOnItsCurveAndOneGulpPlays) {
         EXPECT_NEAR(can->position().x, c.pos.x, 1e-4f) << c.k;
         EXPECT_NEAR(can->position().y, c.pos.y + sip, 1e-4f) << c.k;
         EXPECT_NEAR(glm::degrees(can->rotation().x), c.pitch_deg, 0.05f) << c.k;
-        EXPECT_NEAR(hud->drink_progress, c.k, 1e-9);
+        EXPECT_NEAR(hud->items.drink_fill(), c.k, 1e-9);
     }
     EXPECT_EQ(level->gulp_count, 1) << "the gulp passed at 0.4";
     level->_drink_cancel();
@@ -143,7 +144,7 @@ TEST_F(WorldHideDrinkTest, InTheFlatViewTheCanRisesOnItsCurveAndOneGulpPlays) {
     EXPECT_FALSE(level->drinking);
     EXPECT_EQ(gs->colas, 1);
     EXPECT_FALSE(level->held_can);
-    EXPECT_FALSE(hud->drink_bar_visible);
+    EXPECT_FALSE(hud->items.drink_visible());
 }
 
 TEST_F(WorldHideDrinkTest, ADrinkEndsWithItsNoticeOrIsSpilledByRunning) {
@@ -193,7 +194,7 @@ TEST_F(WorldHideDrinkTest, ADrinkEndsWithItsNoticeOrIsSpilledByRunning) {
     EXPECT_FALSE(level->drinking);
     EXPECT_EQ(gs->colas, 1);
     EXPECT_EQ(hud->count("一跑起来，这口就咽不下去了。可乐还揣在兜里。"), 1);
-    EXPECT_FALSE(hud->drink_bar_visible);
+    EXPECT_FALSE(hud->items.drink_visible());
     release();
     seconds(3.0);
     EXPECT_EQ(gs->colas, 1) << "the cancelled drink never finishes";

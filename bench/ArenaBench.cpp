@@ -1,0 +1,83 @@
+// The arena's CPU work: a whole headless frame of the endless mode with 30
+// zombies and the storm (rain, lightning, gusts, colas, the wave clock, the
+// minimap's marks), the heaviest level of the game; and the import and
+// fitting of each endless map (load, scale, ground, hiding, solids, ladders),
+// which runs inside the loading screen.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <unistd.h>
+
+#include "engine/core/SceneTree.h"
+#include "scenes/chapters/Finale/Finale.h"
+#include "scripts/actors/FPSPlayer.h"
+#include "scripts/actors/Zombie.h"
+#include "scripts/audio/AudioDirector.h"
+#include "scripts/hud/HUD.h"
+#include "scripts/state/GameState.h"
+#include "scripts/state/Quality.h"
+#include "scripts/story/StoryDirector.h"
+#include "scripts/world/ModeFX.h"
+
+namespace {
+
+struct Services {
+    eng::SceneTree tree;
+    Services() {
+        const std::string dir = std::filesystem::temp_directory_path().string() + "/sandtide-bench-arena-" +
+                                std::to_string(::getpid());
+        std::filesystem::create_directories(dir);
+        ::setenv("SANDTIDE_USER_DIR", dir.c_str(), 1);
+        tree.root()->make_child<GameState>();
+        tree.root()->make_child<StoryDirector>();
+        tree.root()->make_child<AudioDirector>();
+        tree.root()->make_child<Quality>();
+        tree.root()->make_child<HUD>();
+        tree.root()->make_child<ModeFX>();
+    }
+};
+
+}  // namespace
+
+// One whole frame (physics step and process pass) of an endless run held at
+// 30 zombies, the player walking a circle in the middle of the field.
+void BM_EndlessFrameThirtyZombies(benchmark::State& state) {
+    Services s;
+    GameState* gs = GameState::get();
+    gs->free_mode = true;
+    gs->selected_map = state.range(0) == 0 ? "school" : "industrial_yard";
+    Finale* f = s.tree.root()->add_child(std::make_unique<Finale>());
+    s.tree.step_frames(3);
+    HUD::get()->dev_auto_dialogue = true;
+    while (f->_free_alive_count() < 30) f->_spawn_zombie(true);
+    gs->max_hp = 1 << 30;
+    gs->hp = gs->max_hp;
+    double a = 0.0;
+    for (auto _ : state) {
+        a += 0.01;
+        f->player->set_position({6.0f * float(std::cos(a)), f->_floor_y(), 16.0f + 6.0f * float(std::sin(a))});
+        s.tree.step(1.0 / 60.0);
+    }
+    state.counters["zombies"] = f->_free_alive_count();
+}
+BENCHMARK(BM_EndlessFrameThirtyZombies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Building the arena on an imported map up to its ladders (they come five
+// physics steps after the build).
+void BM_ImportAndFitMap(benchmark::State& state) {
+    Services s;
+    GameState* gs = GameState::get();
+    gs->free_mode = true;
+    gs->selected_map = state.range(0) == 0 ? "hl_frenzy" : "industrial_yard";
+    for (auto _ : state) {
+        Finale* f = s.tree.root()->add_child(std::make_unique<Finale>());
+        s.tree.step_frames(7);
+        benchmark::DoNotOptimize(f->ladders_placed);
+        f->queue_free();
+        s.tree.step_frames(1);
+    }
+}
+BENCHMARK(BM_ImportAndFitMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

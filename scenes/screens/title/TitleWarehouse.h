@@ -1,0 +1,65 @@
+#pragma once
+// The weapon storehouse over the title's menu page: one row per weapon the
+// catalogue marks for it (the rifle alone in this edition), the shown
+// weapon's name, kind, magazine and reserve, description and stat bars, its
+// model live in an off-screen 3D view (frozen in its clip's first pose,
+// swaying gently about the eye), and the equip button. The choice is held in
+// memory and reaches the save with the game's next save.
+#include <map>
+#include <string>
+
+#include "engine/render/Aabb.h"
+#include "engine/ui/Control.h"
+
+namespace eng {
+class AnimationPlayer;
+class Button;
+class Camera3D;
+class Label;
+class Node3D;
+class SubViewport3D;
+class TextureRect;
+class VBoxContainer;
+}  // namespace eng
+
+class Title;
+
+class TitleWarehouse : public eng::Control {
+public:
+    static constexpr double WP_SWAY = 0.075;
+    static constexpr const char* PREVIEW_LINE = "第一人称预览 · 模型自带动作";
+
+    explicit TitleWarehouse(Title& title);
+
+    void _on_warehouse_pressed();
+    void _warehouse_select(const std::string& id);
+    void _warehouse_equip_selected();
+    static std::string wdef_name(const std::string& id);
+    // The bar fill colour for a stat value (0..1).
+    static eng::Color stat_color(double v);
+    // The merged bounds of the visible meshes under `body`, in the frame of `space`.
+    static eng::Aabb _mesh_box_in(eng::Node* body, eng::Node3D* space);
+    // The frame step: the pivot's sway while the storehouse shows.
+    void sway(double dt);
+
+    std::map<std::string, eng::Button*> _warehouse_rows;
+    std::string _warehouse_pending = "m4a1";
+    eng::Label* _warehouse_title = nullptr;
+    eng::Label* _warehouse_big = nullptr;
+    eng::Label* _warehouse_kind = nullptr;
+    eng::Label* _warehouse_desc = nullptr;
+    eng::VBoxContainer* _warehouse_stats = nullptr;
+    eng::Button* _warehouse_equip = nullptr;
+    eng::SubViewport3D* _warehouse_preview_vp = nullptr;
+    eng::TextureRect* _preview_picture = nullptr;
+    eng::Camera3D* _wp_cam = nullptr;
+    eng::Node3D* _wp_pivot = nullptr;
+    eng::Node* _wp_model = nullptr;
+    eng::AnimationPlayer* _wp_anim = nullptr;
+    double _wp_t = 0.0;
+
+private:
+    void _build_warehouse_preview_stage();
+    void _warehouse_preview_show(const std::string& weapon_id);
+    Title& _title;
+};

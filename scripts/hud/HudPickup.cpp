@@ -1,0 +1,181 @@
+#include "scripts/hud/HudPickup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Format.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Font.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "scripts/hud/HUD.h"
+#include "scripts/hud/HudDrawn.h"
+#include "scripts/hud/HudPalette.h"
+#include "scripts/hud/HudWorld.h"
+#include "scripts/hud/widgets/ActionButton.h"
+#include "scripts/state/GameState.h"
+#include "scripts/ui/UIStyle.h"
+
+using namespace hud_palette;
+
+namespace {
+constexpr float PAD = 10.0f, ROW_H = 34.0f, HEAD_H = 30.0f, MIN_W = 200.0f, ABOVE = 10.0f, EDGE = 8.0f;
+}  // namespace
+
+std::string HudPickup::signature_of(const std::vector<PickupOption>& options) {
+    std::string out;
+    for (const PickupOption& o : options) {
+        if (!out.empty()) out += ",";
+        out += eng::format("%d:%.1f", o.i, o.d);
+    }
+    return out;
+}
+
+void HudPickup::build(eng::Control* slot) {
+    if (!slot || _panel) return;
+    _panel = slot->make_child<HudDrawn>("PickupPanel");
+    _panel->mouse_filter = eng::MouseFilter::Stop;
+    _panel->on_input = [](const eng::InputEvent&) { return true; };
+    _panel->paint = [](eng::Canvas& c, glm::vec2 s) {
+        c.draw_rect({0, 0, s.x, s.y}, UIStyle::PANEL);
+        c.draw_rect({1, 1, s.x - 2, s.y - 2}, GOLD, false, 2.0f);
+    };
+    _panel->hide();
+    _title = _panel->add_child(UIStyle::label("附近：", FONT, GOLD));
+    _title->set_position({PAD, PAD});
+    std::unique_ptr<eng::Button> x = UIStyle::button("×", FONT);
+    x->focus_mode = eng::FocusMode::None;
+    _close = _panel->add_child(std::move(x));
+    _close->pressed.connect(&_hud, [this] { close(); });
+}
+
+eng::Control* HudPickup::panel() const { return _panel; }
+
+bool HudPickup::shown() const { return _panel && _panel->is_visible(); }
+
+std::vector<PickupOption> HudPickup::ask() const {
+    HudWorld* hooks = _hud.world_hooks();
+    if (!hooks || !hooks->offers_pickup_options()) return {};
+    return hooks->pickup_options();
+}
+
+void HudPickup::rebuild(const std::vector<PickupOption>& options) {
+    if (!_panel) return;
+    for (eng::Button* b : _rows) {
+        b->hide();
+        b->queue_free();
+    }
+    _rows.clear();
+    _row_index.clear();
+    if (options.empty()) {
+        _panel->hide();
+        return;
+    }
+    const std::shared_ptr<eng::Font> font = UIStyle::font();
+    float w = MIN_W;
+    std::vector<std::string> texts;
+    for (const PickupOption& o : options) {
+        texts.push_back(eng::format("%s（%.1f 米）", o.prompt.c_str(), o.d));
+        if (font) w = std::max(w, font->measure(texts.back(), FONT) + 2 * PAD + 24.0f);
+    }
+    for (size_t k = 0; k < options.size(); ++k) {
+        std::unique_ptr<eng::Button> b = UIStyle::button(texts[k], FONT);
+        b->focus_mode = eng::FocusMode::None;
+        b->alignment = eng::HAlign::Left;
+        b->set_position({PAD, PAD + HEAD_H + float(k) * ROW_H});
+        b->set_size({w - 2 * PAD, ROW_H - 4.0f});
+        eng::Button* made = _panel->add_child(std::move(b));
+        const int row = int(k);
+        made->pressed.connect(&_hud, [this, row] { choose(row); });
+        _rows.push_back(made);
+        _row_index.push_back(options[k].i);
+    }
+    _panel->set_size({w, PAD * 2 + HEAD_H + ROW_H * float(options.size())});
+    _close->set_position({w - PAD - 30.0f, PAD - 4.0f});
+    _close->set_size({30.0f, 28.0f});
+    _panel->show();
+    place();
+}
+
+// Centred above the pickup button, kept inside the screen.
+void HudPickup::place() {
+    if (!_panel) return;
+    const glm::vec2 screen = _hud.screen_size();
+    const glm::vec2 s = _panel->size();
+    glm::vec2 at((screen.x - s.x) * 0.5f, screen.y * 0.5f - s.y);
+    auto it = _hud.action_buttons.find("pickup");
+    if (it != _hud.action_buttons.end() && it->second) {
+        const eng::Rect2 r = it->second->global_rect();
+        at = glm::vec2(r.center().x - s.x * 0.5f, r.y - ABOVE - s.y);
+    }
+    at.x = std::clamp(at.x, EDGE, std::max(EDGE, screen.x - s.x - EDGE));
+    at.y = std::clamp(at.y, EDGE, std::max(EDGE, screen.y - s.y - EDGE));
+    _panel->set_position({std::round(at.x), std::round(at.y)});
+}
+
+void HudPickup::choose(int row) {
+    if (row < 0 || row >= int(_row_index.size())) return;
+    _hud.pickup_chosen.emit(_row_index[size_t(row)]);
+    const std::vector<PickupOption> now = ask();
+    _signature = signature_of(now);
+    rebuild(now);
+}
+
+void HudPickup::toggle() {
+    if (shown()) {
+        hide();
+        _hud.pickup_auto_ok = false;
+        return;
+    }
+    HudWorld* hooks = _hud.world_hooks();
+    if (!hooks || !hooks->offers_pickup_options()) return;
+    const std::vector<PickupOption> options = hooks->pickup_options();
+    if (options.empty()) {
+        _hud.notify("附近没有能拿的东西。", PAPER_DIM);
+        return;
+    }
+    _signature = signature_of(options);
+    rebuild(options);
+}
+
+void HudPickup::hide() {
+    if (_panel) _panel->hide();
+}
+
+void HudPickup::close() {
+    hide();
+    _hud.pickup_auto_ok = false;
+}
+
+void HudPickup::level_bound() {
+    _hud.pickup_auto_ok = true;
+    _signature.clear();
+    hide();
+}
+
+void HudPickup::tick(double dt) {
+    _poll += dt;
+    if (_poll < POLL_EVERY - 1e-9) return;
+    _poll = 0.0;
+    HudWorld* hooks = _hud.world_hooks();
+    const GameState* gs = GameState::get();
+    if (!hooks || !hooks->offers_pickup_options() || !_hud.gameplay_visible() || _hud.is_busy() || _hud.is_paused() ||
+        (gs && gs->ui_blocking))
+        return;
+    const std::vector<PickupOption> options = hooks->pickup_options();
+    const std::string sig = signature_of(options);
+    if (shown()) {
+        if (options.empty()) {
+            _signature.clear();
+            rebuild({});
+        } else if (sig != _signature) {
+            _signature = sig;
+            rebuild(options);
+        } else {
+            place();
+        }
+        return;
+    }
+    _signature = sig;
+    if (_hud.pickup_auto_ok && !options.empty()) rebuild(options);
+}

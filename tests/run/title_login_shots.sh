@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Starts the game in a real window under Xvfb with Mesa's software GL once
+# per title shot (the consent gate, the agreement panel and the login overlay during a simulated login),
+# captures each and checks its pixels.
+# Arguments: <sandtide executable> <build dir>.
+set -euo pipefail
+exe="$1"
+build="$2"
+out="$build/screenshots"
+mkdir -p "$out"
+. "$(dirname "$0")/lib/take_shot.sh"
+for shot in title_consent title_agreement title_overlay; do
+    take_shot "$exe" "$shot" "$out/$shot.png"
+    "$build/shot_check" "$shot" "$out/$shot.png"
+    echo "$shot shot: $out/$shot.png"
+done
