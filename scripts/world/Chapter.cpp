@@ -217,3 +217,7 @@ void Chapter::_go_penalty(const std::string& reason) {
     if (player) player->freeze(true);
     if (GameState* gs = GameState::get()) gs->go_penalty(reason);
 }
+
+void Chapter::screen_flash(eng::Color color, double peak, double time) {
+    if (HUD* hud = HUD::get()) hud->flash(color, peak, time);
+}

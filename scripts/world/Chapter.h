@@ -43,6 +43,9 @@ public:
     const ChapterValues& values() const { return _values; }
     const std::string chapter_id;
 
+    // A flash of colour over the whole screen (the HUD's), when there is a HUD.
+    static void screen_flash(eng::Color color, double peak, double time);
+
     // --- build (called from build_scene, in this order) -------------------------------
     // The chapter id, the penalty switch, the doorplate and the checkpoint.
     void _begin_build();

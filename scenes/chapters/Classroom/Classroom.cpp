@@ -36,10 +36,6 @@ const Color DESK_TOP(0.62f, 0.48f, 0.32f, 1.0f);
 const Color STEEL(0.32f, 0.34f, 0.37f, 1.0f);
 const Color PALE_GREEN(0.62f, 0.95f, 0.72f, 1.0f);
 
-void flash(Color c, double peak, double time) {
-    if (HUD* hud = HUD::get()) hud->flash(c, peak, time);
-}
-
 eng::Array options(std::initializer_list<const char*> texts) {
     eng::Array out;
     for (const char* t : texts) out.push_back(eng::Variant(t));
@@ -299,7 +295,7 @@ eng::Task<> Classroom::_on_clock() {
     if (pick == 1) {
         _solved.set("clock", true);
         AudioDirector::sfx("click");
-        flash(Color(0.6f, 0.95f, 0.7f, 1.0f), 0.2, 0.5);
+        screen_flash(Color(0.6f, 0.95f, 0.7f, 1.0f), 0.2, 0.5);
         co_await _say(text::CLOCK_RIGHT);
         AudioDirector::sfx("fragment", -6.0);
     } else if (pick >= 0) {
@@ -399,7 +395,7 @@ eng::Task<> Classroom::_on_figure() {
 
 eng::Task<> Classroom::_class_dismissed() {
     if (!_begin_exit()) co_return;  // the cue ("stinger") opens it
-    flash(Color(0.92f, 0.92f, 0.88f, 1.0f), 0.35, 0.9);
+    screen_flash(Color(0.92f, 0.92f, 0.88f, 1.0f), 0.35, 0.9);
     _advance_story(3);
     co_await _play(EXAM, 12, 15);
     co_await _say(text::DISMISSED);

@@ -29,10 +29,6 @@ void toast(const std::string& s, Color c) {
     if (HUD* hud = HUD::get()) hud->notify(s, c);
 }
 
-void flash(Color c, double peak, double time) {
-    if (HUD* hud = HUD::get()) hud->flash(c, peak, time);
-}
-
 void set_mood(double tension, double bpm) {
     if (AudioDirector* a = AudioDirector::get()) {
         a->set_tension(tension);
@@ -239,7 +235,7 @@ eng::Task<> Corridor::_take_map() {
         _monster_started = true;
         if (ChaseMonster* m = monster(); m && player) m->investigate(player->global_position());
         AudioDirector::sfx("growl", -6.0);
-        flash(Color(0.45f, 0.04f, 0.04f, 1.0f), 0.25, 0.8);
+        screen_flash(Color(0.45f, 0.04f, 0.04f, 1.0f), 0.25, 0.8);
         toast("你翻动地图的声音，把灯笼引过来了。", UIStyle::BLOOD);
         _hint_for("跑动声音更大。躲进亮绿灯的柜子，等它走远。", 7.0);
     }
@@ -445,7 +441,7 @@ eng::Task<> Corridor::_scare_sequence() {
     m->lunge(1.6);
     player->shake(0.055f, 1.5f);
     player->aim_at(m->global_position() + vec3(0.0f, 1.68f, 0.0f), 0.6f);
-    flash(Color(0.7f, 0.02f, 0.02f, 1.0f), 0.62, 0.3);
+    screen_flash(Color(0.7f, 0.02f, 0.02f, 1.0f), 0.62, 0.3);
     if (ModeFX* fx = ModeFX::get()) fx->glitch();
 
     co_await eng::wait(0.18);
@@ -458,7 +454,7 @@ eng::Task<> Corridor::_scare_sequence() {
     place_ahead(0.0f);
     if (ChaseMonster* mm = mon.get(); mm && player)
         player->aim_at(mm->global_position() + vec3(0.0f, 1.75f, 0.0f), 0.8f);
-    flash(Color(0.7f, 0.02f, 0.02f, 1.0f), 0.5, 0.45);
+    screen_flash(Color(0.7f, 0.02f, 0.02f, 1.0f), 0.5, 0.45);
     if (ModeFX* fx = ModeFX::get()) fx->pulse_tear(1.0);
 
     co_await eng::wait(1.4);

@@ -40,10 +40,6 @@ const Color LAMP(0.62f, 1.0f, 0.72f, 1.0f);
 const Color VINE(0.16f, 0.36f, 0.18f, 1.0f);
 const Color HALL_GREEN(0.62f, 0.95f, 0.72f, 1.0f);
 
-void flash(Color c, double peak, double time) {
-    if (HUD* hud = HUD::get()) hud->flash(c, peak, time);
-}
-
 void toast(const std::string& s, Color c) {
     if (HUD* hud = HUD::get()) hud->notify(s, c);
 }
@@ -338,7 +334,7 @@ eng::Task<> DormHall::_rule_beat() {
     AudioDirector::sfx("whisper", -8.0);
     co_await _play(SCRIPT, 12, 19);
     if (GameState* gs = GameState::get()) gs->set_flag("hall_rule", true);
-    flash(Color(0.6f, 0.95f, 0.7f, 1.0f), 0.25, 0.6);
+    screen_flash(Color(0.6f, 0.95f, 0.7f, 1.0f), 0.25, 0.6);
     co_await _collect_rule("prologue_notice");
     co_await _play(SCRIPT, 20, 25);
     if (GameState* gs = GameState::get()) gs->set_flag("hall_rule_back", true);
@@ -398,7 +394,7 @@ eng::Task<> DormHall::_on_caught() {
     player->freeze(true);
     if (AudioDirector* a = AudioDirector::get()) a->set_tension(1.0);
     AudioDirector::sfx("stinger");
-    flash(Color(0.05f, 0.3f, 0.12f, 1.0f), 0.6, 0.35);
+    screen_flash(Color(0.05f, 0.3f, 0.12f, 1.0f), 0.6, 0.35);
     if (ModeFX* fx = ModeFX::get()) fx->glitch();
     if (ChaseMonster* s = phantom()) {
         s->active = false;

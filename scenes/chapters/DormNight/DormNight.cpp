@@ -48,10 +48,6 @@ void toast(const std::string& s, Color c) {
     if (HUD* hud = HUD::get()) hud->notify(s, c);
 }
 
-void flash(Color c, double peak, double time) {
-    if (HUD* hud = HUD::get()) hud->flash(c, peak, time);
-}
-
 double rand_range(double a, double b) { return eng::randf_range(a, b); }
 
 eng::Array options(const char* a, const char* b, const char* c) {
@@ -444,7 +440,7 @@ eng::Task<> DormNight::_on_window() {
         for (eng::Node3D* c : _cracks) c->show();
         gs->set_flag("saw_cracks", true);
         AudioDirector::sfx("stinger", -8.0);
-        flash(CRACK, 0.3, 0.8);
+        screen_flash(CRACK, 0.3, 0.8);
         co_await _say(text::CRACKS[0]);
         if (GameState* g = GameState::get()) g->adjust_trust("rodezaza", -4);
         co_await say_actor(_rodezaza, "rodezaza", text::CRACKS[1].text, "fear");
@@ -492,7 +488,7 @@ eng::Task<> DormNight::_fallout(bool trusted) {
     if (trusted) {
         if (gs) gs->adjust_trust("rodezaza", -18);
         AudioDirector::sfx("stinger");
-        flash(CRACK, 0.6, 1.2);
+        screen_flash(CRACK, 0.6, 1.2);
         co_await _say(text::FALLOUT_TRUSTED_SCREAM);
         _mutate_t = 0.0;
         if (GameState* g = GameState::get()) {

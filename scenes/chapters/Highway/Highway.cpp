@@ -36,10 +36,6 @@ const Color WARM(1.0f, 0.78f, 0.48f, 1.0f);
 const Color WALL(0.36f, 0.33f, 0.3f, 1.0f);
 const Color ROOF(0.2f, 0.12f, 0.1f, 1.0f);
 
-void flash(Color c, double peak, double time) {
-    if (HUD* hud = HUD::get()) hud->flash(c, peak, time);
-}
-
 }  // namespace
 
 Highway::Highway() : Chapter("Highway", PATH) {}
@@ -247,7 +243,7 @@ eng::Task<> Highway::_on_chase() {
     ++_chases;
     _move_house(_house_z + PUSH_STEP * float(_chases), 0.9);
     AudioDirector::sfx("stinger", -4.0);
-    flash(Color(1.0f, 0.92f, 0.75f, 1.0f), 0.25, 0.5);
+    screen_flash(Color(1.0f, 0.92f, 0.75f, 1.0f), 0.25, 0.5);
     if (_chases == 1) co_await _play(SCRIPT, 13, 16);
     else co_await _say(text::SECOND_CHASE);
     _update_hint();
@@ -278,7 +274,7 @@ eng::Task<> Highway::_solve() {
     if (_solved || !_begin_exit()) co_return;
     _solved = true;
     if (AudioDirector* a = AudioDirector::get()) a->set_tension(0.2);
-    flash(Color(0.7f, 1.0f, 0.8f, 1.0f), 0.35, 0.9);
+    screen_flash(Color(0.7f, 1.0f, 0.8f, 1.0f), 0.35, 0.9);
     co_await _say(text::WAY_BACK);
     _move_house(_house_z + 200.0f, 2.0);
     co_await _say(text::STOPPED);

@@ -37,10 +37,6 @@ void toast(const std::string& s, Color c) {
     if (HUD* hud = HUD::get()) hud->notify(s, c);
 }
 
-void flash(Color c, double peak, double time) {
-    if (HUD* hud = HUD::get()) hud->flash(c, peak, time);
-}
-
 bool hud_busy() {
     const HUD* hud = HUD::get();
     return hud && hud->is_busy();
@@ -153,7 +149,7 @@ eng::Task<> Library::_take_book(std::string id, bool trap) {
         if (it != _books.end() && it->second.node) it->second.node->hide();
         AudioDirector::sfx("stinger", 0.0);
         AudioDirector::sfx("growl", -2.0);
-        flash(Color(0.75f, 0.05f, 0.05f, 1.0f), 0.5, 1.0);
+        screen_flash(Color(0.75f, 0.05f, 0.05f, 1.0f), 0.5, 1.0);
         if (ModeFX* fx = ModeFX::get()) fx->glitch();
         gs->consume_time(CAPTURE_COST);
         // A doorplate the cost emptied has already sent the player on.
@@ -210,7 +206,7 @@ eng::Task<> Library::_use_alcove() {
     gs->save_game("library");
     gs->begin_doorplate(200.0);
     AudioDirector::sfx("fragment", -2.0);
-    flash(Color(0.65f, 1.0f, 0.75f, 1.0f), 0.3, 0.8);
+    screen_flash(Color(0.65f, 1.0f, 0.75f, 1.0f), 0.3, 0.8);
     if (!card.empty())
         if (HUD* hud = HUD::get()) co_await hud->show_rule(card, false);
     co_await _say(text::PLATE_TAKEN);
@@ -267,7 +263,7 @@ eng::Task<> Library::_on_caught() {
     AudioDirector::sfx("growl", 2.0, 0.8);
     player->freeze(true);
     player->shake(0.05f, 1.2f);
-    flash(Color(0.8f, 0.05f, 0.05f, 1.0f), 0.55, 0.35);
+    screen_flash(Color(0.8f, 0.05f, 0.05f, 1.0f), 0.55, 0.35);
     if (ModeFX* fx = ModeFX::get()) fx->glitch();
     if (_monster) _monster->active = false;
     if (HUD* hud = HUD::get()) co_await hud->fade_to_black(0.5);

@@ -31,10 +31,6 @@ namespace {
 
 constexpr const char* SCRIPT = "ch0_typhoon_606";
 
-void flash(Color c, double peak, double time) {
-    if (HUD* hud = HUD::get()) hud->flash(c, peak, time);
-}
-
 void toast(const std::string& s, Color c) {
     if (HUD* hud = HUD::get()) hud->notify(s, c);
 }
@@ -185,7 +181,7 @@ eng::Task<> Prologue::_on_window() {
         co_await _say(text::WINDOW_DARK);
     } else {
         co_await _say(text::WINDOW);
-        flash(Color(0.45f, 0.04f, 0.05f, 1.0f), 0.18, 0.8);
+        screen_flash(Color(0.45f, 0.04f, 0.05f, 1.0f), 0.18, 0.8);
         if (GameState* gs = GameState::get()) gs->set_flag("saw_lantern", true);
         co_await _say(text::WINDOW_VOICE);
     }
@@ -260,7 +256,7 @@ eng::Task<> Prologue::_start_power_cut() {
     // Three flickers.
     for (int i = 0; i < 3; ++i) {
         AudioDirector::sfx("crackle", -4.0);
-        flash(Color(0.0f, 0.0f, 0.0f, 1.0f), 0.5, 0.25);
+        screen_flash(Color(0.0f, 0.0f, 0.0f, 1.0f), 0.5, 0.25);
         if (_room_light) _room_light->energy = 0.2f;
         co_await eng::wait(0.3);
         if (_room_light) _room_light->energy = float(ROOM_LIGHT);
@@ -271,7 +267,7 @@ eng::Task<> Prologue::_start_power_cut() {
     if (_tube) _tube->hide();
     if (_room_light) _room_light->energy = 0.0f;
     AudioDirector::sfx("thunder");
-    flash(Color(0.0f, 0.0f, 0.0f, 1.0f), 0.9, 0.8);
+    screen_flash(Color(0.0f, 0.0f, 0.0f, 1.0f), 0.9, 0.8);
     if (ModeFX* fx = ModeFX::get()) fx->glitch();
     lock_mode(LOCK_REASON);
 
@@ -291,7 +287,7 @@ eng::Task<> Prologue::_start_power_cut() {
     }
     co_await eng::wait(1.6);
     AudioDirector::sfx("growl", -2.0);
-    flash(ORANGE_RED, 0.35, 0.9);
+    screen_flash(ORANGE_RED, 0.35, 0.9);
     co_await eng::wait(1.0);
     if (StoryDirector* story = StoryDirector::get()) co_await story->cutscene("ch0_invert", true, this);
     co_await _play(SCRIPT, 32, 46);
@@ -338,13 +334,13 @@ eng::Task<> Prologue::_invert_space() {
     turn->set_ease(eng::Ease::InOutCubic);
     for (int i = 0; i < 4; ++i) {
         co_await eng::wait(i == 0 ? 0.0 : 0.55);
-        flash(ORANGE_RED, 0.35, 0.4);
+        screen_flash(ORANGE_RED, 0.35, 0.4);
         if (ModeFX* fx = ModeFX::get()) fx->pulse_tear(1.0);
     }
     co_await eng::wait(TURN_TIME - 3 * 0.55 + 0.6);
     _settle_inverted();
     if (player) player->freeze(false);
-    flash(ORANGE_RED, 0.5, 0.9);
+    screen_flash(ORANGE_RED, 0.5, 0.9);
 }
 
 void Prologue::_hang_under_pivot() {
