@@ -55,6 +55,13 @@ protected:
         }
         return n;
     }
+    // The owner makes a room with `props`; the member joins it.
+    void meet(Net* owner, Net* member, const eng::Dict& props) {
+        owner->create_room("", 4, props);
+        frames(2);
+        member->join_room(owner->room.get_text("id"));
+        frames(3);
+    }
     bool toasted(const std::string& text) const {
         for (const auto& t : hud->toasts)
             if (t.first == text) return true;
@@ -245,10 +252,7 @@ TEST_F(OnlineScreensTest, MembersAreTakenInOncePerRoundOfTheirRoom) {
     Net::open_for_tests = true;
     Net* owner = client("p1", "阿青");
     Net* me = client("p2", "小周");
-    owner->create_room("", 4, eng::Dict{{"map", "story"}, {"mode", "story"}});
-    frames(2);
-    me->join_room(owner->room.get_text("id"));
-    frames(3);
+    meet(owner, me, eng::Dict{{"map", "story"}, {"mode", "story"}});
     // An earlier room of the same number of rounds.
     Room::set_joined_round("R-99", 5);
     Room* room = tree->root()->make_child<Room>();
@@ -331,10 +335,7 @@ TEST_F(OnlineScreensTest, ARoomTheServiceEndsReturnsToTheLobby) {
     Net::open_for_tests = true;
     Net* owner = client("p1", "阿青");
     Net* me = client("p2", "小周");
-    owner->create_room("", 4, eng::Dict{{"map", "story"}, {"mode", "story"}});
-    frames(2);
-    me->join_room(owner->room.get_text("id"));
-    frames(3);
+    meet(owner, me, eng::Dict{{"map", "story"}, {"mode", "story"}});
     tree->root()->make_child<Room>();
     frames(3);
     me->start_pose_relay();
@@ -361,12 +362,8 @@ TEST_F(OnlineScreensTest, ARoomTheServiceEndsReturnsToTheLobby) {
 TEST_F(OnlineScreensTest, ALateJoinEntersAfterTheGraceOnce) {
     Net::open_for_tests = true;
     Net* owner = client("p1", "阿青");
-    owner->create_room("", 4,
-                       eng::Dict{{"map", "story"}, {"mode", "story"}, {"story", "library"}, {"started", true}, {"round", 3}});
-    frames(2);
     Net* me = client("p2", "小周");
-    me->join_room(owner->room.get_text("id"));
-    frames(3);
+    meet(owner, me, eng::Dict{{"map", "story"}, {"mode", "story"}, {"story", "library"}, {"started", true}, {"round", 3}});
     Room* room = tree->root()->make_child<Room>();
     frames(3);
     ASSERT_EQ(room->_ready_btn->text(), "加入游戏");
