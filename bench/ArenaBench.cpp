@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/core/SceneTree.h"
+#include "engine/model/ModelCache.h"
 #include "scenes/chapters/Finale/Finale.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/actors/Zombie.h"
@@ -20,9 +21,12 @@
 #include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
 #include "scripts/story/StoryDirector.h"
+#include "scripts/world/Build.h"
 #include "scripts/world/ModeFX.h"
 
 namespace {
+
+const char* const MAPS[] = {"school", "hl_frenzy", "industrial_yard"};
 
 struct Services {
     eng::SceneTree tree;
@@ -37,7 +41,10 @@ struct Services {
         tree.root()->make_child<Quality>();
         tree.root()->make_child<HUD>();
         tree.root()->make_child<ModeFX>();
+        // The maps' own model files, as the game reads them.
+        Build::use_model_files();
     }
+    ~Services() { Build::set_model_loader(nullptr); }
 };
 
 }  // namespace
@@ -48,7 +55,7 @@ void BM_EndlessFrameThirtyZombies(benchmark::State& state) {
     Services s;
     GameState* gs = GameState::get();
     gs->free_mode = true;
-    gs->selected_map = state.range(0) == 0 ? "school" : "industrial_yard";
+    gs->selected_map = MAPS[state.range(0)];
     Finale* f = s.tree.root()->add_child(std::make_unique<Finale>());
     s.tree.step_frames(3);
     HUD::get()->dev_auto_dialogue = true;
@@ -63,21 +70,26 @@ void BM_EndlessFrameThirtyZombies(benchmark::State& state) {
     }
     state.counters["zombies"] = f->_free_alive_count();
 }
-BENCHMARK(BM_EndlessFrameThirtyZombies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EndlessFrameThirtyZombies)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // Building the arena on an imported map up to its ladders (they come five
-// physics steps after the build).
+// physics steps after the build), the model file read afresh each time as
+// on the loading screen.
 void BM_ImportAndFitMap(benchmark::State& state) {
     Services s;
     GameState* gs = GameState::get();
     gs->free_mode = true;
-    gs->selected_map = state.range(0) == 0 ? "hl_frenzy" : "industrial_yard";
+    gs->selected_map = MAPS[state.range(0)];
     for (auto _ : state) {
+        state.PauseTiming();
+        eng::ModelCache::get().clear();
+        state.ResumeTiming();
         Finale* f = s.tree.root()->add_child(std::make_unique<Finale>());
         s.tree.step_frames(7);
         benchmark::DoNotOptimize(f->ladders_placed);
+        if (!f->_external_model) state.SkipWithError("the map's model did not load");
         f->queue_free();
         s.tree.step_frames(1);
     }
 }
-BENCHMARK(BM_ImportAndFitMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAndFitMap)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
