@@ -59,7 +59,9 @@ void BM_EndlessFrameThirtyZombies(benchmark::State& state) {
     Finale* f = s.tree.root()->add_child(std::make_unique<Finale>());
     s.tree.step_frames(3);
     HUD::get()->dev_auto_dialogue = true;
-    while (f->_free_alive_count() < 30) f->_spawn_zombie(true);
+    // Exactly the cap: the first wave's entries still waiting are let in here.
+    f->waves.pending = 0;
+    while (f->_free_alive_count() < ArenaWaves::ALIVE_CAP) f->_spawn_zombie(true);
     gs->max_hp = 1 << 30;
     gs->hp = gs->max_hp;
     double a = 0.0;
@@ -72,9 +74,9 @@ void BM_EndlessFrameThirtyZombies(benchmark::State& state) {
 }
 BENCHMARK(BM_EndlessFrameThirtyZombies)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// Building the arena on an imported map up to its ladders (they come five
-// physics steps after the build), the model file read afresh each time as
-// on the loading screen.
+// Building the arena up to an imported map's ladders (they come five physics
+// steps after the build; the school's car park is its own model and boxes),
+// the model file read afresh each time as on the loading screen.
 void BM_ImportAndFitMap(benchmark::State& state) {
     Services s;
     GameState* gs = GameState::get();
@@ -87,9 +89,9 @@ void BM_ImportAndFitMap(benchmark::State& state) {
         Finale* f = s.tree.root()->add_child(std::make_unique<Finale>());
         s.tree.step_frames(7);
         benchmark::DoNotOptimize(f->ladders_placed);
-        if (!f->_external_model) state.SkipWithError("the map's model did not load");
+        if (state.range(0) > 0 && !f->_external_model) state.SkipWithError("the map's model did not load");
         f->queue_free();
         s.tree.step_frames(1);
     }
 }
-BENCHMARK(BM_ImportAndFitMap)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAndFitMap)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
