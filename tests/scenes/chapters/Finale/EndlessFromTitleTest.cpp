@@ -3,9 +3,8 @@
 // first wave coming in; and back on the title the story's save is as the
 // story left it, offered to continue.
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "engine/io/Files.h"
 #include "engine/io/UserDir.h"
 #include "engine/os/InputEvent.h"
 #include "scenes/GameScenes.h"
@@ -21,10 +20,9 @@
 namespace {
 
 std::string read_file(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text;
+    eng::files::read_text(path, text);
+    return text;
 }
 
 class EndlessFromTitleTest : public WorldRig {
