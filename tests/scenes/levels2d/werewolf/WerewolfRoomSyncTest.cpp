@@ -19,10 +19,10 @@
 #include "scenes/levels2d/werewolf/WerewolfRoomSync.h"
 #include "scenes/levels2d/werewolf/WerewolfSeededRandom.h"
 #include "scenes/levels2d/werewolf/WerewolfSilentHost.h"
-#include "scripts/online/LoopbackBridge.h"
 #include "scripts/online/LoopbackRoomService.h"
 #include "scripts/online/Net.h"
 #include "scripts/state/GameState.h"
+#include "tests/support/LoopbackClient.h"
 #include "tests/support/TreeFixture.h"
 
 namespace {
@@ -85,10 +85,7 @@ protected:
         eng::Log::set_quiet(false);
     }
     Net* client(const std::string& id, const std::string& name) {
-        Net* n = tree->root()->make_child<Net>();
-        n->use_bridge(service->open(id));
-        n->nickname = name;
-        n->connect_service();
+        Net* n = loopback_client(*tree->root(), *service, id, name);
         frames(2);
         return n;
     }

@@ -20,10 +20,8 @@
 #include "scenes/levels2d/werewolf/WerewolfScreen.h"
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HudRouting.h"
-#include "scripts/online/LoopbackBridge.h"
-#include "scripts/online/LoopbackRoomService.h"
-#include "scripts/online/Net.h"
 #include "tests/support/FakeSceneLoader.h"
+#include "tests/support/LoopbackClient.h"
 #include "tests/support/WorldRig.h"
 
 namespace {
@@ -234,10 +232,7 @@ TEST_F(WerewolfSceneTest, ALaterGameEndsOnTheBoxAndTheStoryRunnersStepDealsAgain
 TEST_F(WerewolfSceneTest, InARoomTheOwnersDealSeatsTheTableAndTypedLinesReachTheRoom) {
     LoopbackRoomService* service = tree->root()->make_child<LoopbackRoomService>();
     auto client = [&](const std::string& id, const std::string& name) {
-        Net* n = tree->root()->make_child<Net>();
-        n->use_bridge(service->open(id));
-        n->nickname = name;
-        n->connect_service();
+        Net* n = loopback_client(*tree->root(), *service, id, name);
         frames(2);
         return n;
     };
