@@ -2,7 +2,8 @@
 # The arena in a real window under Xvfb with Mesa's software GL: the car
 # park, the frenzy pit and the industrial yard each with a wave held ahead
 # of the player, the story's boss fight and the contract's choices at the
-# altar; each picture's pixels are checked.
+# altar, each picture's pixels checked; then the endless start without a
+# window and its refusal of a map that is not in the game.
 # Arguments: <sandtide executable> <build dir>.
 set -euo pipefail
 exe="$1"
