@@ -81,6 +81,16 @@ eng::Task<WorldBase*> PhysicsRuns::enter(DevHarness& h, std::string path, int fr
     co_return level;
 }
 
+eng::Task<WorldBase*> PhysicsRuns::enter_arena(DevHarness& h, std::string tag, int frames) {
+    WorldBase* level = co_await enter(h, ARENA, frames);
+    if (!dynamic_cast<ArenaAccess*>(level)) {
+        DevReport::say("[%s] 没进到场景", tag);
+        h.finish(DevHarness::FAILED);
+        co_return nullptr;
+    }
+    co_return level;
+}
+
 void PhysicsRuns::unblock_input() {
     if (GameState* gs = GameState::get()) gs->ui_blocking = false;
     if (HUD* hud = HUD::get()) {
@@ -101,13 +111,9 @@ eng::Task<> PhysicsRuns::drops(DevHarness& h) {
     prepare(true, "");
     GameState* gs = GameState::get();
     gs->selected_weapon = gs->rifle_id = "m4a1";
-    WorldBase* level = co_await enter(h, ARENA, 90);
+    WorldBase* level = co_await enter_arena(h, "DROP", 90);
+    if (!level) co_return;
     ArenaAccess* arena = dynamic_cast<ArenaAccess*>(level);
-    if (!arena) {
-        DevReport::say("[DROP] 没进到场景");
-        h.finish(DevHarness::FAILED);
-        co_return;
-    }
     const eng::Weak<eng::Node> alive(level);
     gs->carried_knife = true;
     gs->colas = 3;
@@ -163,13 +169,9 @@ eng::Task<> PhysicsRuns::drops(DevHarness& h) {
 eng::Task<> PhysicsRuns::hit_zones(DevHarness& h) {
     if (!h.reachable(ARENA, "HSZ")) co_return;
     prepare(true, "industrial_yard");
-    WorldBase* level = co_await enter(h, ARENA, 110);
+    WorldBase* level = co_await enter_arena(h, "HSZ", 110);
+    if (!level) co_return;
     ArenaAccess* arena = dynamic_cast<ArenaAccess*>(level);
-    if (!arena) {
-        DevReport::say("[HSZ] 没进到场景");
-        h.finish(DevHarness::FAILED);
-        co_return;
-    }
     unblock_input();
     auto made = std::make_unique<Zombie>();
     made->low_detail = true;
@@ -210,13 +212,9 @@ eng::Task<> PhysicsRuns::hit_zones(DevHarness& h) {
 eng::Task<> PhysicsRuns::reach(DevHarness& h) {
     if (!h.reachable(ARENA, "REACH")) co_return;
     prepare(true, "industrial_yard");
-    WorldBase* level = co_await enter(h, ARENA, 100);
+    WorldBase* level = co_await enter_arena(h, "REACH", 100);
+    if (!level) co_return;
     ArenaAccess* arena = dynamic_cast<ArenaAccess*>(level);
-    if (!arena) {
-        DevReport::say("[REACH] 没进到场景");
-        h.finish(DevHarness::FAILED);
-        co_return;
-    }
     unblock_input();
     const eng::Weak<eng::Node> alive(level);
     FPSPlayer* p = level->player;

@@ -63,4 +63,9 @@ public:
     // `hit_along`: the hit's distance along the face's normal from the face
     // (positive in front); ignored without a hit.
     static bool ladder_backed(bool hit, float hit_along) { return hit && hit_along <= LADDER_FACE_SLACK; }
+
+private:
+    // The arena opened by `enter`; without it the run ends failed after its
+    // "[tag] 没进到场景" line.
+    static eng::Task<WorldBase*> enter_arena(DevHarness& h, std::string tag, int frames);
 };
