@@ -357,7 +357,8 @@ void Room::_refresh_members() {
             auto* face = frame->make_child<eng::TextureRect>(pic, "Face");
             face->stretch_mode = eng::StretchMode::KeepAspectCovered;
             face->set_expand_mode(eng::ExpandMode::IgnoreSize);
-            face->material = TitleMenuStage::_chroma_material();  // the cards stand on green
+            if (!_chroma) _chroma = TitleMenuStage::_chroma_material();
+            face->material = _chroma;  // the cards stand on green
             face->mouse_filter = eng::MouseFilter::Ignore;
         }
         auto* texts = row->make_child<eng::VBoxContainer>("Texts");
@@ -383,15 +384,20 @@ void Room::_refresh_settings() {
     Net* net = Net::get();
     if (!net || !_note) return;
     const bool owner = net->is_owner();
+    // The others' buttons are disabled; the pick still reads in gold on them.
+    const auto pick_look = [](eng::Button* b, bool picked) {
+        b->add_theme_color_override("font_color", picked ? UIStyle::GOLD : UIStyle::PAPER_DIM);
+        b->add_theme_color_override("font_disabled_color", picked ? UIStyle::GOLD : UIStyle::PAPER_DARK);
+    };
     for (auto& [id, b] : _map_buttons) {
         b->set_disabled(!owner);
-        b->add_theme_color_override("font_color", id == _map_pick ? UIStyle::GOLD : UIStyle::PAPER_DIM);
+        pick_look(b, id == _map_pick);
     }
     _chapter_box->set_visible(_map_pick == NetMaps::STORY);
     for (auto& [id, b] : _chapter_buttons) {
         const bool picked = id == _story_pick;
         b->set_disabled(!owner);
-        b->add_theme_color_override("font_color", picked ? UIStyle::GOLD : UIStyle::PAPER_DIM);
+        pick_look(b, picked);
         b->modulate.a = owner || picked ? 1.0f : 0.45f;
     }
     const int cap = capacity();

@@ -20,6 +20,7 @@
 
 namespace eng {
 class Button;
+class CanvasMaterial;
 class HBoxContainer;
 class Label;
 class LineEdit;
@@ -129,4 +130,5 @@ private:
     // Card pictures, loaded once per path (nullptr: none to show).
     std::shared_ptr<eng::Texture> _picture(const std::string& path);
     std::map<std::string, std::shared_ptr<eng::Texture>> _pictures;
+    std::shared_ptr<eng::CanvasMaterial> _chroma;
 };
