@@ -26,6 +26,7 @@
 #include "engine/render/Aabb.h"
 #include "scenes/chapters/Finale/ArenaWaves.h"
 #include "scenes/chapters/Finale/BossFight.h"
+#include "scripts/dev/CarryAccess.h"
 #include "scripts/world/Chapter.h"
 
 namespace eng {
@@ -36,7 +37,7 @@ class Label3D;
 class FigureAnimator;
 class Zombie;
 
-class Finale : public Chapter {
+class Finale : public Chapter, public CarryAccess {
 public:
     static constexpr const char* SCENE_PATH = "scenes/Finale";
     static constexpr glm::vec3 ARENA_MIN{-30.0f, 0.0f, -8.0f};
@@ -203,6 +204,9 @@ public:
     void _refresh_armed_actions();
 
     eng::Weak<eng::Node3D> _knife_pickup;
+    FPSPlayer* dev_player() const override { return player; }
+    void dev_update_knife(double dt) override { _update_knife(dt); }
+    bool dev_knife_on_ground() const override { return _knife_pickup.get() != nullptr; }
     double _knife_t = 25.0;
     std::map<std::string, eng::Weak<eng::Node3D>> _dropped_nodes;
     std::map<std::string, int> _dropped_counts;
