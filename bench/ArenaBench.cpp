@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/core/SceneTree.h"
+#include "engine/model/ModelCache.h"
 #include "scenes/chapters/Finale/Finale.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/actors/Zombie.h"
@@ -20,9 +21,12 @@
 #include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
 #include "scripts/story/StoryDirector.h"
+#include "scripts/world/Build.h"
 #include "scripts/world/ModeFX.h"
 
 namespace {
+
+const char* const MAPS[] = {"school", "hl_frenzy", "industrial_yard"};
 
 struct Services {
     eng::SceneTree tree;
@@ -37,7 +41,10 @@ struct Services {
         tree.root()->make_child<Quality>();
         tree.root()->make_child<HUD>();
         tree.root()->make_child<ModeFX>();
+        // The maps' own model files, as the game reads them.
+        Build::use_model_files();
     }
+    ~Services() { Build::set_model_loader(nullptr); }
 };
 
 }  // namespace
@@ -48,11 +55,13 @@ void BM_EndlessFrameThirtyZombies(benchmark::State& state) {
     Services s;
     GameState* gs = GameState::get();
     gs->free_mode = true;
-    gs->selected_map = state.range(0) == 0 ? "school" : "industrial_yard";
+    gs->selected_map = MAPS[state.range(0)];
     Finale* f = s.tree.root()->add_child(std::make_unique<Finale>());
     s.tree.step_frames(3);
     HUD::get()->dev_auto_dialogue = true;
-    while (f->_free_alive_count() < 30) f->_spawn_zombie(true);
+    // Exactly the cap: the first wave's entries still waiting are let in here.
+    f->waves.pending = 0;
+    while (f->_free_alive_count() < ArenaWaves::ALIVE_CAP) f->_spawn_zombie(true);
     gs->max_hp = 1 << 30;
     gs->hp = gs->max_hp;
     double a = 0.0;
@@ -63,21 +72,26 @@ void BM_EndlessFrameThirtyZombies(benchmark::State& state) {
     }
     state.counters["zombies"] = f->_free_alive_count();
 }
-BENCHMARK(BM_EndlessFrameThirtyZombies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EndlessFrameThirtyZombies)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// Building the arena on an imported map up to its ladders (they come five
-// physics steps after the build).
+// Building the arena up to an imported map's ladders (they come five physics
+// steps after the build; the school's car park is its own model and boxes),
+// the model file read afresh each time as on the loading screen.
 void BM_ImportAndFitMap(benchmark::State& state) {
     Services s;
     GameState* gs = GameState::get();
     gs->free_mode = true;
-    gs->selected_map = state.range(0) == 0 ? "hl_frenzy" : "industrial_yard";
+    gs->selected_map = MAPS[state.range(0)];
     for (auto _ : state) {
+        state.PauseTiming();
+        eng::ModelCache::get().clear();
+        state.ResumeTiming();
         Finale* f = s.tree.root()->add_child(std::make_unique<Finale>());
         s.tree.step_frames(7);
         benchmark::DoNotOptimize(f->ladders_placed);
+        if (state.range(0) > 0 && !f->_external_model) state.SkipWithError("the map's model did not load");
         f->queue_free();
         s.tree.step_frames(1);
     }
 }
-BENCHMARK(BM_ImportAndFitMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAndFitMap)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

@@ -165,6 +165,114 @@ void Lobby::_build_open() {
     _refresh_btn = TitleKit::button(bottom, "刷新列表", 22, UIStyle::PAPER_DIM, [this] { _on_refresh(); }, this);
     for (eng::Button* b : {_create_btn, _refresh_btn}) b->set_custom_minimum_size({220.0f, 56.0f});
     _redraw_list();
+    _build_create_panel();
+}
+
+void Lobby::_build_create_panel() {
+    auto* layer = make_child<eng::Control>("CreatePanel");
+    TitleKit::full_layer(layer);
+    _create_panel = layer;
+    TitleKit::cover(layer, Color(0.0f, 0.0f, 0.0f, 0.6f));
+    eng::VBoxContainer* col = TitleKit::centered_column(layer, UIStyle::PANEL, UIStyle::PAPER_DARK, 22, 560.0f, 14);
+    TitleKit::headline(col, "创建房间", 36, UIStyle::GOLD);
+    TitleKit::text(col, "最多六人一间，默认从剧情最近一章开始；房主进房后直接开打，人数进房还能再改。", 18,
+                   UIStyle::PAPER_DIM, false, true);
+    _cap_toggle = TitleKit::button(col, UIStyle::toggle_text("限制人数", _cap_limited), 20, UIStyle::PAPER_DIM,
+                                   [this] { _on_cap_limit_toggle(); }, this);
+    _cap_row = col->make_child<eng::HBoxContainer>("Caps");
+    _cap_row->add_theme_constant_override("separation", 10);
+    for (int n = ROOM_MIN; n <= ROOM_MAX; ++n) {
+        eng::Button* b = TitleKit::button(_cap_row, eng::format("%d 人", n), 18, UIStyle::PAPER_DIM,
+                                          [this, n] { _on_cap_picked(n); }, this);
+        b->set_custom_minimum_size({84.0f, 44.0f});
+        b->toggle_mode = true;  // the picked one stays pressed
+        _cap_buttons.push_back(b);
+    }
+    _pwd_toggle = TitleKit::button(col, UIStyle::toggle_text("房间密码", _password_on), 20, UIStyle::PAPER_DIM,
+                                   [this] { _on_password_switch(); }, this);
+    _pwd_row = col->make_child<eng::HBoxContainer>("Password");
+    _pwd_row->add_theme_constant_override("separation", 12);
+    TitleKit::text(_pwd_row, "密码", 20, UIStyle::PAPER, false);
+    _pwd_field = _pwd_row->make_child<eng::LineEdit>();
+    _pwd_field->placeholder_text = "四位以上，队友进房时要填";
+    _pwd_field->set_max_length(12);
+    _pwd_field->secret = true;
+    _pwd_field->set_custom_minimum_size({320.0f, 44.0f});
+    auto* name_row = col->make_child<eng::HBoxContainer>("Name");
+    name_row->add_theme_constant_override("separation", 12);
+    TitleKit::text(name_row, "房间名", 20, UIStyle::PAPER, false);
+    _name_field = name_row->make_child<eng::LineEdit>();
+    const Net* net = Net::get();
+    _name_field->placeholder_text = eng::format("%s 的房间", net ? net->nickname : std::string());
+    _name_field->set_max_length(Net::MAX_NAME);
+    _name_field->set_custom_minimum_size({320.0f, 44.0f});
+    auto* buttons = TitleKit::centered_row(col, 20);
+    TitleKit::button(buttons, "取消", 22, UIStyle::PAPER_DIM, [this] { _create_panel->hide(); }, this)
+        ->set_custom_minimum_size({180.0f, 52.0f});
+    TitleKit::button(buttons, "创建并进入", 22, UIStyle::GOLD, [this] { _on_create_confirmed(); }, this)
+        ->set_custom_minimum_size({180.0f, 52.0f});
+    _refresh_create_panel();
+}
+
+void Lobby::_refresh_create_panel() {
+    if (!_create_panel) return;
+    _cap_toggle->set_text(UIStyle::toggle_text("限制人数", _cap_limited));
+    _cap_toggle->add_theme_color_override("font_color", _cap_limited ? UIStyle::GOLD : UIStyle::PAPER_DIM);
+    _cap_row->set_visible(_cap_limited);
+    for (int i = 0; i < int(_cap_buttons.size()); ++i) {
+        const bool picked = ROOM_MIN + i == _cap_pick;
+        _cap_buttons[size_t(i)]->set_pressed_no_signal(picked);
+        _cap_buttons[size_t(i)]->add_theme_color_override("font_color", picked ? UIStyle::GOLD : UIStyle::PAPER_DIM);
+    }
+    _pwd_toggle->set_text(UIStyle::toggle_text("房间密码", _password_on));
+    _pwd_toggle->add_theme_color_override("font_color", _password_on ? UIStyle::GOLD : UIStyle::PAPER_DIM);
+    _pwd_row->set_visible(_password_on);
+}
+
+void Lobby::_on_cap_limit_toggle() {
+    AudioDirector::sfx("blip", -6.0);
+    _cap_limited = !_cap_limited;
+    _refresh_create_panel();
+}
+
+void Lobby::_on_cap_picked(int n) {
+    AudioDirector::sfx("blip", -8.0);
+    _cap_pick = std::clamp(n, ROOM_MIN, ROOM_MAX);
+    _cap_limited = true;
+    _refresh_create_panel();
+}
+
+void Lobby::_on_password_switch() {
+    AudioDirector::sfx("blip", -6.0);
+    _password_on = !_password_on;
+    _refresh_create_panel();
+    if (_password_on) _pwd_field->grab_focus();
+    else _pwd_field->set_text("");
+}
+
+void Lobby::_on_create_confirmed() {
+    Net* net = Net::get();
+    if (!net || !_create_panel) return;
+    const std::string pwd = _password_on ? txt::strip(_pwd_field->text()) : std::string();
+    if (_password_on && txt::length(pwd) < 4) {
+        toast("房间密码至少要四位", UIStyle::BLOOD);
+        _pwd_field->grab_focus();
+        return;
+    }
+    _busy = true;
+    _create_panel->hide();
+    _set_status("正在创建房间…", UIStyle::PAPER_DIM);
+    eng::Dict props = _create_props();
+    if (!pwd.empty()) props.set("pwd", pwd);
+    net->create_room(_name_field->text(), _create_capacity(), props);
+}
+
+int Lobby::_create_capacity() const { return _cap_limited ? _cap_pick : ROOM_MAX; }
+
+eng::Dict Lobby::_create_props() const {
+    // A chapter picked as the map still makes a story room.
+    const std::string map = NetMaps::find_chapter(_map_pick).empty() ? _map_pick : std::string(NetMaps::STORY);
+    return eng::Dict{{"map", map}, {"mode", "story"}, {"cap", _create_capacity()}, {"cap_limited", _cap_limited}};
 }
 
 void Lobby::_wire() {
@@ -345,9 +453,7 @@ void Lobby::_on_create() {
     AudioDirector::sfx("blip");
     _busy = true;
     _set_status("正在创建房间…", UIStyle::PAPER_DIM);
-    const std::string map = NetMaps::find_chapter(_map_pick).empty() ? _map_pick : std::string(NetMaps::STORY);
-    const int cap = _cap_limited ? _cap_pick : ROOM_MAX;
-    net->create_room("", cap, eng::Dict{{"map", map}, {"mode", "story"}, {"cap", cap}, {"cap_limited", _cap_limited}});
+    net->create_room("", _create_capacity(), _create_props());
 }
 
 void Lobby::_on_join_pressed(const Card& card) {

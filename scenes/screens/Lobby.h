@@ -16,6 +16,7 @@
 
 namespace eng {
 class Button;
+class HBoxContainer;
 class Label;
 class LineEdit;
 class VBoxContainer;
@@ -72,7 +73,25 @@ public:
     double _refresh_clock = 0.0;
     int _cap_pick = 2;
     bool _cap_limited = true;
+    bool _password_on = false;
     std::string _map_pick = "story";
+
+    // --- the creation panel --------------------------------------------------------------
+    // Built hidden with the open lobby; nothing on the screen opens it, since
+    // "＋ 创建房间" creates at once with the settings above. What it would
+    // change and send is kept whole, so it can come back without rework.
+    void _on_cap_limit_toggle();
+    void _on_cap_picked(int n);
+    void _on_password_switch();
+    void _on_create_confirmed();
+    eng::Control* _create_panel = nullptr;
+    eng::Button* _cap_toggle = nullptr;
+    eng::HBoxContainer* _cap_row = nullptr;
+    std::vector<eng::Button*> _cap_buttons;  // 2 … 6
+    eng::Button* _pwd_toggle = nullptr;
+    eng::HBoxContainer* _pwd_row = nullptr;
+    eng::LineEdit* _pwd_field = nullptr;
+    eng::LineEdit* _name_field = nullptr;
 
     eng::Label* _status = nullptr;
     eng::Label* _search_hint = nullptr;
@@ -87,6 +106,11 @@ public:
 private:
     void _build_closed();
     void _build_open();
+    void _build_create_panel();
+    void _refresh_create_panel();
+    // What a create sends: the capacity and the room's first properties.
+    int _create_capacity() const;
+    eng::Dict _create_props() const;
     void _wire();
     void _set_status(const std::string& text, eng::Color color);
     void _redraw_list();

@@ -200,7 +200,7 @@ void Room::_wire() {
     Net* net = Net::get();
     if (!net) return;
     net->room_updated.connect(this, [this, net](const eng::Dict& room) {
-        if (!room.get_text("id").empty() && room.get_int("status") == 2) {
+        if (!room.get_text("id").empty() && room.get_int("status") == Net::ROOM_ENDED) {
             notice("房间已经结束了，回大厅", UIStyle::BLOOD);
             to_lobby();
             return;

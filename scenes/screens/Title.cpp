@@ -401,12 +401,8 @@ void Title::_launch_endless() {
     }
     GameState* gs = GameState::get();
     if (!gs) return;
-    // The endless arena belongs to the final chapter's scene; until that
-    // scene is in the game the player is told so and stays on the title.
-    if (!SceneRegistry::has("scenes/Finale")) {
-        toast("无尽模式的场地还在搭建，这一版暂时进不去。", UIStyle::PAPER_DIM);
-        return;
-    }
+    // The arena plays the map already stored in selected_map; an endless run
+    // never writes the story's save, so the story waits as it was.
     gs->free_mode = true;
     gs->request_scene("scenes/Finale", ScenePayload{{"loading", "无尽模式"}});
 }

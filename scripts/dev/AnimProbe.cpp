@@ -20,7 +20,7 @@
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/actors/ModelAnim.h"
 #include "scripts/actors/Zombie.h"
-#include "scripts/dev/CarryAccess.h"
+#include "scripts/dev/ArenaAccess.h"
 #include "scripts/dev/DevChecks.h"
 #include "scripts/dev/DevHarness.h"
 #include "scripts/dev/DevReport.h"
@@ -202,7 +202,7 @@ eng::Task<> AnimProbe::run(DevHarness& h) {
         co_return;
     }
     co_await eng::process_frames(90);
-    auto* arena = dynamic_cast<CarryAccess*>(h.current_scene());
+    auto* arena = dynamic_cast<ArenaAccess*>(h.current_scene());
     FPSPlayer* player = arena ? arena->dev_player() : nullptr;
     if (!player) {
         DevReport::say("[ANIM] 竞技场里没有玩家，朝向部分跳过");

@@ -18,6 +18,8 @@
 #include "scripts/dev/DevReport.h"
 #include "scripts/dev/DevSceneHost.h"
 #include "scripts/dev/MenuRuns.h"
+#include "scripts/dev/LibraryCheck.h"
+#include "scripts/dev/PhysicsRuns.h"
 #include "scripts/dev/StoryRun.h"
 #include "scripts/dev/WerewolfPlay.h"
 #include "scripts/flow/SceneRegistry.h"
@@ -159,6 +161,12 @@ eng::Task<> DevHarness::_run(std::string run) {
     else if (run == "--menu") co_await MenuRuns::menu(*this);
     else if (run == "--whquick") co_await MenuRuns::whquick(*this);
     else if (run == "--carryquick") co_await MenuRuns::carryquick(*this);
+    else if (run == "--drops") co_await PhysicsRuns::drops(*this);
+    else if (run == "--hsz") co_await PhysicsRuns::hit_zones(*this);
+    else if (run == "--fixcheck") co_await LibraryCheck::run(*this);
+    else if (run == "--reach") co_await PhysicsRuns::reach(*this);
+    else if (run == "--climb") co_await PhysicsRuns::climb(*this);
+    else if (run == "--ladder") co_await PhysicsRuns::ladders(*this);
     else _plain_check(run);
 }
 

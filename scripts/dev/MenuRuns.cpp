@@ -6,7 +6,7 @@
 #include "engine/ui/Control.h"
 #include "engine/scene3d/Node3D.h"
 #include "scripts/actors/FPSPlayer.h"
-#include "scripts/dev/CarryAccess.h"
+#include "scripts/dev/ArenaAccess.h"
 #include "scripts/dev/DevChecks.h"
 #include "scripts/dev/DevHarness.h"
 #include "scripts/dev/DevReport.h"
@@ -174,7 +174,7 @@ eng::Task<> MenuRuns::carryquick(DevHarness& h) {
     gs->selected_weapon = "knife";
     if (!h.reachable("scenes/Finale", "CARRY")) co_return;
     eng::Node* scene = co_await h.open_scene("scenes/Finale");
-    auto* arena = dynamic_cast<CarryAccess*>(scene);
+    auto* arena = dynamic_cast<ArenaAccess*>(scene);
     if (!arena) {
         DevReport::say("[CARRY] 竞技场没打开");
         h.finish(DevHarness::FAILED);

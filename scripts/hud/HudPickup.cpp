@@ -78,21 +78,31 @@ void HudPickup::rebuild(const std::vector<PickupOption>& options) {
         texts.push_back(eng::format("%s（%.1f 米）", o.prompt.c_str(), o.d));
         if (font) w = std::max(w, font->measure(texts.back(), FONT) + 2 * PAD + 24.0f);
     }
+    // A styled button is never smaller than its text and padding, so the
+    // rows and the head take the height the buttons really have: rows that
+    // overlapped each other and ran out of the border are the alternative.
+    const float close_w = std::max(30.0f, _close->combined_minimum_size().x);
+    const float head = std::max(HEAD_H, _close->combined_minimum_size().y);
+    _title->set_position({PAD, PAD + std::round((head - _title->combined_minimum_size().y) * 0.5f)});
+    float y = PAD + head + 4.0f;
     for (size_t k = 0; k < options.size(); ++k) {
         std::unique_ptr<eng::Button> b = UIStyle::button(texts[k], FONT);
         b->focus_mode = eng::FocusMode::None;
         b->alignment = eng::HAlign::Left;
-        b->set_position({PAD, PAD + HEAD_H + float(k) * ROW_H});
-        b->set_size({w - 2 * PAD, ROW_H - 4.0f});
+        // Measured once in the panel, where it finds its theme's font.
         eng::Button* made = _panel->add_child(std::move(b));
+        const float row_h = std::max(ROW_H - 4.0f, made->combined_minimum_size().y);
+        made->set_position({PAD, y});
+        made->set_size({w - 2 * PAD, row_h});
+        y += made->size().y + 4.0f;
         const int row = int(k);
         made->pressed.connect(&_hud, [this, row] { choose(row); });
         _rows.push_back(made);
         _row_index.push_back(options[k].i);
     }
-    _panel->set_size({w, PAD * 2 + HEAD_H + ROW_H * float(options.size())});
-    _close->set_position({w - PAD - 30.0f, PAD - 4.0f});
-    _close->set_size({30.0f, 28.0f});
+    _panel->set_size({w, y - 4.0f + PAD});
+    _close->set_position({w - PAD - close_w, PAD});
+    _close->set_size({close_w, head});
     _panel->show();
     place();
 }

@@ -241,6 +241,19 @@ void LoopbackRoomService::_remove(const std::string& player_id, bool tell_self) 
 
 void LoopbackRoomService::leave(LoopbackBridge& from) { _remove(from.player_id(), true); }
 
+void LoopbackRoomService::end_room(const std::string& room_id) {
+    const Room* room = find_room(room_id);
+    if (!room) return;
+    for (const Member& m : room->members) {
+        LoopbackBridge* e = _end(m.id);
+        if (!e) continue;
+        const std::string update =
+            to_json(eng::Dict{{"name", room->name}, {"props", _props_for(*room, m.id)}, {"status", ROOM_ENDED}});
+        _later([e, update] { e->battle_room_updated.emit(true, update); });
+    }
+    std::erase_if(_rooms, [&](const Room& r) { return r.id == room_id; });
+}
+
 void LoopbackRoomService::fetch(LoopbackBridge& from) {
     const Room* room = room_of(from.player_id());
     if (!room) return;

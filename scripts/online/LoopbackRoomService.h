@@ -55,6 +55,12 @@ public:
         int max_players = 6;
         std::vector<Member> members;
     };
+    // The status a room update carries when the service has closed the room.
+    static constexpr int ROOM_ENDED = 2;
+    // Closes a room: every member hears that it has ended, and it is gone
+    // from the list (what the store's service does to a room it times out).
+    void end_room(const std::string& room_id);
+
     const Room* room_of(const std::string& player_id) const;
     const Room* find_room(const std::string& room_id) const;
     int room_count() const { return int(_rooms.size()); }

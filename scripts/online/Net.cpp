@@ -225,7 +225,14 @@ StoreBridge* Net::_bridge() {
         const eng::Dict& d = v.as_dict();
         room.set("name", d.has("name") ? d.get_text("name") : room.get_text("name"));
         room.set("props", record_of(d.get("props")));
+        // The service says so when it has closed the room (status 2): the
+        // screens hear it with the record, then we are out of that room.
+        const eng::Variant& st = d.get("status");
+        const double code = st.is_number() ? st.as_real() : -1.0;
+        const bool ended = std::isfinite(code) && code == double(ROOM_ENDED);
+        if (ended) room.set("status", ROOM_ENDED);
         room_updated.emit(room);
+        if (ended && in_room()) reset_local_room();
     });
     b->battle_custom_message.connect(this, [this](const std::string& id, const std::string& json) {
         _on_custom_message(id, json);

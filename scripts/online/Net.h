@@ -44,6 +44,8 @@ public:
     static constexpr int CHAT_MAX = 80;
     static constexpr int CHAT_HISTORY_MAX = 120;
     static constexpr int64_t CHAT_ECHO_MS = 8000;
+    // The `status` of a room record whose room the service has closed.
+    static constexpr int ROOM_ENDED = 2;
 
     // --- state ---------------------------------------------------------------------------
     bool connected = false;

@@ -107,7 +107,7 @@ public:
     eng::Signal<bool, std::string> battle_room_joined;
     eng::Signal<bool, std::string> battle_room_left;
     eng::Signal<std::string> battle_room_players;                   // member array JSON
-    eng::Signal<bool, std::string> battle_room_updated;             // ok, {"name", "props"}
+    eng::Signal<bool, std::string> battle_room_updated;             // ok, {"name", "props", "status" 2 once closed}
     eng::Signal<std::string, std::string> battle_player_props;      // id, props JSON
     eng::Signal<std::string, int> battle_player_status;             // id, status
     eng::Signal<std::string, std::string> battle_custom_message;    // sender id, message JSON

@@ -160,16 +160,20 @@ Model build_knife() {
     // A balisong in a gloved right hand, in metres in the view's own frame
     // (x right, y up, forward -z): the direct placement puts it as it is.
     // The fingers wrap the two handles from below and leave their tails, pins
-    // and the latch free to be seen. One clip "Scene": a closed flip (1 s)
-    // opening by 9 s, held open with a slow turn, the slash at 24.5..29 s,
-    // open again by 30 s.
+    // and the latch free to be seen. The hand rests right of and below the
+    // sight, well above the item bar, the blade raised toward the middle.
+    // One clip "Scene": a closed flip (1 s) opening by 9 s, held open with a
+    // slow turn, the slash at 24.5..29 s (wound up, cut across to the lower
+    // left, back at rest by 27.3 s) and at rest to the end: the looping hold
+    // starts at 27.6 s, so the hand must be still there.
     Model m;
     m.name = "butterfly_knife";
-    const int steel = m.material("balisong_steel", {0.75f, 0.76f, 0.78f, 1}, 0.25f, 0.95f);
+    // Satin steel, so the blade's flat catches the view light instead of mirroring the dark.
+    const int steel = m.material("balisong_steel", {0.8f, 0.81f, 0.83f, 1}, 0.35f, 0.55f);
     const int handle = m.material("balisong_handle", {0.34f, 0.3f, 0.27f, 1}, 0.35f, 0.7f);
     const int pins = m.material("balisong_pins", {0.78f, 0.62f, 0.3f, 1}, 0.3f, 0.9f);
     const int glove = m.material("glove", {0.2f, 0.18f, 0.16f, 1}, 0.9f);
-    const int grip = m.add_node("knife_grip", 0, {0.1f, -0.07f, -0.06f});
+    const int grip = m.add_node("knife_grip", 0, {0.08f, -0.015f, -0.2f});
     // The hand: a palm on the right of the handles, three fingers under them
     // and a thumb laid along the top, each a slim box.
     Shapes hand = mesh_on(m, "balisong_hand", glove, grip);
@@ -194,19 +198,20 @@ Model build_knife() {
     mesh_on(m, "balisong_latch", pins, h2).box({0.0f, 0.0f, 0.118f}, {0.02f, 0.004f, 0.012f});
     const int blade = m.add_node("blade", grip, {0, 0.0f, -0.03f});
     Shapes b = mesh_on(m, "balisong_blade", steel, blade);
-    b.tri({0, -0.006f, 0}, {0, 0.01f, 0}, {0, 0.004f, -0.1f});
-    b.tri({0, 0.01f, 0}, {0, -0.006f, 0}, {0, 0.004f, -0.1f});
-    b.box({0, 0.002f, -0.045f}, {0.003f, 0.014f, 0.09f});
+    b.tri({0, -0.009f, 0}, {0, 0.013f, 0}, {0, 0.004f, -0.115f});
+    b.tri({0, 0.013f, 0}, {0, -0.009f, 0}, {0, 0.004f, -0.115f});
+    b.box({0, 0.002f, -0.05f}, {0.003f, 0.02f, 0.1f});
     const float T = 30.0f;
+    const glm::vec3 REST{35, 40, 10};  // blade up and in toward the sight
     clip_of(m, "Scene", T,
             {{"blade", {{0, {0, 0, 0}}, {1.0f, {0, 0, 0}}, {1.1f, {180, 0, 0}}, {5.0f, {250, 0, 0}}, {9.0f, {360, 0, 0}},
                         {24.5f, {360, 0, 0}}, {30.0f, {360, 0, 0}}}},
              {"handle_latch", {{0, {0, 0, 0}}, {1.0f, {0, 0, 0}}, {1.1f, {-180, 0, 0}}, {5.0f, {-90, 0, 0}}, {9.0f, {0, 0, 0}},
                                {30.0f, {0, 0, 0}}}},
-             {"knife_grip", {{0, {-30, 15, 0}}, {9.0f, {-30, 15, 0}}, {16.0f, {-22, 8, 10}}, {24.5f, {-30, 15, 0}},
-                             {26.0f, {-60, 40, -20}}, {27.5f, {10, -20, 30}}, {29.0f, {-30, 15, 0}}, {30.0f, {-30, 15, 0}}}}},
+             {"knife_grip", {{0, REST}, {9.0f, REST}, {16.0f, REST + glm::vec3(6, -6, 8)}, {24.5f, REST},
+                             {25.2f, {40, -30, -25}}, {26.3f, {-10, 45, 35}}, {27.3f, REST}, {30.0f, REST}}}},
             {{"knife_grip", {{0, {0, 0, 0}}, {9.0f, {0, 0, 0}}, {16.0f, {0, 0.01f, 0}}, {24.5f, {0, 0, 0}},
-                             {26.0f, {0.05f, 0.03f, 0.02f}}, {27.5f, {-0.1f, 0.0f, -0.08f}}, {29.0f, {0, 0, 0}},
+                             {25.2f, {0.04f, 0.04f, 0.03f}}, {26.3f, {-0.1f, -0.03f, -0.07f}}, {27.3f, {0, 0, 0}},
                              {30.0f, {0, 0, 0}}}}});
     return m;
 }

@@ -6,7 +6,8 @@ namespace shots {
 
 // The weapon range seen over the shoulder of what the player holds. The
 // boards stand in the middle; the item bar's fifth slot (the knife) lies at
-// x 725..800, y 625..700 on the 1280 × 720 screen.
+// x 725..800, y 625..700 on the 1280 × 720 screen. The round touch buttons
+// right of x 885 are silver themselves, so no metal is looked for there.
 namespace {
 
 // Steel and gunmetal: grey, a little cool under the view light.
@@ -19,12 +20,13 @@ bool hot(Color k) { return k.r > 0.95f && k.g > 0.75f; }
 bool skin(Color k) { return k.r > 0.35f && k.r > k.g + 0.08f && k.g > k.b + 0.04f; }
 bool cyan(Color k) { return k.g > k.r + 0.2f && k.b > k.r + 0.2f; }
 bool gold(Color k) { return k.r > 0.7f && k.g > 0.5f && k.b < 0.45f && k.r > k.b + 0.3f; }
+bool board_paper(Color k) { return k.r > 0.5f && k.g > 0.45f && k.r > k.b + 0.1f; }
+bool light_text(Color k) { return brightness(k) > 0.6f && k.r >= k.b; }
 
 void the_range_shows(const Image& img, Checks& c) {
     c.at_least(variety(img, 5), 30, "the picture has detail");
     // The near board's paper in the middle of the view.
-    c.at_least(share(img, 600, 320, 80, 30, [](Color k) { return k.r > 0.5f && k.g > 0.45f && k.r > k.b + 0.1f; }),
-               0.4, "the near board stands in the middle");
+    c.at_least(share(img, 600, 320, 80, 30, board_paper), 0.4, "the near board stands in the middle");
 }
 
 }  // namespace
@@ -44,23 +46,29 @@ void check_weapon_fire(const Image& img, Checks& c) {
                "a tracer runs from the muzzle to the board");
 }
 
-// Half-way through the reload the rifle is rolled over to the right and its side catches the light.
+// Half-way through the reload the rifle is rolled over to the right and its
+// side catches the light (held, the same place shows only its dark top).
 void check_weapon_reload(const Image& img, Checks& c) {
     the_range_shows(img, c);
-    c.at_least(share(img, 940, 520, 70, 50, bright_metal), 0.25, "the rolled rifle's side shows at the lower right");
+    c.at_least(share(img, 835, 490, 40, 50, bright_metal), 0.4, "the rolled rifle's side shows right of the sight");
     c.below(share(img, 690, 330, 100, 90, hot), 0.02, "no shot while reloading");
 }
 
-// The butterfly knife held: the hand below the middle, and the bar's knife slot lit cyan.
+// The butterfly knife held right of the sight, its blade raised beside the
+// near board (a knife sunk behind the item bar shows no blade there), and
+// the bar's knife slot lit cyan.
 void check_weapon_knife(const Image& img, Checks& c) {
     the_range_shows(img, c);
-    c.at_least(share(img, 700, 500, 120, 80, grey_metal), 0.25, "the hand with the knife is below the middle");
+    c.at_least(share(img, 680, 330, 60, 60, grey_metal), 0.25, "the blade rises beside the sight");
     c.at_least(share(img, 735, 630, 55, 45, cyan), 0.08, "the bar shows the knife as the weapon in hand");
 }
 
-// In the middle of a blow the knife hand swings across toward the board.
+// Up at the board in the middle of a blow: the knife hand sweeps across the
+// board's lower right, which shows its paper everywhere else.
 void check_weapon_knife_blow(const Image& img, Checks& c) {
     c.at_least(variety(img, 5), 30, "the picture has detail");
+    c.at_least(share(img, 480, 440, 100, 80, board_paper), 0.6, "the board fills the view");
+    c.below(share(img, 700, 440, 100, 80, board_paper), 0.4, "the knife hand sweeps across the board");
     c.at_least(share(img, 735, 630, 55, 45, cyan), 0.08, "the bar shows the knife as the weapon in hand");
 }
 
@@ -91,10 +99,14 @@ void check_weapon_held(const Image& img, Checks& c) {
     c.at_least(mean_brightness(img, 800, 450, 100, 100), 0.12, "the map in hand is lit");
 }
 
-// Turned back to the things on the ground: the nearby list is open with both rows.
+// Turned back to the things on the ground: the nearby list is open above
+// its button (x 817..1052, y 201..381) with a row for each thing, one under
+// the other inside the border.
 void check_weapon_pickup(const Image& img, Checks& c) {
     c.at_least(variety(img, 5), 30, "the picture has detail");
-    c.at_least(share(img, 771, 254, 236, 120, gold), 0.015, "the nearby panel's gold border and title");
+    c.at_least(share(img, 815, 199, 240, 185, gold), 0.02, "the nearby panel's gold border and title");
+    c.at_least(share(img, 840, 272, 190, 40, light_text), 0.03, "the first row names the cola");
+    c.at_least(share(img, 840, 327, 190, 40, light_text), 0.03, "the second row names the ammunition box");
 }
 
 }  // namespace shots

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/ui/BoxContainer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LineEdit.h"
 #include "scenes/screens/Lobby.h"
 #include "scenes/screens/Room.h"
 #include "scripts/flow/SceneRegistry.h"
@@ -52,6 +54,13 @@ protected:
             frames(2);
         }
         return n;
+    }
+    // The owner makes a room with `props`; the member joins it.
+    void meet(Net* owner, Net* member, const eng::Dict& props) {
+        owner->create_room("", 4, props);
+        frames(2);
+        member->join_room(owner->room.get_text("id"));
+        frames(3);
     }
     bool toasted(const std::string& text) const {
         for (const auto& t : hud->toasts)
@@ -243,10 +252,7 @@ TEST_F(OnlineScreensTest, MembersAreTakenInOncePerRoundOfTheirRoom) {
     Net::open_for_tests = true;
     Net* owner = client("p1", "阿青");
     Net* me = client("p2", "小周");
-    owner->create_room("", 4, eng::Dict{{"map", "story"}, {"mode", "story"}});
-    frames(2);
-    me->join_room(owner->room.get_text("id"));
-    frames(3);
+    meet(owner, me, eng::Dict{{"map", "story"}, {"mode", "story"}});
     // An earlier room of the same number of rounds.
     Room::set_joined_round("R-99", 5);
     Room* room = tree->root()->make_child<Room>();
@@ -273,4 +279,118 @@ TEST_F(OnlineScreensTest, MembersAreTakenInOncePerRoundOfTheirRoom) {
     EXPECT_EQ(room->_ready_btn->text(), "加入游戏");
     EXPECT_EQ(Room::joined_round(owner->room.get_text("id")), 1);
     EXPECT_EQ(Room::joined_round("R-99"), 5);
+}
+
+// The lobby's creation panel is built but never shown: "＋ 创建房间" makes
+// the room at once. Driven by hand it sends what it was set to.
+TEST_F(OnlineScreensTest, TheHiddenCreationPanelSendsItsSettings) {
+    Net::open_for_tests = true;
+    Net* me = client("p2", "小周", false);
+    Lobby* lobby = tree->root()->make_child<Lobby>();
+    frames(3);
+    ASSERT_TRUE(lobby->_create_panel);
+    EXPECT_FALSE(lobby->_create_panel->is_visible());
+    EXPECT_EQ(lobby->_name_field->placeholder_text, "小周 的房间");
+
+    lobby->_on_cap_limit_toggle();
+    EXPECT_FALSE(lobby->_cap_limited);
+    EXPECT_FALSE(lobby->_cap_row->is_visible());
+    lobby->_on_cap_picked(5);  // picking a capacity limits the room again
+    EXPECT_TRUE(lobby->_cap_limited);
+    EXPECT_EQ(lobby->_cap_pick, 5);
+    lobby->_on_password_switch();
+    EXPECT_TRUE(lobby->_pwd_row->is_visible());
+    EXPECT_TRUE(lobby->_pwd_field->has_focus());
+    lobby->_create_panel->show();
+    lobby->_pwd_field->set_text(" 739 ");
+    lobby->_on_create_confirmed();
+    EXPECT_TRUE(toasted("房间密码至少要四位"));
+    frames(3);
+    EXPECT_EQ(service->room_count(), 0);
+    EXPECT_TRUE(lobby->_create_panel->is_visible());
+
+    lobby->_pwd_field->set_text("7391");
+    lobby->_name_field->set_text("夜班");
+    lobby->_on_create_confirmed();
+    EXPECT_FALSE(lobby->_create_panel->is_visible());
+    EXPECT_EQ(lobby->_status->text(), "正在创建房间…");
+    frames(3);
+    ASSERT_TRUE(me->in_room());
+    EXPECT_EQ(me->room.get_text("name"), "夜班");
+    EXPECT_EQ(me->room.get_int("max_players"), 5);
+    EXPECT_EQ(me->room.get_dict("props").get_text("pwd"), "7391");
+    EXPECT_EQ(requests, std::vector<std::string>{"scenes/Room|进入房间"});
+    // Switching the password off forgets what was typed.
+    lobby->_on_password_switch();
+    EXPECT_EQ(lobby->_pwd_field->text(), "");
+    // The others see a locked room, never its password.
+    const LoopbackRoomService::Room* made = service->room_of("p2");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->max_players, 5);
+    EXPECT_FALSE(LoopbackRoomService::shown_props(made->props).has("pwd"));
+}
+
+// A room the service closes sends its members back to the lobby, out of it.
+TEST_F(OnlineScreensTest, ARoomTheServiceEndsReturnsToTheLobby) {
+    Net::open_for_tests = true;
+    Net* owner = client("p1", "阿青");
+    Net* me = client("p2", "小周");
+    meet(owner, me, eng::Dict{{"map", "story"}, {"mode", "story"}});
+    tree->root()->make_child<Room>();
+    frames(3);
+    me->start_pose_relay();
+    requests.clear();
+    service->end_room(owner->room.get_text("id"));
+    frames(2);
+    EXPECT_TRUE(toasted("房间已经结束了，回大厅"));
+    EXPECT_EQ(requests, std::vector<std::string>{"scenes/Lobby|联机大厅"});
+    EXPECT_FALSE(me->in_room());
+    EXPECT_FALSE(me->pose_relay_on());
+    EXPECT_EQ(service->room_count(), 0);
+    // A status that is not a number, or not the ended one, changes nothing.
+    Net* third = client("p3", "老陈");
+    third->create_room("", 4, eng::Dict{{"map", "story"}});
+    frames(2);
+    for (const char* update : {R"({"props":{},"status":"2"})", R"({"props":{},"status":1})", R"({"props":{},"status":2.5})"}) {
+        service->open("p3")->battle_room_updated.emit(true, update);
+        EXPECT_TRUE(third->in_room()) << update;
+    }
+}
+
+// A member who comes to a running game joins it with the ready button after
+// a short grace, and is not taken into that round again on coming back.
+TEST_F(OnlineScreensTest, ALateJoinEntersAfterTheGraceOnce) {
+    Net::open_for_tests = true;
+    Net* owner = client("p1", "阿青");
+    Net* me = client("p2", "小周");
+    meet(owner, me, eng::Dict{{"map", "story"}, {"mode", "story"}, {"story", "library"}, {"started", true}, {"round", 3}});
+    Room* room = tree->root()->make_child<Room>();
+    frames(3);
+    ASSERT_EQ(room->_ready_btn->text(), "加入游戏");
+    room->_on_ready_pressed();
+    EXPECT_EQ(room->_ready_btn->text(), "正在进入…");
+    EXPECT_TRUE(room->_ready_btn->is_disabled());
+    EXPECT_TRUE(me->want_join);
+    seconds(1.5);
+    EXPECT_TRUE(requests.empty()) << "still in the grace";
+    seconds(0.6);
+    EXPECT_EQ(requests, std::vector<std::string>{"scenes/Library|联机 · 第三关 · 图书馆"});
+    EXPECT_EQ(Room::joined_round(owner->room.get_text("id")), 3);
+    EXPECT_EQ(gs->net_room_players.size(), 2u);
+
+    // Back in the room while round 3 runs: the owner's update takes nobody in.
+    room->queue_free();
+    frames(1);
+    requests.clear();
+    room = tree->root()->make_child<Room>();
+    frames(3);
+    owner->set_room_props(owner->room.get_text("name"), owner->room.get_dict("props"));
+    frames(40);
+    EXPECT_TRUE(requests.empty());
+
+    // A late join whose screen closes during the grace enters nothing.
+    room->_on_ready_pressed();
+    room->queue_free();
+    seconds(3.0);
+    EXPECT_TRUE(requests.empty());
 }

@@ -237,13 +237,8 @@ TEST_F(TitleTest, LaunchersAskForWhatTheyNeed) {
     EXPECT_EQ(requests[0].second.get_text("loading"), "剧情模式 · 继续游戏");
     EXPECT_FALSE(gs->free_mode);
 
-    // The endless mode while its arena is not in the game: a toast, no scene change.
+    // The endless mode: the arena in free mode.
     requests.clear();
-    title->_launch_endless();
-    EXPECT_TRUE(requests.empty());
-    EXPECT_FALSE(gs->free_mode);
-    EXPECT_TRUE(toasted("无尽模式的场地还在搭建，这一版暂时进不去。"));
-    SceneRegistry::add("scenes/Finale", [] { return std::make_unique<eng::Node>(); });
     title->_launch_endless();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].first, "scenes/Finale");

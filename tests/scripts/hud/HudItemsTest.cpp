@@ -2,6 +2,7 @@
 // player: what the six slots show, the overflow, hold to drop against a
 // short press, the slot uses, the item in hand, and the panel's poll,
 // auto-open and close.
+#include "engine/ui/Button.h"
 #include "scripts/hud/HudItems.h"
 #include "scripts/hud/HudPickup.h"
 #include "scripts/hud/widgets/ItemSlot.h"
@@ -173,6 +174,29 @@ TEST_F(HudItemsTest, ThePickupPanelOpensByItselfFollowsTheStepsAndStaysClosedOnc
     // Nothing near: the button says so.
     hud->toggle_pickup_panel();
     EXPECT_EQ(hud->count("附近没有能拿的东西。"), 1);
+}
+
+TEST_F(HudItemsTest, ThePickupPanelsRowsStackInsideItsBorder) {
+    start([](RigLevel& l) {
+        l.add_cola({0.3f, 0.0f, -1.0f});
+        l.add_cola({-0.3f, 0.0f, -1.1f});
+    });
+    seconds(0.35);
+    ASSERT_TRUE(hud->pickup_panel_open());
+    const auto& rows = hud->pickup.rows();
+    ASSERT_EQ(rows.size(), 2u);
+    // Styled buttons are taller than a bare row: each still sits below the
+    // one before it and inside the panel.
+    const glm::vec2 panel = hud->pickup.panel()->size();
+    float below = 0.0f;
+    for (const eng::Button* b : rows) {
+        const eng::Rect2 r = b->rect();
+        EXPECT_GE(r.y, below) << "rows overlap";
+        EXPECT_GE(r.h, b->combined_minimum_size().y);
+        EXPECT_LE(r.y + r.h, panel.y) << "a row runs out of the panel";
+        EXPECT_LE(r.x + r.w, panel.x);
+        below = r.y + r.h;
+    }
 }
 
 TEST_F(HudItemsTest, TheRoomCardSlotOpensItsCard) {

@@ -16,9 +16,15 @@
 #include "scripts/online/Net.h"
 #include "scripts/online/NetPeerTag.h"
 #include "scripts/online/NetPeers.h"
+#include "scripts/world2d/Level2D.h"
 #include "tests/support/WorldRig.h"
 
 namespace {
+
+class FlatLevel : public Level2D {
+public:
+    FlatLevel() : Level2D("Flat", "scenes/MindHub") {}
+};
 
 class NetPeersTest : public WorldRig {
 protected:
@@ -176,4 +182,37 @@ TEST_F(NetPeersTest, PosesThatCannotBeBelievedMoveNothing) {
     peers->peer_left.connect([&](const std::string&, const std::string&) { ++lefts; });
     peers->_on_left("ghost");
     EXPECT_EQ(lefts, 0);
+}
+
+// Flat levels show nobody else: they send their own pose, with the chapter
+// so the others' announcements name it, and build no bodies for poses.
+TEST_F(NetPeersTest, AFlatLevelSendsItsPoseAndShowsNoBodies) {
+    gs->chapter = "mind";
+    gs->net_story = "mind";
+    gs->net_story_scene = "scenes/MindHub";
+    auto* flat = tree->root()->add_child(std::make_unique<FlatLevel>());
+    flat->player_pos = {420.0f, 500.0f};
+    int heard = 0;
+    eng::Dict last;
+    other->custom_message.connect([&](const std::string& id, const eng::Dict& m) {
+        if (id != "p2" || m.get_text("k") != "pose") return;
+        ++heard;
+        last = m;
+    });
+    seconds(1.0);
+    EXPECT_TRUE(me->pose_relay_on());
+    EXPECT_GE(heard, 7);
+    EXPECT_LE(heard, 11);
+    EXPECT_EQ(last.get_text("story"), "mind");
+    EXPECT_DOUBLE_EQ(last.get_real("x"), 420.0);
+    EXPECT_DOUBLE_EQ(last.get_real("z"), 500.0);
+
+    const size_t lines = me->chat_history.size();
+    for (int i = 0; i < 2; ++i) {
+        other->send_pose(glm::vec3(1.0f, 0.0f, 2.0f), 0.0, eng::Dict{{"story", "classroom"}});
+        frames(3);
+    }
+    EXPECT_FALSE(tree->root()->find_child("NetPeers", true));
+    EXPECT_FALSE(tree->root()->find_child("NetPeer_p1", true));
+    EXPECT_EQ(me->chat_history.size(), lines + 1) << "one line for the other's new chapter";
 }

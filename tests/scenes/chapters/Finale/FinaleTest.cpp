@@ -223,6 +223,60 @@ TEST_F(FinaleTest, TheGroundKnifeAndTheAmmoCrate) {
     EXPECT_EQ(p->gun_weapon.get_text("id"), "m4a1");
 }
 
+// Zombies enter far from the player where the player can see them; about
+// one in four is a tv man; three colas lie out and refill every 16 s.
+TEST_F(FinaleTest, WhereZombiesEnterWhatTheyAreAndTheColas) {
+    Finale* f = open(true);
+    // High above the car park, a wall between the player and the spots behind it.
+    f->player->set_position({0.0f, 30.0f, 16.0f});
+    Build::collider(f, {40.0f, 4.0f, 0.5f}, {0.0f, 30.0f, 0.0f});
+    frames(1);
+    f->player->set_position({0.0f, 30.0f, 16.0f});
+    const glm::vec3 behind_a(-5.0f, 29.0f, -10.0f), behind_b(5.0f, 29.0f, -10.0f), open_far(0.0f, 29.0f, 40.0f),
+        near(0.0f, 29.0f, 20.0f);
+    struct Case {
+        const char* what;
+        std::vector<glm::vec3> spots;
+        std::vector<glm::vec3> allowed;
+    } cases[] = {
+        {"a far spot in sight wins", {behind_a, behind_b, open_far, near}, {open_far}},
+        {"far but hidden beats near", {behind_a, behind_b, near}, {behind_a, behind_b}},
+        {"only a near spot: it is taken", {near}, {near}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f->_spawn_points = c.spots;
+        for (int i = 0; i < 40; ++i) {
+            const glm::vec3 at = f->_pick_spawn_spot();
+            EXPECT_TRUE(std::find(c.allowed.begin(), c.allowed.end(), at) != c.allowed.end())
+                << at.x << "," << at.y << "," << at.z;
+        }
+    }
+
+    f->_spawn_points = {open_far};
+    int tv = 0;
+    const int draws = 400;
+    for (int i = 0; i < draws; ++i) {
+        Zombie* z = f->_spawn_zombie(true);
+        tv += z->is_tv_man() ? 1 : 0;
+        z->queue_free();
+        if (i % 50 == 49) frames(1);
+    }
+    EXPECT_NEAR(double(tv) / draws, 0.28, 0.08);
+
+    // Three cans lie out from the first frame, on the first three spots.
+    ASSERT_EQ(f->_cola_nodes.size(), 3u);
+    for (int spot : {0, 1, 2}) EXPECT_TRUE(f->_cola_nodes.count(spot)) << spot;
+    const double left = f->_cola_refresh;
+    f->_cola_nodes[1]->queue_free();  // picked up
+    frames(1);
+    seconds(left - 0.5);
+    EXPECT_FALSE(f->_cola_nodes[1].get()) << "no can before the refill";
+    seconds(1.0);
+    EXPECT_TRUE(f->_cola_nodes[1].get()) << "its spot is filled again first";
+    EXPECT_EQ(f->_cola_nodes.size(), 3u) << "never more than three out";
+}
+
 TEST_F(FinaleTest, ImportedMapsStandInTheArenaWithLaddersAndAClearStart) {
     for (const char* map : {"hl_frenzy", "industrial_yard"}) {
         Finale* f = open(true, map);
