@@ -165,6 +165,7 @@ public:
     void dev_warehouse_equip_selected() override;
     std::vector<std::string> dev_warehouse_rows() const override;
     std::string dev_page() const override { return _page; }
+    void dev_show_page(const std::string& page) override { _show_page(page); }
     eng::TextureRect* dev_hero() const override;
     eng::Control* dev_menu_stage() const override;
 

@@ -34,8 +34,9 @@ public:
     virtual void dev_warehouse_equip_selected() = 0;
     // The ids of the storehouse's rows, sorted.
     virtual std::vector<std::string> dev_warehouse_rows() const = 0;
-    // The page shown ("login" or "menu").
+    // The page shown ("login" or "menu"), and the switch to one.
     virtual std::string dev_page() const = 0;
+    virtual void dev_show_page(const std::string& page) = 0;
     // The hero figure's picture control and the menu stage it stands on.
     virtual eng::TextureRect* dev_hero() const = 0;
     virtual eng::Control* dev_menu_stage() const = 0;

@@ -1,17 +1,15 @@
 #include "tools/shot_check/Shots.h"
+#include "tools/shot_check/TitlePalette.h"
 
 // The harness's walk through the title's menus and its carried-knife run in
 // the arena, each stop as a player would look for it on a 1280 × 720 screen.
 namespace shots {
 
+using namespace title_palette;
+
 namespace {
-bool gold(Color c) { return c.r > 0.7f && c.g > 0.5f && c.g < 0.8f && c.b < 0.42f; }
-bool brass(Color c) { return c.r > 0.45f && c.g > 0.32f && c.b < 0.32f && c.r > c.g && c.g > c.b; }
-bool blood(Color c) { return c.r > 0.4f && c.r > 2.5f * c.g && c.r > 2.2f * c.b; }
-bool pale(Color c) { return brightness(c) > 0.5f && c.r >= c.b; }
 // The rings' brass, dark on the face and bright on the rim.
 bool warm(Color c) { return c.r > 0.2f && c.r > 1.3f * c.b && c.g > 0.6f * c.r; }
-bool cyan(Color c) { return c.g > 0.45f && c.b > 0.4f && c.g > 1.3f * c.r; }
 // The student's blue jumper.
 bool jumper(Color c) { return c.b > 0.45f && c.b > 1.6f * c.r && c.b > 1.2f * c.g; }
 }  // namespace
