@@ -55,11 +55,11 @@ run qv55 --shots --qv55
 home="$work/home"
 mkdir -p "$home/.local/share/sandtide"
 printf '[game]\nchapter="gate"\n' >"$home/.local/share/sandtide/save.cfg"
-(cd "$home/.local/share/sandtide" && ls -la --time-style=full-iso) >"$work/player.before"
+find "$home/.local/share/sandtide" -printf '%p %s %T@\n' | sort >"$work/player.before"
 rc=0
 env -u SANDTIDE_USER_DIR -u XDG_DATA_HOME HOME="$home" "$exe" --headless --fixed-fps=60 --saveprobe >"$work/home.log" 2>&1 || rc=$?
 [ "$rc" -eq 0 ] || fail "the probe without a folder exited with $rc" "$work/home.log"
-(cd "$home/.local/share/sandtide" && ls -la --time-style=full-iso) >"$work/player.after"
+find "$home/.local/share/sandtide" -printf '%p %s %T@\n' | sort >"$work/player.after"
 cmp -s "$work/player.before" "$work/player.after" || { diff "$work/player.before" "$work/player.after"; fail "the player's folder was touched"; }
 [ -f "$home/.local/share/sandtide-dev/save.cfg" ] || fail "the probe did not play in sandtide-dev" "$work/home.log"
 fresh="$work/fresh"
