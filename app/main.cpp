@@ -1,5 +1,7 @@
 // 砂潮边境: open the window (unless the run is headless), start the services
 // and the main scene, then run the loop.
+#include <algorithm>
+
 #include "app/Boot.h"
 #include "app/ScreenPlatform.h"
 #include "engine/core/Log.h"
@@ -27,7 +29,17 @@ int main(int argc, char** argv) {
     // A developer run may open a registered scene in place of the title.
     const std::string asked = eng::OS::user_arg_value("--scene");
     register_game_scenes();
-    const std::string scene = DevHarness::registered_scene(asked);
+    // --endless=<map> opens the arena in its endless mode on that map (school,
+    // hl_frenzy, industrial_yard) without the title's picker.
+    const std::string endless = eng::OS::user_arg_value("--endless");
+    const std::vector<std::string>& maps = GameState::MAP_IDS;
+    if (!endless.empty() && std::find(maps.begin(), maps.end(), endless) == maps.end()) {
+        eng::log_error("[Main] --endless=%s names no map of the endless mode (%s)", endless,
+                       eng::text::join(maps, ", "));
+        return DevHarness::BAD_OPTION;
+    }
+    const std::string scene = DevHarness::registered_scene(asked.empty() && !endless.empty() ? "scenes/Finale"
+                                                                                             : asked);
     if (!asked.empty() && scene.empty()) {
         eng::log_error("[Main] --scene=%s names no scene of the game", asked);
         return DevHarness::BAD_OPTION;
@@ -49,9 +61,6 @@ int main(int argc, char** argv) {
         screen->draw_3d = [](eng::SceneTree& t, glm::ivec2 drawable) { eng::SceneRenderer::render_frame(t, drawable); };
     }
     Main* main_scene = Boot::start(tree, scene.empty());
-    // --endless=<map> opens the arena in its endless mode on that map (school,
-    // hl_frenzy, industrial_yard) without the title's picker.
-    const std::string endless = eng::OS::user_arg_value("--endless");
     if (!endless.empty())
         if (GameState* gs = GameState::get()) {
             gs->free_mode = true;

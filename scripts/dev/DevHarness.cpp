@@ -16,6 +16,8 @@
 #include "scripts/dev/DevProbes.h"
 #include "scripts/dev/DevReport.h"
 #include "scripts/dev/DevSceneHost.h"
+#include "scripts/dev/LibraryCheck.h"
+#include "scripts/dev/PhysicsRuns.h"
 #include "scripts/dev/StoryRun.h"
 #include "scripts/dev/WerewolfPlay.h"
 #include "scripts/flow/SceneRegistry.h"
@@ -152,6 +154,12 @@ eng::Task<> DevHarness::_run(std::string run) {
     co_await eng::wait_always(1.2);
     if (run == "--qv55") co_await _qv55();
     else if (run == "--shots") co_await _tour();
+    else if (run == "--drops") co_await PhysicsRuns::drops(*this);
+    else if (run == "--hsz") co_await PhysicsRuns::hit_zones(*this);
+    else if (run == "--fixcheck") co_await LibraryCheck::run(*this);
+    else if (run == "--reach") co_await PhysicsRuns::reach(*this);
+    else if (run == "--climb") co_await PhysicsRuns::climb(*this);
+    else if (run == "--ladder") co_await PhysicsRuns::ladders(*this);
     else _plain_check(run);
 }
 

@@ -24,8 +24,19 @@ bool ArenaLadders::candidate(const LibraryProbe& probe, float x, float z, glm::v
     const glm::vec3 front = h - 0.45f * d;
     if (!cast(probe, front + glm::vec3(0, 6, 0), front - glm::vec3(0, 24, 0), ground)) return false;
     const float T = roof.y, G = ground.y;
+    // Where the climber steps off: the same roof, not a drop behind a parapet.
+    const glm::vec3 step = h + LAND_IN * d;
+    glm::vec3 landing;
+    if (!cast(probe, step + glm::vec3(0, 30, 0), step - glm::vec3(0, 32, 0), landing)) return false;
+    if (std::fabs(landing.y - T) > 0.3f) return false;
+    // Nothing stands between the wall and where the climber walks up to the
+    // rungs (cast toward the wall: a crate flush with it is met face on).
+    for (const float up : {0.5f, 1.2f}) {
+        const glm::vec3 at(h.x, f + up, h.z);
+        if (cast(probe, at - (CLIMB_OUT + 0.5f) * d, at - 0.05f * d, unused)) return false;
+    }
     // The column the climber rises through, just in front of the wall, up past the roof.
-    const glm::vec3 col = h - 0.85f * d;
+    const glm::vec3 col = h - CLIMB_OUT * d;
     if (cast(probe, glm::vec3(col.x, h.y + 0.35f, col.z), glm::vec3(col.x, T + 0.8f, col.z), unused)) return false;
     if (std::fabs(G - f) > FOOT_SLACK) return false;
     const float rise = T - G;

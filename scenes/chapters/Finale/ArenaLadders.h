@@ -2,7 +2,9 @@
 // Where ladders go on an imported map: every 3.5 m over the model box, in
 // each of the four directions, a wall face that stands at least 3.2 m tall
 // with a roof behind it and free ground and a free climbing column in front
-// is a candidate; the lowest roofs win, no two ladders stand within 14 m of
+// is a candidate, when nothing stands in front of the face where the climber
+// walks up and the roof reaches as far back as the climber steps off the
+// ladder; the lowest roofs win, no two ladders stand within 14 m of
 // each other, and a map gets at most ten. It asks the level's collision
 // through the same segment probe the library's layout uses (static
 // geometry only), so the tests can answer it from meshes of their own.
@@ -26,6 +28,12 @@ public:
     static constexpr float LOW_RAY = 1.1f, HIGH_RAY = 3.2f;  // m above the floor
     static constexpr float FOOT_SLACK = 0.9f;      // m: the foot stands this near the floor level
     static constexpr float OUT_FROM_WALL = 0.42f;  // m: the ladder's base out from the face
+    // m out from the face: where the climber hangs, the centre of the
+    // climbing area, near enough that the wall backs the climber.
+    static constexpr float CLIMB_OUT = 0.8f;
+    // m behind the face where the climber steps on to the roof (the player
+    // lands 1.65 m past where it hangs): the roof must reach that far.
+    static constexpr float LAND_IN = 1.65f - CLIMB_OUT;
     static constexpr float ABOVE_ROOF = 0.45f;     // m: the ladder rises past the roof
     // The arena's walk rectangle: a ladder standing outside it (on the far
     // side of the arena's walls, or on their outer face) cannot be reached.

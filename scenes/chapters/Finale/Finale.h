@@ -26,6 +26,7 @@
 #include "engine/render/Aabb.h"
 #include "scenes/chapters/Finale/ArenaWaves.h"
 #include "scenes/chapters/Finale/BossFight.h"
+#include "scripts/dev/ArenaAccess.h"
 #include "scripts/world/Chapter.h"
 
 namespace eng {
@@ -36,7 +37,7 @@ class Label3D;
 class FigureAnimator;
 class Zombie;
 
-class Finale : public Chapter {
+class Finale : public Chapter, public ArenaAccess {
 public:
     static constexpr const char* SCENE_PATH = "scenes/Finale";
     static constexpr glm::vec3 ARENA_MIN{-30.0f, 0.0f, -8.0f};
@@ -193,7 +194,7 @@ public:
     void _drop_unequip(const std::string& id);
     eng::Node3D* _load_drop_model(const std::string& id, float size);
     eng::Node3D* _make_drop_prop(const std::string& id, float size);
-    void _fling_dropped(eng::Node3D* group, glm::vec3 place, glm::vec3 ahead, float height);
+    void _fling_dropped(eng::Node3D* group, glm::vec3 place, glm::vec3 ahead);
     void _pick_dropped(eng::Node3D* group, const std::string& id);
     void _build_ammo_crate();
     void _buy_ammo();
@@ -266,6 +267,17 @@ public:
     eng::Node3D* _child = nullptr;
     eng::Node3D* _rodezaza = nullptr;
     std::string ending_reached;
+
+    // --- the developers' physics runs ----------------------------------------------------------
+    eng::Node3D* dev_dropped(const std::string& id) const override;
+    eng::Aabb dev_box_of(const eng::Node3D* node) const override { return _aabb_of(node); }
+    eng::Rect2 dev_walk_rect() const override { return _walk_rect(); }
+    float dev_floor_y() const override { return _floor_y(); }
+    void dev_list_zombie(Zombie* zombie) override;
+    bool dev_shoot_zombie(glm::vec3 origin, glm::vec3 dir, int damage, float max_dist) override {
+        return _shoot_zombie(origin, dir, damage, max_dist);
+    }
+    int dev_gun_damage() const override;
 
 private:
     void _wire_controls();

@@ -400,7 +400,8 @@ void Finale::_add_ladder(eng::Node3D* parent, glm::vec3 base, float height, floa
     climb->set_mask(0);
     climb->set_monitoring(false);
     climb->monitorable = false;
-    climb->set_position({0.0f, height * 0.5f, 0.85f});
+    // The climber hangs where the wall still backs them, in front of the rungs.
+    climb->set_position({0.0f, height * 0.5f, ArenaLadders::CLIMB_OUT - ArenaLadders::OUT_FROM_WALL});
     const glm::vec3 half(0.62f, height * 0.5f + 0.45f, 0.42f);
     climb->set_shape(eng::CollisionShape::box(half * 2.0f));
     climb->set_meta("half", half);

@@ -177,3 +177,14 @@ void Finale::_apply_knockback(double dt) {
     if (_boss_knock <= 0.0 || !_shadow_node) return;
     _shadow_node->set_position(ArenaHits::knock_step(_shadow_node->position(), _boss_knock_vec, _boss_knock, dt));
 }
+
+// --- the developers' physics runs ------------------------------------------------------------
+
+eng::Node3D* Finale::dev_dropped(const std::string& id) const {
+    const auto it = _dropped_nodes.find(id);
+    return it == _dropped_nodes.end() ? nullptr : it->second.get();
+}
+
+void Finale::dev_list_zombie(Zombie* zombie) { _zombies.emplace_back(zombie); }
+
+int Finale::dev_gun_damage() const { return ArenaHits::GUN_DMG; }

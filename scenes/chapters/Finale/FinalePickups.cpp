@@ -35,8 +35,9 @@ const Finale::DropRow FALLBACK_ROW{"", "东西", {0.12f, 0.08f, 0.12f}, {0.5f, 0
 }  // namespace
 
 const std::vector<Finale::DropRow> Finale::DROP_TABLE = {
-    {"roomcard", "房卡", {0.16f, 0.01f, 0.1f}, {0.85f, 0.8f, 0.62f, 1.0f}, Build::ROOMCARD_PATH, true, 0.2f},
-    {"roomcard_real", "真房卡", {0.16f, 0.01f, 0.1f}, {0.95f, 0.82f, 0.4f, 1.0f}, Build::ROOMCARD_PATH, true, 0.2f},
+    // Our card model lies flat already: turned about x it would stand on its edge.
+    {"roomcard", "房卡", {0.16f, 0.01f, 0.1f}, {0.85f, 0.8f, 0.62f, 1.0f}, Build::ROOMCARD_PATH, false, 0.2f},
+    {"roomcard_real", "真房卡", {0.16f, 0.01f, 0.1f}, {0.95f, 0.82f, 0.4f, 1.0f}, Build::ROOMCARD_PATH, false, 0.2f},
     {"map", "地图", {0.2f, 0.01f, 0.14f}, {0.8f, 0.74f, 0.6f, 1.0f}, Build::BOOK_PATH, false, 0.26f},
     {"rules", "规则", {0.16f, 0.04f, 0.2f}, {0.86f, 0.84f, 0.78f, 1.0f}, Build::BOOK_PATH, false, 0.26f},
     {"cola", "可乐", {0.08f, 0.18f, 0.08f}, {0.2f, 0.35f, 0.85f, 1.0f}, Build::PEPSI_PATH, false, 0.22f},
@@ -275,10 +276,8 @@ void Finale::drop_item_to_ground(const std::string& id) {
     float size = drop_row(id).size;
     eng::Node3D* body = _load_drop_model(id, size);
     if (!body) body = _make_drop_prop(id, size);
-    float height = row.box.y;
     if (body) {
         group->add_child(std::unique_ptr<eng::Node3D>(body));
-        height = _aabb_of(group).size().y;
     } else {
         auto* plain = group->make_child<eng::Node3D>("Body");
         Build::box(plain, row.box, {0.0f, row.box.y * 0.5f, 0.0f}, row.color);
@@ -295,31 +294,35 @@ void Finale::drop_item_to_ground(const std::string& id) {
         },
         {.dist = 2.4, .height = 0.0, .prio = 0.0, .pickup = true});
     _dropped_nodes[id] = weak;
-    _fling_dropped(group, place, ahead, height);
+    _fling_dropped(group, place, ahead);
     _toast(eng::format("把%s丢在地上了。", row.name), hud_palette::PAPER_DIM);
 }
 
-void Finale::_fling_dropped(eng::Node3D* group, glm::vec3 place, glm::vec3 ahead, float height) {
+void Finale::_fling_dropped(eng::Node3D* group, glm::vec3 place, glm::vec3 ahead) {
     group->set_position(place + glm::vec3(0.0f, 0.05f, 0.0f));
     const glm::vec3 top = place + ahead * 0.55f + glm::vec3(0.0f, 0.5f, 0.0f);
-    const glm::vec3 land = place + ahead * 0.85f + glm::vec3(0.0f, height * 0.5f, 0.0f);
-    const glm::vec3 turn(float(eng::randf_range(-0.4, 0.4)), float(eng::randf_range(0.0, glm::two_pi<double>())),
-                         float(eng::randf_range(-0.4, 0.4)));
+    // Every body rests on its node's origin, so the node lands on the floor
+    // itself, and lies flat there: it tumbles only in the air.
+    const glm::vec3 land = place + ahead * 0.85f;
+    const float yaw = float(eng::randf_range(0.0, glm::two_pi<double>()));
+    const glm::vec3 tumble(float(eng::randf_range(-0.4, 0.4)), yaw * 0.6f, float(eng::randf_range(-0.4, 0.4)));
+    const glm::vec3 flat(0.0f, yaw, 0.0f);
     eng::Weak<eng::Node3D> weak(group);
     const glm::vec3 start = group->position();
+    auto move = [weak](glm::vec3 p) {
+        if (eng::Node3D* g = weak.get()) g->set_position(p);
+    };
+    auto turn = [weak](glm::vec3 r) {
+        if (eng::Node3D* g = weak.get()) g->set_rotation(r);
+    };
     std::shared_ptr<eng::Tween> tw = group->create_tween();
     tw->set_parallel(true);
-    tw->tween_method<glm::vec3>([weak](glm::vec3 p) {
-        if (eng::Node3D* g = weak.get()) g->set_position(p);
-    }, start, top, 0.18).set_ease(eng::Ease::OutQuad);
-    tw->tween_method<glm::vec3>([weak](glm::vec3 r) {
-        if (eng::Node3D* g = weak.get()) g->set_rotation(r);
-    }, glm::vec3(0.0f), turn, 0.45).set_ease(eng::Ease::OutQuad);
-    tw->set_parallel(false);
+    tw->tween_method<glm::vec3>(move, start, top, 0.18).set_ease(eng::Ease::OutQuad);
+    tw->tween_method<glm::vec3>(turn, glm::vec3(0.0f), tumble, 0.18).set_ease(eng::Ease::OutQuad);
     tw->chain();
-    tw->tween_method<glm::vec3>([weak](glm::vec3 p) {
-        if (eng::Node3D* g = weak.get()) g->set_position(p);
-    }, top, land, 0.34).set_ease(eng::Ease::InQuad);
+    tw->tween_method<glm::vec3>(move, top, land, 0.34).set_ease(eng::Ease::InQuad);
+    tw->parallel();
+    tw->tween_method<glm::vec3>(turn, tumble, flat, 0.34).set_ease(eng::Ease::OutQuad);
 }
 
 void Finale::_pick_dropped(eng::Node3D* group, const std::string& id) {

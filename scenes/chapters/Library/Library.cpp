@@ -435,3 +435,9 @@ void Library::_build_monster() {
     _monster->caught.connect(this, [this] { _on_caught(); });
     _monster->active = true;
 }
+
+std::map<std::string, eng::Node3D*> Library::dev_books() const {
+    std::map<std::string, eng::Node3D*> out;
+    for (const auto& [id, book] : _books) out[id] = book.node;
+    return out;
+}

@@ -21,6 +21,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Task.h"
+#include "scripts/dev/LibraryAccess.h"
 #include "scripts/world/Chapter.h"
 #include "scripts/world/HideSpot.h"
 #include "scripts/world/LibraryLayout.h"
@@ -34,7 +35,7 @@ class CPUParticles3D;
 
 class ChaseMonster;
 
-class Library : public Chapter {
+class Library : public Chapter, public LibraryAccess {
 public:
     static constexpr const char* PATH = "scenes/Library";
     static constexpr const char* SCENE_PATH = PATH;
@@ -153,4 +154,14 @@ public:
     bool _capturing = false;
     bool _timer_zero_pending = false;
     double _layout_ms = 0.0;
+
+    // --- the developers' library check ---------------------------------------------------------
+    const LibraryLayout* dev_layout() const override { return _lay.get(); }
+    eng::Node3D* dev_model() const override { return _model; }
+    eng::Node3D* dev_alcove() const override { return _alcove; }
+    std::map<std::string, eng::Node3D*> dev_books() const override;
+    ChaseMonster* dev_monster() const override { return _monster; }
+    eng::Node3D* dev_door_hinge() const override { return _door_hinge; }
+    eng::Node3D* dev_door_slot() const override { return _door_slot; }
+    void dev_set_door_open(bool open) override { _set_door_open(open); }
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Text.h"
 #include "engine/ui/Button.h"
 #include "scenes/levels2d/werewolf/WerewolfGame.h"
+#include "scenes/levels2d/werewolf/WerewolfRoomSync.h"
 #include "scenes/levels2d/werewolf/WerewolfRules.h"
 #include "scenes/levels2d/werewolf/WerewolfScreen.h"
 #include "scenes/levels2d/werewolf/WerewolfTableView.h"
@@ -31,11 +32,15 @@ void reach_story(const std::string& chapter, int step) {
 Werewolf::Werewolf(uint64_t seed)
     : Level2D("Werewolf", PATH, CHAPTER), _rng(seed ? seed : (uint64_t(eng::randi()) << 1) | 1u) {
     game = make_child<WerewolfGame>(*this, *this, _rng);
+    sync = make_child<WerewolfRoomSync>(*game);
+    game->room = sync;
     screen = make_child<WerewolfScreen>();
 }
 
 Werewolf::~Werewolf() {
-    // The game reads the chance source and the host while it goes: it goes first.
+    // The room's waits work on the game, and the game reads the chance source
+    // and the host while it goes: they go first, the room before the game.
+    if (sync) remove_child(sync);
     if (game) remove_child(game);
 }
 
@@ -60,6 +65,7 @@ void Werewolf::build_level() {
     reach_story(CHAPTER, 0);
 
     screen->_build_ui();
+    sync->_ww_wire_net();
     // Clicks and taps are for the table's controls, not for looking around.
     if (HUD* hud = HUD::get()) hud->set_look_layer_active(false);
     screen->chat_submitted.connect(this, [this](const std::string& typed) { _submit_chat(typed); });
@@ -222,6 +228,8 @@ void Werewolf::_submit_chat(const std::string& typed) {
         return;
     }
     screen->_append_chat(_ww_display(), typed, UIStyle::GOLD);
+    if (sync->_ww_mp())
+        if (Net* net = Net::get()) net->send_chat("[血月] " + typed);
     _reply_to_chat(typed);
 }
 

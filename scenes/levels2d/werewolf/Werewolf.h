@@ -13,6 +13,10 @@
 // answers one after another from a short queue: a line typed while the
 // queue is full is posted but gets no answer.
 //
+// In an online room (switched off in this edition) the table is the room's:
+// WerewolfRoomSync seats its members and keeps their games together, and
+// the lines the player types go to the room chat as well.
+//
 // The first good win sets the decision room as the place to continue, saves
 // and asks for it; a game continued from that save goes on from there.
 #include <cstdint>
@@ -27,6 +31,7 @@
 #include "scripts/world2d/Level2D.h"
 
 class WerewolfGame;
+class WerewolfRoomSync;
 class WerewolfScreen;
 
 class Werewolf : public Level2D, public WerewolfHost, public WerewolfDecider, public WerewolfAccess {
@@ -108,6 +113,7 @@ public:
 
     WerewolfGame* game = nullptr;
     WerewolfScreen* screen = nullptr;
+    WerewolfRoomSync* sync = nullptr;
 
 private:
     struct PendingReply {

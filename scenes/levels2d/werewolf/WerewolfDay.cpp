@@ -8,6 +8,7 @@
 #include "scenes/levels2d/werewolf/WerewolfGame.h"
 #include "scenes/levels2d/werewolf/WerewolfHost.h"
 #include "scenes/levels2d/werewolf/WerewolfRandom.h"
+#include "scenes/levels2d/werewolf/WerewolfRoomSync.h"
 #include "scenes/levels2d/werewolf/WerewolfRules.h"
 #include "scripts/story/text/WerewolfLines.h"
 #include "scripts/story/text/WerewolfTableText.h"
@@ -447,6 +448,10 @@ eng::Task<> WerewolfDay::_vote(int flow, bool revote) {
     }
     co_await _ww_npc_votes(cands, flow);
     if (!g._flow_ok(flow)) co_return;
+    if (g.room && g.room->_ww_mp()) {
+        co_await g.room->_ww_vote_exchange(revote, flow);
+        if (!g._flow_ok(flow)) co_return;
+    }
     co_await _vote_result(flow);
 }
 
@@ -460,6 +465,9 @@ eng::Task<> WerewolfDay::_ww_npc_votes(std::vector<std::string> cands, int flow)
 }
 
 eng::Task<> WerewolfDay::_vote_result(int flow) {
+    // A seat that follows the room's authority counts nothing itself: the
+    // exile reaches it with the authority's next state.
+    if (g.room && g.room->follows()) co_return;
     const WerewolfRules::Tally tally = WerewolfRules::tally(s.last_votes, s.sheriff);
     if (s.ended || !g._flow_ok(flow)) co_return;
     if (s.phase != "vote" && s.phase != "pk") {

@@ -8,6 +8,7 @@
 #include "scenes/levels2d/werewolf/WerewolfDecider.h"
 #include "scenes/levels2d/werewolf/WerewolfHost.h"
 #include "scenes/levels2d/werewolf/WerewolfRandom.h"
+#include "scenes/levels2d/werewolf/WerewolfRoomSync.h"
 #include "scenes/levels2d/werewolf/WerewolfRules.h"
 #include "scripts/story/text/WerewolfTableText.h"
 #include "scripts/ui/UIStyle.h"
@@ -102,7 +103,7 @@ eng::Task<> WerewolfGame::_intro() {
     if (!_flow_ok(flow)) co_return;
     s.n_total = n;
     _assign_roles();
-    co_await host.deal_settled(s);
+    if (room) co_await room->_ww_sync_roles(flow);
     if (!_flow_ok(flow)) co_return;
     co_await _show_my_role(flow);
     if (!_flow_ok(flow)) co_return;
@@ -132,21 +133,10 @@ eng::Task<int> WerewolfGame::_pick_config() {
 }
 
 const std::map<std::string, std::string>& WerewolfGame::_assign_roles() {
-    s.roster.clear();
-    s.names.clear();
-    s.seat_pos.clear();
-    s.profiles.clear();
-    const std::vector<glm::vec2>& points = WerewolfRules::seat_points(s.n_total);
-
-    std::vector<WerewolfSeat> seats = host.room_seats();
+    std::vector<WerewolfSeat> seats = room ? room->room_seats() : std::vector<WerewolfSeat>();
     for (const WerewolfRules::Character& c : WerewolfRules::CHARACTERS) seats.push_back({c.id, c.name});
     if (seats.size() > size_t(s.n_total)) seats.resize(size_t(s.n_total));
-    for (size_t i = 0; i < seats.size(); ++i) {
-        s.roster.push_back(seats[i]);
-        s.names[seats[i].id] = seats[i].name;
-        s.seat_pos[seats[i].id] = points[i % points.size()];
-        s.profiles[seats[i].id] = WerewolfRules::profile(seats[i].id);
-    }
+    WerewolfRules::seat_table(s, seats);
 
     std::vector<std::string> deck = WerewolfRules::deck(s.n_total);
     s.max_bolts = WerewolfRules::max_bolts(s.n_total);
@@ -171,6 +161,9 @@ const std::map<std::string, std::string>& WerewolfGame::_assign_roles() {
         for (const WerewolfSeat& t : s.roster)
             if (t.id != o.id) row[t.id] = 0.0;
     }
+    // In a room each member sits at its own seat; alone, the player is Xiaolong.
+    const std::string seat = room ? room->player_seat() : std::string(WerewolfRules::PLAYER_ID);
+    s.player_id = s.has_seat(seat) ? seat : std::string(WerewolfRules::PLAYER_ID);
     s.player_role = s.has_seat(s.player_id) ? s.role_of(s.player_id) : "villager";
     s.day = 1;
     s.phase = "intro";
@@ -259,6 +252,11 @@ eng::Task<> WerewolfGame::_night(int flow) {
     s.timeline.clear();
     host.clear_chat();
     host.chat("旁白", eng::format(T::NIGHT_FALLS, s.day), NIGHT_INK);
+    _relayed_night = room && room->follows();
+    if (_relayed_night) {
+        co_await _relay_night(flow);
+        co_return;
+    }
     co_await narrate(eng::format(T::EYES_CLOSED, s.day), "fear");
     if (!_flow_ok(flow)) co_return;
     co_await _guard_turn(flow);
@@ -269,6 +267,30 @@ eng::Task<> WerewolfGame::_night(int flow) {
     if (!_flow_ok(flow)) co_return;
     co_await _seer_turn(flow);
     if (!_flow_ok(flow)) co_return;
+    if (_night_done) co_return;
+    _night_done = true;
+    co_await _dawn(flow);
+}
+
+eng::Task<> WerewolfGame::_relay_night(int flow) {
+    // The room's authority plays the night; what it tells at its dawn is
+    // told here at ours: yesterday's exile, then who fell since.
+    const std::map<std::string, bool> before = s.alive;
+    co_await room->_ww_relay_night(flow);
+    if (!_flow_ok(flow)) co_return;
+    _relayed_fallen.clear();
+    for (const WerewolfSeat& seat : s.roster) {
+        const auto it = before.find(seat.id);
+        if (it == before.end() || !it->second || s.is_alive(seat.id)) continue;
+        if (seat.id == s.last_executed) {
+            const std::string role = WerewolfRules::role_name(s.role_of(seat.id));
+            _add_timeline(eng::format("%s 被放逐（%s）", s.name_of(seat.id), role));
+            co_await narrate(eng::format(T::EXILED, s.name_of(seat.id), role), "sad");
+            if (!_flow_ok(flow)) co_return;
+            continue;
+        }
+        _relayed_fallen.push_back(seat.id);
+    }
     if (_night_done) co_return;
     _night_done = true;
     co_await _dawn(flow);
@@ -398,7 +420,13 @@ eng::Task<> WerewolfGame::_dawn(int flow) {
     gone_dawn_night = night_id;
     _night_requested = false;
     s.phase = "dawn";
-    const std::vector<WerewolfRules::Death> deaths = WerewolfRules::resolve_dawn(s);
+    std::vector<WerewolfRules::Death> deaths;
+    if (_relayed_night) {
+        // Already dead by the authority's word: told, not killed again.
+        for (const std::string& id : _relayed_fallen) deaths.push_back({id, WerewolfRules::CAUSE_KNIFE});
+    } else {
+        deaths = WerewolfRules::resolve_dawn(s);
+    }
     co_await narrate(T::DAYBREAK);
     if (!_flow_ok(flow)) co_return;
 
@@ -444,7 +472,7 @@ eng::Task<> WerewolfGame::_dawn(int flow) {
 }
 
 eng::Task<> WerewolfGame::_turn(int flow) {
-    host.day_begins(s);
+    if (room) room->_ww_broadcast_state();
     co_await day_flow->_discussion(flow);
     if (s.need_restart || s.ended || !_flow_ok(flow)) co_return;
     {
@@ -494,7 +522,7 @@ eng::Task<bool> WerewolfGame::_check_win() {
 
 eng::Task<> WerewolfGame::_finish(std::string kind) {
     if (s.ended) co_return;
-    host.game_decided(kind);
+    if (room) room->_ww_send_over(kind);
     if (kind != "good") {
         co_await _finish_lose(kind);
         co_return;

@@ -22,6 +22,7 @@ class WerewolfDay;
 class WerewolfDecider;
 class WerewolfHost;
 class WerewolfRandom;
+class WerewolfRoomSync;
 
 class WerewolfGame : public eng::Node {
 public:
@@ -46,6 +47,8 @@ public:
     eng::Task<> _intro_lines(int flow);
     eng::Task<> _game_loop(int flow);
     eng::Task<> _night(int flow);
+    // A night the room's authority plays, on a seat that follows it.
+    eng::Task<> _relay_night(int flow);
     eng::Task<> _guard_turn(int flow);
     eng::Task<> _wolves_turn(int flow);
     eng::Task<> _witch_turn(int flow);
@@ -85,6 +88,8 @@ public:
     WerewolfState s;
     WerewolfCharacters chars;
     WerewolfDay* day_flow = nullptr;
+    // The online room this table plays in (none: the game plays alone).
+    WerewolfRoomSync* room = nullptr;
 
     // --- flow control --------------------------------------------------------------------------
     int flow_id = 0;
@@ -107,6 +112,9 @@ public:
     int _living_at_night = 0;
     // Games dealt since the level started (tests and the developer runner).
     int games_dealt = 0;
+    // A night the room's authority played: the seats it told us fell.
+    bool _relayed_night = false;
+    std::vector<std::string> _relayed_fallen;
 
 private:
     eng::Task<> _leave_for_next_chapter(double pause);

@@ -54,14 +54,4 @@ public:
     virtual void state_changed() {}
     // False once the level has left the scene tree.
     virtual bool present() const { return true; }
-
-    // --- room play (online play is switched off in this edition) --------------------------
-    // Room members seated before the characters, in seat order.
-    virtual std::vector<WerewolfSeat> room_seats() const { return {}; }
-    // A deal is made: the room's authority publishes it, a client waits for one.
-    virtual eng::Task<> deal_settled(const WerewolfState& /*state*/) { co_return; }
-    // Each day's turn begins (the authority broadcasts the table's state).
-    virtual void day_begins(const WerewolfState& /*state*/) {}
-    // A game is decided (the authority sends the result).
-    virtual void game_decided(const std::string& /*kind*/) {}
 };

@@ -71,6 +71,20 @@ std::vector<std::string> WerewolfRules::deck(int seats) {
     return {"seer", "witch", "wolf", "wolf", "villager", "villager"};
 }
 
+void WerewolfRules::seat_table(WerewolfState& s, const std::vector<WerewolfSeat>& seats) {
+    s.roster.clear();
+    s.names.clear();
+    s.seat_pos.clear();
+    s.profiles.clear();
+    const std::vector<glm::vec2>& points = seat_points(s.n_total);
+    for (size_t i = 0; i < seats.size(); ++i) {
+        s.roster.push_back(seats[i]);
+        s.names[seats[i].id] = seats[i].name;
+        s.seat_pos[seats[i].id] = points[i % points.size()];
+        s.profiles[seats[i].id] = profile(seats[i].id);
+    }
+}
+
 int WerewolfRules::max_bolts(int seats) { return seats == 10 ? 2 : 1; }
 
 const std::vector<glm::vec2>& WerewolfRules::seat_points(int seats) { return seats == 6 ? SEATS_6 : SEATS_10; }

@@ -63,6 +63,9 @@ public:
     // which the dialogue box shows as a stranger (the chat log names it).
     static std::string portrait(const std::string& seat);
 
+    // Seats `seats` in order on the points of a table of `n_total` (seat i on
+    // point i), each with its profile; the seating before is cleared.
+    static void seat_table(WerewolfState& s, const std::vector<WerewolfSeat>& seats);
     static std::vector<std::string> deck(int seats);
     static int max_bolts(int seats);
     static const std::vector<glm::vec2>& seat_points(int seats);

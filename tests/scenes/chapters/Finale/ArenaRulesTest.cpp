@@ -350,3 +350,27 @@ TEST(ArenaLaddersTest, WallsRoofsGapsAndTheCap) {
             }
     }
 }
+
+TEST(ArenaLaddersTest, TheClimberWalksUpFreelyAndStepsOffOnTheRoof) {
+    const float f = 0.12f;
+    const glm::vec3 north(0.0f, 0.0f, 1.0f);
+    struct Case {
+        const char* what;
+        glm::vec3 size, centre;  // the block climbed; its face toward the sample lies at z = 12
+        bool crate;              // a crate 0.6 m tall (under the wall probes) stands before that face
+        bool placed;
+    };
+    const Case cases[] = {
+        {"a block 6 m deep", {6.0f, 5.0f, 6.0f}, {0.0f, f + 2.5f, 15.0f}, false, true},
+        {"the same with a crate before the face", {6.0f, 5.0f, 6.0f}, {0.0f, f + 2.5f, 15.0f}, true, false},
+        {"a wall too thin to step on to", {6.0f, 5.0f, 0.5f}, {0.0f, f + 2.5f, 12.25f}, false, false},
+    };
+    for (const Case& c : cases) {
+        BoxWorld w;
+        w.add(c.size, c.centre);
+        if (c.crate) w.add({2.0f, 0.6f, 0.5f}, {0.0f, f + 0.3f, 11.7f});
+        LibraryPhysicsProbe probe(w.world);
+        ArenaLadders::Spot s;
+        EXPECT_EQ(ArenaLadders::candidate(probe, 0.0f, 10.5f, north, f, s), c.placed) << c.what;
+    }
+}

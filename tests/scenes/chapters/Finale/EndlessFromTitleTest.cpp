@@ -1,6 +1,6 @@
 // The endless mode as a player starts it: the title's picker, its endless
 // tab and one of the three maps, the real scene change into the arena and a
-// first wave coming in; and back on the title the story's save is as the
+// first wave coming in, a restart after a death on the same map; and back on the title the story's save is as the
 // story left it, offered to continue.
 #include <algorithm>
 
@@ -114,6 +114,23 @@ TEST_F(EndlessFromTitleTest, EachMapOfThePickerPlaysWavesAndTheStorySaveWaits) {
         }
         EXPECT_EQ(f->waves.wave, 1);
         EXPECT_EQ(most_alive, 6) << "wave 1 brings six";
+
+        // A death and the game over's restart: a new run on the same map.
+        gs->damage(1000);
+        frames(2);
+        ASSERT_FALSE(hud->game_overs.empty());
+        ASSERT_FALSE(f->player->controlled) << "the dead run is frozen";
+        hud->restart_requested.emit();
+        frames(2);
+        f = dynamic_cast<Finale*>(wait_for(main, "Finale"));
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->player->controlled) << "a new run";
+        EXPECT_TRUE(f->_free);
+        EXPECT_EQ(f->_map_is_external(), map != "school");
+        EXPECT_EQ(gs->hp, gs->max_hp);
+        frames(60);
+        EXPECT_EQ(f->waves.wave, 1);
+        EXPECT_GT(f->_free_alive_count(), 0);
 
         // Back to the title (the pause menu's way): the story's save is untouched.
         hud->title_requested.emit();
