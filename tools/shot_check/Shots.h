@@ -27,6 +27,17 @@ void check_title_picker(const Image& img, Checks& c);
 void check_title_picker_endless(const Image& img, Checks& c);
 void check_title_storehouse(const Image& img, Checks& c);
 void check_title_popup(const Image& img, Checks& c);
+// The harness's walk through the title's menus, and the carried knife in the arena.
+void check_menu_ready(const Image& img, Checks& c);
+void check_menu_settings(const Image& img, Checks& c);
+void check_menu_keylayout(const Image& img, Checks& c);
+void check_menu_account(const Image& img, Checks& c);
+void check_menu_characters(const Image& img, Checks& c);
+void check_menu_cards(const Image& img, Checks& c);
+void check_menu_mode_endless(const Image& img, Checks& c);
+void check_menu_storehouse(const Image& img, Checks& c);
+void check_carry_knife(const Image& img, Checks& c);
+void check_carry_rifle(const Image& img, Checks& c);
 // Any stop of the developer tour.
 void check_tour_scene(const Image& img, Checks& c);
 void check_hud(const Image& img, Checks& c);
@@ -110,5 +121,12 @@ void check_weapon_punch(const Image& img, Checks& c);
 void check_weapon_drink(const Image& img, Checks& c);
 void check_weapon_held(const Image& img, Checks& c);
 void check_weapon_pickup(const Image& img, Checks& c);
+
+// Online play: the closed lobby as shipped; the lobby, the room and another
+// member in a level with online play opened for the shot.
+void check_lobby_closed(const Image& img, Checks& c);
+void check_lobby_open(const Image& img, Checks& c);
+void check_room_open(const Image& img, Checks& c);
+void check_net_peers(const Image& img, Checks& c);
 
 }  // namespace shots

@@ -29,6 +29,16 @@ const shots::Shot SHOTS[] = {
     {"title_picker_endless", shots::check_title_picker_endless},
     {"title_storehouse", shots::check_title_storehouse},
     {"title_popup", shots::check_title_popup},
+    {"menu_ready", shots::check_menu_ready},
+    {"menu_settings", shots::check_menu_settings},
+    {"menu_keylayout", shots::check_menu_keylayout},
+    {"menu_account", shots::check_menu_account},
+    {"menu_characters", shots::check_menu_characters},
+    {"menu_cards", shots::check_menu_cards},
+    {"menu_mode_endless", shots::check_menu_mode_endless},
+    {"menu_storehouse", shots::check_menu_storehouse},
+    {"carry_knife", shots::check_carry_knife},
+    {"carry_rifle", shots::check_carry_rifle},
     {"tour_scene", shots::check_tour_scene},
     {"hud", shots::check_hud},
     {"world_3d", shots::check_world_3d},
@@ -98,6 +108,10 @@ const shots::Shot SHOTS[] = {
     {"ending_sacrifice", shots::check_ending_sacrifice},
     {"ending_hidden", shots::check_ending_hidden},
     {"ending_bad", shots::check_ending_bad},
+    {"lobby_closed", shots::check_lobby_closed},
+    {"lobby_open", shots::check_lobby_open},
+    {"room_open", shots::check_room_open},
+    {"net_peers", shots::check_net_peers},
 };
 
 int usage() {
