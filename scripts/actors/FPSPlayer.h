@@ -212,6 +212,9 @@ public:
     bool _drinking = false;
     double _drink_lift = 0.0;
     static constexpr glm::vec3 _DRINK_MOUTH{0.05f, -0.16f, -0.25f};
+    // The can's axis (base to top) at the mouth, in the camera's frame: it
+    // leans back toward the player's lips, the bottom raised ahead.
+    static constexpr glm::vec3 _DRINK_TILT{-0.12f, -0.4f, 1.0f};
     int _drink_hand = -1;
     struct DrinkJoint {
         int idx;
@@ -280,6 +283,7 @@ private:
     eng::Skeleton* _fist_skeleton = nullptr;
     eng::AnimationPlayer* _fist_anim = nullptr;
     eng::Node3D* _drink_can = nullptr;
+    eng::Node3D* _drink_light = nullptr;  // lights the can's near side while it is up
 
     void _build();
     bool _knock_step(double dt);

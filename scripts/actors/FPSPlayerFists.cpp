@@ -18,6 +18,7 @@
 #include "engine/model/AnimationPlayer.h"
 #include "engine/model/Skeleton.h"
 #include "engine/scene3d/Camera3D.h"
+#include "engine/scene3d/OmniLight3D.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/actors/HeldItemView.h"
 #include "scripts/audio/AudioDirector.h"
@@ -53,6 +54,10 @@ void FPSPlayer::_build_fists() {
     _drink_hand = -1;
     _drink_joints.clear();
     _drink_grip_local = glm::mat4(1.0f);
+    // A can and its light hang on the old fists and go with them (a swap in
+    // the middle of a drink): the drink runs on without them.
+    _drink_can = nullptr;
+    _drink_light = nullptr;
     eng::NodePtr scene = weapon_scene(ARMS_PATH);
     auto* model = dynamic_cast<eng::Node3D*>(scene.get());
     if (!model) return;
@@ -182,6 +187,17 @@ void FPSPlayer::drink_begin() {
         _drink_can = Build::pepsi(_fists, glm::vec3(0.0f));
         if (_drink_can) _style_view_meshes(_drink_can, eng::Array{});
     }
+    if (!_drink_light) {
+        // The side of the can that faces the player faces away from every
+        // lamp: a short light between the eye and the raised can shows its
+        // red and its tin, too short to reach the other fist.
+        auto* light = _fists->make_child<eng::OmniLight3D>("DrinkLight");
+        light->color = eng::Color(0.95f, 0.92f, 0.88f, 1.0f);
+        light->energy = 0.22f;
+        light->range = 0.4f;
+        light->set_position({0.08f, -0.08f, -0.12f});
+        _drink_light = light;
+    }
 }
 
 void FPSPlayer::drink_set(double k) {
@@ -196,6 +212,11 @@ void FPSPlayer::drink_end() {
         _drink_can->set_name("CanGone");
         _drink_can->queue_free();
         _drink_can = nullptr;
+    }
+    if (_drink_light) {
+        _drink_light->hide();
+        _drink_light->queue_free();
+        _drink_light = nullptr;
     }
     if (_fist_anim) {
         _fist_anim->set_speed_scale(1.0f);
@@ -265,7 +286,11 @@ void FPSPlayer::_calibrate_grip() {
     const glm::vec3 hp(hand[3]);
     const glm::vec3 mouth = _mouth_world();
     if (glm::length(mouth - hp) < 0.005f) return;
-    const glm::vec3 up = glm::normalize(mouth - hp);
+    // The solved hand ends a few centimetres from the mouth, on any side of
+    // it: the way from the hand to the mouth is no way to stand the can (it
+    // hung upside down under a hand that overshot). The can leans back to
+    // the lips instead, its top at the mouth.
+    const glm::vec3 up = glm::normalize(glm::mat3(orthonormal(camera->global_transform())) * _DRINK_TILT);
     glm::vec3 side = glm::vec3(hand[0]) - up * glm::dot(glm::vec3(hand[0]), up);
     if (glm::length(side) < 0.005f) side = glm::vec3(hand[2]) - up * glm::dot(glm::vec3(hand[2]), up);
     if (glm::length(side) < 0.005f) side = glm::vec3(1.0f, 0.0f, 0.0f);

@@ -15,9 +15,13 @@ namespace {
 
 using Slot = HeldItemView::Slot;
 
+// The corridor map in the hand is a folded paper sheet of its own, held by a
+// gloved thumb; the book stands in for the rule book only.
+constexpr const char* MAP_PATH = "assets/models/props/held_map/scene.gltf";
+
 const std::map<std::string, Slot>& slots() {
     static const std::map<std::string, Slot> table = {
-        {"map", {{0.19f, -0.16f, -0.44f}, {64, -18, -4}, 0.2f, Build::BOOK_PATH, {0.74f, 0.78f, 0.8f, 1}}},
+        {"map", {{0.19f, -0.16f, -0.44f}, {64, -18, -4}, 0.2f, MAP_PATH, {0.74f, 0.78f, 0.8f, 1}}},
         {"torch", {{0.17f, -0.14f, -0.4f}, {74, -10, 0}, 0.1f, "", {0.3f, 0.32f, 0.34f, 1}}},
         {"cola", {{0.18f, -0.16f, -0.38f}, {12, -16, 8}, 0.122f, Build::PEPSI_PATH, {0.72f, 0.12f, 0.1f, 1}}},
         {"ammo", {{0.2f, -0.17f, -0.34f}, {70, -20, 0}, 0.05f, "", {0.78f, 0.6f, 0.24f, 1}}},

@@ -5,6 +5,7 @@
 // rifle carries a head bone the view sits on, and the arms are drawn at
 // 1/0.22 of their size with the right hand on -x (they are turned a half
 // turn when placed). No maker's name or logo appears anywhere.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -156,6 +157,76 @@ Model build_paper_book() {
     return m;
 }
 
+Model build_held_map() {
+    // The corridor map as the free hand holds it: a paper sheet about a unit
+    // long (held at 0.2), opened from its accordion folds so the creases
+    // catch the light in turn, the corridor and its rooms drawn in ink, the
+    // way to the stairs in red, and a gloved thumb over the left edge with
+    // the fingers behind the paper. The printed side is +y.
+    Model m;
+    m.name = "held_map";
+    const int paper = m.material("map_paper", {0.6f, 0.58f, 0.51f, 1}, 0.95f);
+    const int ink = m.material("map_ink", {0.2f, 0.22f, 0.26f, 1}, 0.9f);
+    const int red = m.material("map_route", {0.72f, 0.16f, 0.12f, 1}, 0.9f);
+    const int glove = m.material("glove", {0.2f, 0.18f, 0.16f, 1}, 0.9f);
+    constexpr int PANELS = 4;
+    constexpr float W = 0.75f, L = 1.0f, RISE = 0.07f, PW = W / PANELS;
+    const auto edge_x = [](int i) { return -W * 0.5f + PW * float(i); };
+    const auto edge_y = [](int i) { return i % 2 ? RISE : 0.0f; };
+    // The height of the folded sheet at x, and a point just above it.
+    const auto height = [&](float x) {
+        const int i = std::clamp(int((x + W * 0.5f) / PW), 0, PANELS - 1);
+        const float t = (x - edge_x(i)) / PW;
+        return edge_y(i) + (edge_y(i + 1) - edge_y(i)) * t;
+    };
+    const auto on = [&](float x, float z, float lift) { return glm::vec3(x, height(x) + lift, z); };
+    Shapes sheet = mesh_on(m, "map_sheet", paper);
+    for (int i = 0; i < PANELS; ++i) {
+        const float x0 = edge_x(i), x1 = edge_x(i + 1), y0 = edge_y(i), y1 = edge_y(i + 1);
+        sheet.quad({x0, y0, L * 0.5f}, {x1, y1, L * 0.5f}, {x1, y1, -L * 0.5f}, {x0, y0, -L * 0.5f});
+        sheet.quad({x0, y0, -L * 0.5f}, {x1, y1, -L * 0.5f}, {x1, y1, L * 0.5f}, {x0, y0, L * 0.5f});
+    }
+    // An ink stroke from (xa, za) to (xb, zb), split at the folds so it lies on the paper.
+    const auto stroke = [&](Shapes& s, float xa, float za, float xb, float zb, float width) {
+        const float lift = 0.004f;
+        if (std::abs(zb - za) > std::abs(xb - xa)) {  // along the sheet's length: inside one panel
+            const float h = width * 0.5f;
+            s.quad(on(xa - h, zb, lift), on(xa + h, zb, lift), on(xa + h, za, lift), on(xa - h, za, lift));
+            return;
+        }
+        std::vector<float> cuts{xa};
+        for (int i = 1; i < PANELS; ++i)
+            if (edge_x(i) > xa && edge_x(i) < xb) cuts.push_back(edge_x(i));
+        cuts.push_back(xb);
+        const float h = width * 0.5f;
+        for (size_t k = 0; k + 1 < cuts.size(); ++k)
+            s.quad(on(cuts[k], za + h, lift), on(cuts[k + 1], za + h, lift), on(cuts[k + 1], za - h, lift),
+                   on(cuts[k], za - h, lift));
+    };
+    Shapes lines = mesh_on(m, "map_lines", ink);
+    // The corridor runs across the sheet; rooms open off both its sides.
+    stroke(lines, -0.33f, -0.08f, 0.33f, -0.08f, 0.014f);
+    stroke(lines, -0.33f, 0.08f, 0.33f, 0.08f, 0.014f);
+    for (int r = 0; r < 4; ++r) {
+        const float x = -0.3f + 0.17f * float(r);
+        stroke(lines, x, -0.4f, x, -0.08f, 0.01f);
+        stroke(lines, x, 0.08f, x, 0.4f, 0.01f);
+    }
+    stroke(lines, -0.3f, -0.4f, 0.21f, -0.4f, 0.01f);
+    stroke(lines, -0.3f, 0.4f, 0.21f, 0.4f, 0.01f);
+    // The stairs at the far end: a few short treads.
+    for (int t = 0; t < 4; ++t) stroke(lines, 0.24f, -0.3f + 0.05f * float(t), 0.32f, -0.3f + 0.05f * float(t), 0.008f);
+    Shapes route = mesh_on(m, "map_route", red);
+    stroke(route, -0.26f, 0.0f, 0.28f, 0.0f, 0.02f);
+    stroke(route, 0.28f, -0.3f, 0.28f, 0.0f, 0.02f);
+    route.box(on(-0.26f, 0.0f, 0.006f), {0.06f, 0.008f, 0.06f});
+    // The thumb lies over the left edge, the fingers curl under it.
+    Shapes hand = mesh_on(m, "map_hand", glove);
+    hand.box_rot(on(-0.33f, 0.16f, 0.03f), {0.12f, 0.05f, 0.3f}, euler_deg(0, -20.0f, 0));
+    hand.box({-0.36f, -0.05f, 0.2f}, {0.16f, 0.08f, 0.42f});
+    return m;
+}
+
 Model build_knife() {
     // A balisong in a gloved right hand, in metres in the view's own frame
     // (x right, y up, forward -z): the direct placement puts it as it is.
@@ -288,7 +359,8 @@ Model build_rifle() {
     shapes("rifle_magazine", polymer, clip).box_rot({X, Y - 0.1f, -0.365f}, {0.026f, 0.14f, 0.062f},
                                                     euler_deg(12.0f, 0, 0));
     // The hands: the right on the grip, the left under the handguard, each
-    // with a gloved fist, a bare wrist and a sleeve running out of view.
+    // with a gloved fist and a sleeve running out of view; the right wrist
+    // shows bare skin below the sight, the left is the glove's cuff.
     Shapes gr = shapes("rifle_hand_R", glove, hand_r);
     gr.box_rot({X + 0.006f, Y - 0.07f, -0.2f}, {0.062f, 0.07f, 0.075f}, euler_deg(-16.0f, 0, 0));
     gr.box({X - 0.014f, Y - 0.03f, -0.255f}, {0.016f, 0.016f, 0.04f});  // the trigger finger
@@ -300,8 +372,10 @@ Model build_rifle() {
     gl.box({X - 0.004f, Y - 0.036f, -0.52f}, {0.07f, 0.04f, 0.11f});
     for (int i = 0; i < 3; ++i) gl.box({X + 0.03f, Y - 0.004f, -0.49f - 0.03f * float(i)}, {0.014f, 0.05f, 0.02f});
     gl.box({X - 0.032f, Y + 0.012f, -0.54f}, {0.014f, 0.04f, 0.06f});  // the thumb over the left side
-    shapes("rifle_wrist_L", skin, hand_l).segment({X - 0.02f, Y - 0.05f, -0.47f}, {X - 0.06f, Y - 0.09f, -0.42f},
-                                                  0.025f, 0.027f, 7);
+    // The left wrist is the glove's cuff: it lies right under the view light
+    // and the lamps above, where bare skin lit up like a lamp of its own.
+    shapes("rifle_cuff_L", glove, hand_l).segment({X - 0.02f, Y - 0.05f, -0.47f}, {X - 0.06f, Y - 0.09f, -0.42f},
+                                                  0.027f, 0.03f, 7);
     shapes("rifle_sleeve_L", sleeve, hand_l).segment({X - 0.06f, Y - 0.09f, -0.42f}, {X - 0.24f, Y - 0.3f, -0.12f},
                                                      0.04f, 0.05f, 7);
 

@@ -22,6 +22,10 @@ bool cyan(Color k) { return k.g > k.r + 0.2f && k.b > k.r + 0.2f; }
 bool gold(Color k) { return k.r > 0.7f && k.g > 0.5f && k.b < 0.45f && k.r > k.b + 0.3f; }
 bool board_paper(Color k) { return k.r > 0.5f && k.g > 0.45f && k.r > k.b + 0.1f; }
 bool light_text(Color k) { return brightness(k) > 0.6f && k.r >= k.b; }
+bool can_red(Color k) { return k.r > 0.5f && k.r > k.g + 0.3f && k.r > k.b + 0.3f; }
+bool map_paper(Color k) { return brightness(k) > 0.55f && std::max({k.r, k.g, k.b}) - std::min({k.r, k.g, k.b}) < 0.22f; }
+// Skin or leather lit far past its colour, as if it gave off light.
+bool glare(Color k) { return brightness(k) > 0.7f && k.r > k.b + 0.1f; }
 
 void the_range_shows(const Image& img, Checks& c) {
     c.at_least(variety(img, 5), 30, "the picture has detail");
@@ -35,6 +39,7 @@ void the_range_shows(const Image& img, Checks& c) {
 void check_weapon_rifle(const Image& img, Checks& c) {
     the_range_shows(img, c);
     c.at_least(share(img, 780, 440, 60, 60, grey_metal), 0.3, "the rifle's body reaches to the lower right");
+    c.below(share(img, 710, 520, 80, 60, glare), 0.05, "the left wrist under the handguard does not glare");
     c.below(share(img, 690, 330, 100, 90, hot), 0.02, "no flash while it is held");
 }
 
@@ -85,18 +90,23 @@ void check_weapon_punch(const Image& img, Checks& c) {
     c.at_least(share(img, 740, 440, 90, 90, skin), 0.3, "the right fist reaches toward the board");
 }
 
-// The fists lift a can: the drink bar stands above the stamina strip with its gold fill.
+// The fists lift a can: the drink bar stands above the stamina strip with
+// its gold fill, and the can, tipped to the mouth and lit, shows its red
+// between the bars.
 void check_weapon_drink(const Image& img, Checks& c) {
     the_range_shows(img, c);
     c.at_least(share(img, 485, 540, 90, 7, gold), 0.5, "the drink bar fills in gold");
+    c.at_least(share(img, 640, 555, 130, 25, can_red), 0.06, "the raised can shows its red under the drink bar");
     c.at_least(share(img, 420, 430, 90, 90, skin), 0.3, "the free fist stays up");
 }
 
-// The map in the free hand at the lower right, lit, and the bar full of things.
+// The map in the free hand at the lower right: pale paper with the way
+// drawn on it in red (not a coloured slab), and the bar full of things.
 void check_weapon_held(const Image& img, Checks& c) {
     the_range_shows(img, c);
     c.at_least(share(img, 480, 630, 70, 55, cyan), 0.08, "the bar's map slot shows its cyan icon");
-    c.at_least(mean_brightness(img, 800, 450, 100, 100), 0.12, "the map in hand is lit");
+    c.at_least(share(img, 790, 440, 90, 60, map_paper), 0.6, "the map in hand is lit paper");
+    c.at_least(share(img, 780, 510, 120, 30, can_red), 0.05, "the way is drawn on it in red");
 }
 
 // Turned back to the things on the ground: the nearby list is open above

@@ -2,11 +2,26 @@
 // arms model: punches and their cooldown, the drink with and without the
 // rifle drawn, the can's lift, the cancel while running, and what the free
 // hand holds.
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "scripts/actors/HeldItemView.h"
 #include "scripts/world/Build.h"
 #include "tests/support/WorldRig.h"
+
+namespace {
+
+// Whether a mesh under `n` draws a surface with the named material.
+bool has_material(const eng::Node* n, const std::string& name) {
+    if (auto* mi = dynamic_cast<const eng::MeshInstance3D*>(n); mi && mi->mesh)
+        for (int s = 0; s < mi->mesh->surface_count(); ++s)
+            if (auto m = mi->mesh->surface_material(s); m && m->name == name) return true;
+    for (const eng::NodePtr& c : n->children())
+        if (has_material(c.get(), name)) return true;
+    return false;
+}
+
+}  // namespace
 
 class FistsTest : public ModelWorldRig {
 protected:
@@ -76,6 +91,19 @@ TEST_F(FistsTest, ADrinkWithTheRifleDrawnHolstersItAndDrawsItAgain) {
     EXPECT_FALSE(p->_drink_joints.empty());
     p->drink_set(0.5);
     frames(2);
+    // Fully up, the can's top is at the mouth and the can leans back to the
+    // lips, its bottom raised ahead (it once hung upside down under the hand).
+    {
+        const glm::mat4 to_cam = glm::inverse(p->camera->global_transform());
+        const glm::mat4 can = to_cam * p->drink_can()->global_transform();
+        const glm::vec3 up = glm::normalize(glm::vec3(can[1]));
+        const glm::vec3 top = glm::vec3(can[3]) + Build::PEPSI_HEIGHT * up;
+        EXPECT_LT(glm::distance(top, FPSPlayer::_DRINK_MOUTH), 0.07f);
+        EXPECT_GT(up.z, 0.7f) << "the top toward the player";
+        EXPECT_LT(glm::vec3(can[3]).z, top.z) << "the bottom further out than the top";
+        EXPECT_GT(glm::vec3(can[3]).y, top.y) << "and raised above it";
+    }
+    ASSERT_NE(p->drink_can()->parent()->find_child("DrinkLight", false), nullptr) << "a light for its near side";
     p->drink_end();
     EXPECT_FALSE(p->is_drinking());
     EXPECT_EQ(p->drink_can(), nullptr);
@@ -100,6 +128,22 @@ TEST_F(FistsTest, ADrinkWithoutTheRifleLeavesTheFistsOutAndRunningCancelsIt) {
     EXPECT_EQ(p->gun_state(), "hidden");
 }
 
+TEST_F(FistsTest, ASwapInTheMiddleOfADrinkLeavesNoCanBehind) {
+    start();
+    p->drink_begin();
+    p->drink_set(0.5);
+    frames(2);
+    ASSERT_NE(p->drink_can(), nullptr);
+    // The knife comes in: the old fists, and the can on them, go.
+    p->equip_weapon("knife");
+    EXPECT_EQ(p->drink_can(), nullptr);
+    frames(3);
+    p->drink_set(0.9);
+    frames(2);
+    p->drink_end();
+    EXPECT_FALSE(p->is_drinking());
+}
+
 TEST_F(FistsTest, TheFreeHandHoldsWhatTheBarChoseUnlessTheFistsOrTheRifleAreOut) {
     start();
     HeldItemView* view = p->held_item_view;
@@ -122,9 +166,16 @@ TEST_F(FistsTest, TheFreeHandHoldsWhatTheBarChoseUnlessTheFistsOrTheRifleAreOut)
     auto* ammo = dynamic_cast<eng::MeshInstance3D*>(view->holder()->find_child("AmmoBox", false));
     ASSERT_NE(ammo, nullptr);
     EXPECT_NEAR(ammo->mesh->bounds().max.z - ammo->mesh->bounds().min.z, 0.1f, 1e-4f);
+    // The map is a folded paper sheet of its own; the rule book is the book.
     p->show_held_item("map");
     frames(1);
     EXPECT_EQ(view->current_id, "map");
+    EXPECT_TRUE(has_material(view->holder(), "map_paper"));
+    p->show_held_item("rules");
+    frames(1);
+    EXPECT_TRUE(has_material(view->holder(), "book_cover"));
+    p->show_held_item("map");
+    frames(1);
     // With the fists out, nothing is in hand.
     p->show_gun(true);
     frames(1);
