@@ -13,12 +13,15 @@
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/ScrollContainer.h"
+#include "engine/ui/TextureRect.h"
 #include "scenes/screens/title/TitleKit.h"
+#include "scenes/screens/title/TitleMenuStage.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/catalog/NetMaps.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/online/Net.h"
 #include "scripts/state/GameState.h"
+#include "scripts/ui/PictureSlot.h"
 #include "scripts/ui/UIStyle.h"
 
 namespace txt = eng::text;
@@ -104,6 +107,7 @@ void Lobby::_build_closed() {
     bg->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
     auto* col = make_child<eng::VBoxContainer>("Page");
     col->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    col->set_offsets(36.0f, 24.0f, -36.0f, -24.0f);
     col->add_theme_constant_override("separation", 18);
     auto* top = col->make_child<eng::HBoxContainer>("Top");
     top->add_theme_constant_override("separation", 24);
@@ -128,6 +132,16 @@ void Lobby::_build_closed() {
 void Lobby::_build_open() {
     auto* bg = make_child<eng::ColorRect>(UIStyle::INK, "Background");
     bg->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    // The playable character's hero art, faint behind the list.
+    if (std::shared_ptr<eng::Texture> hero = PictureSlot::load(HERO_PICTURE)) {
+        auto* art = make_child<eng::TextureRect>(hero, "Hero");
+        art->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+        art->stretch_mode = eng::StretchMode::KeepAspectCovered;
+        art->set_expand_mode(eng::ExpandMode::IgnoreSize);
+        art->modulate = Color(0.5f, 0.5f, 0.5f, 0.22f);
+        art->material = TitleMenuStage::_chroma_material();  // the art stands on green
+        art->mouse_filter = eng::MouseFilter::Ignore;
+    }
     auto* veil = make_child<eng::ColorRect>(Color(0, 0, 0, 0.55f), "Veil");
     veil->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
     veil->mouse_filter = eng::MouseFilter::Ignore;
@@ -155,6 +169,7 @@ void Lobby::_build_open() {
     _search_field->text_submitted.connect(this, [this](const std::string& t) { _on_search(t); });
     TitleKit::button(search, "搜索", 20, UIStyle::CYAN, [this] { _on_search(_search_field->text()); }, this);
     _search_hint = TitleKit::text(search, "", 18, UIStyle::PAPER_DARK, false);
+    _search_hint->vertical_alignment = eng::VAlign::Center;
     auto* scroll = col->make_child<eng::ScrollContainer>("Rooms");
     scroll->set_size_flags_vertical(eng::size_flags::EXPAND_FILL);
     _list = scroll->make_child<eng::VBoxContainer>("List");

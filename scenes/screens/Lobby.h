@@ -29,6 +29,7 @@ public:
     static constexpr int ROOM_MIN = 2;
     static constexpr double REFRESH_SECONDS = 8.0;
     static constexpr double CONNECT_TIMEOUT = 6.0;
+    static constexpr const char* HERO_PICTURE = "assets/ui/lobby_fit_student_new.png";
 
     // What one listed room shows: worked out from its list entry alone.
     struct Card {

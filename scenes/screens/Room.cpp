@@ -14,8 +14,11 @@
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/ScrollContainer.h"
+#include "engine/ui/TextureRect.h"
 #include "scenes/screens/Lobby.h"
 #include "scenes/screens/title/TitleKit.h"
+#include "scenes/screens/title/TitleMenuStage.h"
+#include "scripts/catalog/Characters.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/catalog/NetMaps.h"
 #include "scripts/flow/SceneRegistry.h"
@@ -23,6 +26,7 @@
 #include "scripts/online/Net.h"
 #include "scripts/online/StoryNet.h"
 #include "scripts/state/GameState.h"
+#include "scripts/ui/PictureSlot.h"
 #include "scripts/ui/UIStyle.h"
 
 namespace txt = eng::text;
@@ -174,11 +178,11 @@ void Room::_build() {
                    UIStyle::PAPER_DIM, false, true);
     auto* caps = right->make_child<eng::HBoxContainer>("Capacity");
     caps->add_theme_constant_override("separation", 8);
-    TitleKit::text(caps, "人数", 18, UIStyle::PAPER, false);
+    TitleKit::text(caps, "人数", 18, UIStyle::PAPER, false)->vertical_alignment = eng::VAlign::Center;
     for (int n = 2; n <= Net::MAX_PLAYERS; ++n)
         _cap_buttons.push_back(
             TitleKit::button(caps, std::to_string(n), 18, UIStyle::GOLD, [this, n] { _on_capacity_chosen(n); }, this));
-    TitleKit::text(caps, "房主可改，最多 6 人", 15, UIStyle::PAPER_DARK, false);
+    TitleKit::text(caps, "房主可改，最多 6 人", 15, UIStyle::PAPER_DARK, false)->vertical_alignment = eng::VAlign::Center;
     _note = TitleKit::text(right, "", 17, UIStyle::PAPER_DIM, false, true);
     auto* actions = right->make_child<eng::HBoxContainer>("Actions");
     actions->add_theme_constant_override("separation", 16);
@@ -279,6 +283,7 @@ std::vector<Room::MemberView> Room::member_views() const {
         else if (st == 1) v.status_line = "已准备", v.status_color = UIStyle::CYAN;
         else v.status_line = "没准备", v.status_color = UIStyle::PAPER_DIM;
         v.tick = st == 1 && !offline && !is_owner;
+        v.picture = Characters::card_path(rec.get_dict("props").get_text("char"));
         out.push_back(v);
     }
     return out;
@@ -345,6 +350,17 @@ void Room::_refresh_members() {
             _members->add_child(UIStyle::panel(UIStyle::PANEL, v.own ? UIStyle::GOLD : UIStyle::PAPER_DARK, 10));
         auto* row = card->make_child<eng::HBoxContainer>("Member");
         row->add_theme_constant_override("separation", 12);
+        eng::PanelContainer* frame = row->add_child(UIStyle::panel(UIStyle::INK, UIStyle::PAPER_DARK, 2));
+        frame->set_name("Picture");
+        frame->set_custom_minimum_size({60.0f, 60.0f});
+        if (std::shared_ptr<eng::Texture> pic = _picture(v.picture)) {
+            auto* face = frame->make_child<eng::TextureRect>(pic, "Face");
+            face->stretch_mode = eng::StretchMode::KeepAspectCovered;
+            face->set_expand_mode(eng::ExpandMode::IgnoreSize);
+            if (!_chroma) _chroma = TitleMenuStage::_chroma_material();
+            face->material = _chroma;  // the cards stand on green
+            face->mouse_filter = eng::MouseFilter::Ignore;
+        }
         auto* texts = row->make_child<eng::VBoxContainer>("Texts");
         texts->set_size_flags_horizontal(eng::size_flags::EXPAND_FILL);
         TitleKit::text(texts, v.name_line, 20, UIStyle::PAPER, false);
@@ -353,19 +369,35 @@ void Room::_refresh_members() {
     }
 }
 
+std::shared_ptr<eng::Texture> Room::_picture(const std::string& path) {
+    auto it = _pictures.find(path);
+    if (it != _pictures.end()) return it->second;
+    std::shared_ptr<eng::Texture> pic = PictureSlot::load(path);
+    // A character without a card of its own shows the playable one's.
+    if (!pic) pic = PictureSlot::load(Characters::card_path(""));
+    if (pic) pic->set_filter(eng::Texture::Filter::Mipmapped);
+    _pictures[path] = pic;
+    return pic;
+}
+
 void Room::_refresh_settings() {
     Net* net = Net::get();
     if (!net || !_note) return;
     const bool owner = net->is_owner();
+    // The others' buttons are disabled; the pick still reads in gold on them.
+    const auto pick_look = [](eng::Button* b, bool picked) {
+        b->add_theme_color_override("font_color", picked ? UIStyle::GOLD : UIStyle::PAPER_DIM);
+        b->add_theme_color_override("font_disabled_color", picked ? UIStyle::GOLD : UIStyle::PAPER_DARK);
+    };
     for (auto& [id, b] : _map_buttons) {
         b->set_disabled(!owner);
-        b->add_theme_color_override("font_color", id == _map_pick ? UIStyle::GOLD : UIStyle::PAPER_DIM);
+        pick_look(b, id == _map_pick);
     }
     _chapter_box->set_visible(_map_pick == NetMaps::STORY);
     for (auto& [id, b] : _chapter_buttons) {
         const bool picked = id == _story_pick;
         b->set_disabled(!owner);
-        b->add_theme_color_override("font_color", picked ? UIStyle::GOLD : UIStyle::PAPER_DIM);
+        pick_look(b, picked);
         b->modulate.a = owner || picked ? 1.0f : 0.45f;
     }
     const int cap = capacity();

@@ -9,6 +9,8 @@
 // Everything it shows comes from the room client; it keeps only the
 // owner's picks, its poll clock and its joining state. While online play
 // is off it leaves for the lobby at once.
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,11 @@
 
 namespace eng {
 class Button;
+class CanvasMaterial;
 class HBoxContainer;
 class Label;
 class LineEdit;
+class Texture;
 class VBoxContainer;
 }  // namespace eng
 
@@ -41,6 +45,7 @@ public:
         eng::Color status_color;
         bool tick = false;
         bool own = false;
+        std::string picture;  // the card picture of the member's character
     };
     // What a start launches: id "story" or a map id, label, scene, map.
     struct Launch {
@@ -122,4 +127,8 @@ private:
     void _write_session(bool owner_start);
     bool _is_started() const;
     std::string _chapter_pick_on_open() const;
+    // Card pictures, loaded once per path (nullptr: none to show).
+    std::shared_ptr<eng::Texture> _picture(const std::string& path);
+    std::map<std::string, std::shared_ptr<eng::Texture>> _pictures;
+    std::shared_ptr<eng::CanvasMaterial> _chroma;
 };

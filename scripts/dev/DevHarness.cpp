@@ -15,6 +15,7 @@
 #include "scripts/dev/DevChecks.h"
 #include "scripts/dev/DevProbes.h"
 #include "scripts/dev/DevReport.h"
+#include "scripts/dev/NetProbes.h"
 #include "scripts/dev/DevSceneHost.h"
 #include "scripts/dev/LibraryCheck.h"
 #include "scripts/dev/PhysicsRuns.h"
@@ -125,11 +126,9 @@ eng::Task<> DevHarness::_start(std::string run) {
     if (run == "--artslots") co_await DevProbes::art_slots(*this);
     else if (run == "--saveprobe") co_await DevProbes::save_probe(*this);
     else if (run == "--hallprobe") co_await DevProbes::hall_probe(*this);
-    else if (run == "--netprobe" || run == "--netsmoke") {
-        // The online edition is switched off; its probes need a room service.
-        DevReport::say("[%s] 联机探针在这一版没有房间服务可测", run == "--netprobe" ? "NET" : "SMOKE");
-        finish(NOT_REACHED);
-    } else if (run == "--story-run") {
+    else if (run == "--netprobe") co_await NetProbes::net_probe(*this);
+    else if (run == "--netsmoke") co_await NetProbes::net_smoke(*this);
+    else if (run == "--story-run") {
         add_child(std::make_unique<StoryRun>(eng::OS::user_arg_value("--from", "prologue")));
     } else if (run == "--ww-play") {
         add_child(std::make_unique<WerewolfPlay>(eng::OS::has_user_arg("--blind"),

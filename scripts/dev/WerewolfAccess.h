@@ -4,6 +4,7 @@
 // role, and the lost-match panel with its restart button.
 #include <map>
 #include <string>
+#include <vector>
 
 class WerewolfAccess {
 public:
@@ -15,4 +16,10 @@ public:
     virtual bool dev_restart_box_shown() const = 0;
     // Presses the panel's first enabled button; its text, "" when none.
     virtual std::string dev_press_restart() = 0;
+    // Deals a table of `n_total` seats anew and returns the seated ids in
+    // seat order; empty when the table cannot be dealt from outside.
+    virtual std::vector<std::string> dev_seat(int n_total) {
+        (void)n_total;
+        return {};
+    }
 };

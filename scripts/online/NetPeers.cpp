@@ -10,6 +10,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/Tween.h"
 #include "engine/io/Files.h"
+#include "engine/io/UserDir.h"
 #include "engine/render/Material.h"
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
@@ -127,7 +128,8 @@ NetPeers::Peer& NetPeers::_spawn(const std::string& id, const std::string& name,
     const std::string model = Characters::model_path(cid);
     eng::Node3D* body = nullptr;
     host->add_child(std::move(root_ptr));
-    if (eng::files::exists(model)) {
+    // The catalogue's path is the game's own, wherever the program was started from.
+    if (eng::files::exists(eng::res_path(model))) {
         HumanOptions opts;
         opts.flavor = 0;
         opts.seed = 0.7;

@@ -131,6 +131,9 @@ public:
     bool net_story = false;
     // The other members of the room, while online play runs here.
     NetPeers* net_peers = nullptr;
+    // A room message for the shared story (a member's pose naming its
+    // chapter); public so the developers' online probe can hand one in.
+    void _on_net_message(const std::string& peer_id, const eng::Dict& message);
     bool started = false;
 
     // --- actors, the walk grid, hiding and drinking (WorldBaseActors.cpp, WorldBaseHide.cpp) ----
@@ -205,7 +208,6 @@ private:
     void _net_tick(double dt);
     void _net_release();
     void _on_net_chat_line(const std::string& text, const std::string& kind);
-    void _on_net_message(const std::string& peer_id, const eng::Dict& message);
     bool _hiding() const;
     bool _drink_cancel_hooked = false;
     // Talk spots figures are walking to, kept clear for the others.

@@ -111,4 +111,11 @@ void check_weapon_drink(const Image& img, Checks& c);
 void check_weapon_held(const Image& img, Checks& c);
 void check_weapon_pickup(const Image& img, Checks& c);
 
+// Online play: the closed lobby as shipped; the lobby, the room and another
+// member in a level with online play opened for the shot.
+void check_lobby_closed(const Image& img, Checks& c);
+void check_lobby_open(const Image& img, Checks& c);
+void check_room_open(const Image& img, Checks& c);
+void check_net_peers(const Image& img, Checks& c);
+
 }  // namespace shots

@@ -98,6 +98,10 @@ const shots::Shot SHOTS[] = {
     {"ending_sacrifice", shots::check_ending_sacrifice},
     {"ending_hidden", shots::check_ending_hidden},
     {"ending_bad", shots::check_ending_bad},
+    {"lobby_closed", shots::check_lobby_closed},
+    {"lobby_open", shots::check_lobby_open},
+    {"room_open", shots::check_room_open},
+    {"net_peers", shots::check_net_peers},
 };
 
 int usage() {

@@ -276,7 +276,9 @@ eng::Task<> WerewolfDay::_player_speech(int flow) {
         q.add("为自己辩解", "defend");
         q.add("亮明身份", "claim");
         q.add("（用聊天框跟所有人说一句）", "chat");
-        if (s.player_role == "wolf") q.add("自爆（亮明狼人，结束白天）", "bolt");
+        // A table that follows the room's authority cannot end the day the
+        // authority's game plays on: there the bolt is not offered.
+        if (s.player_role == "wolf" && !(g.room && g.room->follows())) q.add("自爆（亮明狼人，结束白天）", "bolt");
         q.add("过（直接进投票）", "pass");
         const std::string key = co_await g.ask(q);
         if (!g._flow_ok(flow)) co_return;
@@ -448,7 +450,7 @@ eng::Task<> WerewolfDay::_vote(int flow, bool revote) {
     }
     co_await _ww_npc_votes(cands, flow);
     if (!g._flow_ok(flow)) co_return;
-    if (g.room && g.room->_ww_mp()) {
+    if (g.room && g.room->votes_with_room()) {
         co_await g.room->_ww_vote_exchange(revote, flow);
         if (!g._flow_ok(flow)) co_return;
     }
@@ -464,11 +466,29 @@ eng::Task<> WerewolfDay::_ww_npc_votes(std::vector<std::string> cands, int flow)
     }
 }
 
+eng::Task<> WerewolfDay::_revote(std::vector<std::string> tied, int flow) {
+    const std::string names = eng::text::join(s.names_of(tied), "、");
+    co_await g.narrate(eng::format(T::TIE, names), "fear");
+    g._add_timeline("平票：" + names);
+    s.pending_deaths = tied;
+    for (const std::string& id : tied) {
+        if (!s.is_alive(id) || id == s.player_id) continue;
+        if (!g._flow_ok(flow)) co_return;
+        co_await g.say(id, g.chars._pk_line(id), "fear");
+    }
+    if (!g._flow_ok(flow)) co_return;
+    co_await _vote(flow, true);
+}
+
 eng::Task<> WerewolfDay::_vote_result(int flow) {
-    // A seat that follows the room's authority counts nothing itself: the
-    // exile reaches it with the authority's next state.
-    if (g.room && g.room->follows()) co_return;
     const WerewolfRules::Tally tally = WerewolfRules::tally(s.last_votes, s.sheriff);
+    // A seat that follows the room's authority holds the authority's count
+    // now: a tie takes it into the same revote, and any exile reaches it
+    // with the authority's next state.
+    if (g.room && g.room->follows()) {
+        if (s.phase == "vote" && tally.top.size() > 1 && !s.ended && g._flow_ok(flow)) co_await _revote(tally.top, flow);
+        co_return;
+    }
     if (s.ended || !g._flow_ok(flow)) co_return;
     if (s.phase != "vote" && s.phase != "pk") {
         s.pending_deaths.clear();
@@ -483,17 +503,7 @@ eng::Task<> WerewolfDay::_vote_result(int flow) {
     }
     if (tally.top.size() > 1) {
         if (s.phase == "vote") {
-            const std::string names = eng::text::join(s.names_of(tally.top), "、");
-            co_await g.narrate(eng::format(T::TIE, names), "fear");
-            g._add_timeline("平票：" + names);
-            s.pending_deaths = tally.top;
-            for (const std::string& id : tally.top) {
-                if (!s.is_alive(id) || id == s.player_id) continue;
-                if (!g._flow_ok(flow)) co_return;
-                co_await g.say(id, g.chars._pk_line(id), "fear");
-            }
-            if (!g._flow_ok(flow)) co_return;
-            co_await _vote(flow, true);
+            co_await _revote(tally.top, flow);
             co_return;
         }
         s.last_executed.clear();

@@ -39,6 +39,8 @@ public:
     eng::Task<> _vote(int flow, bool revote);
     eng::Task<> _ww_npc_votes(std::vector<std::string> cands, int flow);
     eng::Task<> _vote_result(int flow);
+    // A tie: the tied seats plead, then the revote between them.
+    eng::Task<> _revote(std::vector<std::string> tied, int flow);
     bool idiom_first_time(const std::string& seat) const;
 
     // --- deaths ------------------------------------------------------------------------------

@@ -66,6 +66,10 @@ bool WerewolfRoomSync::_ww_am_authority() const {
     return n->is_owner() || authority_id() == n->my_player_id;
 }
 
+bool WerewolfRoomSync::follows() const {
+    return _ww_mp() && !_ww_authority && net()->players.has(_deal_authority);
+}
+
 std::vector<WerewolfSeat> WerewolfRoomSync::room_seats() const {
     std::vector<WerewolfSeat> seats;
     if (!_ww_mp()) return seats;
@@ -115,8 +119,10 @@ eng::Task<> WerewolfRoomSync::_ww_sync_roles(int flow) {
     _ww_votes.clear();
     _ballots.clear();
     _votes_in.clear();
+    _held_state.clear();
     _state_day = 0;
     _ww_authority = _ww_am_authority();
+    _deal_authority = authority_id();
     _ww_local_seat = s.player_id;
     if (!_ww_mp()) {
         ready = true;
@@ -138,7 +144,7 @@ eng::Task<> WerewolfRoomSync::_ww_sync_roles(int flow) {
         ready = true;
         co_return;
     }
-    for (double waited = 0.0; !ready && waited < BEGIN_WAIT && _ww_mp(); waited += BEGIN_STEP) {
+    for (double waited = 0.0; !ready && waited < BEGIN_WAIT && follows(); waited += BEGIN_STEP) {
         co_await eng::wait(BEGIN_STEP);
         if (!_waiting_ok(flow)) co_return;
     }
@@ -189,8 +195,9 @@ eng::Task<> WerewolfRoomSync::_ww_relay_night(int flow) {
     // The state for this night names this day or a later one; an older one
     // (a late delivery) does not end the wait.
     const int64_t day = _game.s.day;
+    _take_held_state();
     auto heard = [this, day] { return _ww_pending_night && _state_day >= day; };
-    for (double waited = 0.0; !heard() && waited < NIGHT_WAIT && _ww_mp(); waited += NIGHT_STEP) {
+    for (double waited = 0.0; !heard() && waited < NIGHT_WAIT && follows(); waited += NIGHT_STEP) {
         co_await eng::wait(NIGHT_STEP);
         if (!_waiting_ok(flow)) co_return;
     }
@@ -218,6 +225,7 @@ eng::Task<> WerewolfRoomSync::_ww_vote_exchange(bool from_pk, int flow) {
             co_await eng::wait(VOTE_STEP);
             if (!_waiting_ok(flow)) co_return;
         }
+        if (missing()) eng::log_info("[WW] 有人没投票过来，按已经收到的计票");
         for (const std::string& id : _ww_alive_reals()) {
             const Ballot* b = id == me ? nullptr : ballot_of(id);
             if (!b) continue;
@@ -234,8 +242,8 @@ eng::Task<> WerewolfRoomSync::_ww_vote_exchange(bool from_pk, int flow) {
         co_return;
     }
     _ww_send(eng::Dict{{"e", "vote"}, {"v", votes_record(s.last_votes)}, {"pk", from_pk}, {"d", s.day}});
-    auto heard = [this, day] { return _ww_pending_vote && _votes_in_day == day; };
-    for (double waited = 0.0; !heard() && waited < CLIENT_VOTE_WAIT && _ww_mp(); waited += VOTE_STEP) {
+    auto heard = [this, day, from_pk] { return _ww_pending_vote && _votes_in_day == day && _votes_in_pk == from_pk; };
+    for (double waited = 0.0; !heard() && waited < CLIENT_VOTE_WAIT && follows(); waited += VOTE_STEP) {
         co_await eng::wait(VOTE_STEP);
         if (!_waiting_ok(flow)) co_return;
     }
@@ -322,6 +330,8 @@ void WerewolfRoomSync::_ww_on_msg(const std::string& pid, const eng::Dict& paylo
         _ww_apply_state(payload);
     } else if (e == "over") {
         if (s.ended) return;
+        // The lives the game ended with, sent just before, even a day ahead.
+        _take_held_state();
         std::string kind = payload.get_text("kind", "evil");
         if (kind != "good" && kind != "evil" && kind != "moon") kind = "evil";
         _game._finish(kind);
@@ -383,8 +393,24 @@ bool WerewolfRoomSync::_ww_apply_roster(const eng::Variant& rows) {
 }
 
 void WerewolfRoomSync::_ww_apply_state(const eng::Dict& payload) {
+    const int64_t d = whole(payload.get("d"), 1, MAX_DAY).value_or(_game.s.day);
+    // The state of a day this table has not reached waits for its night:
+    // taken now, its day would be counted twice when this day ends.
+    if (follows() && d > _game.s.day) {
+        _held_state = payload;
+        return;
+    }
     _ww_absorb_state(payload);
-    _state_day = whole(payload.get("d"), 1, MAX_DAY).value_or(_game.s.day);
+    _state_day = d;
+    _ww_pending_night = true;
+}
+
+void WerewolfRoomSync::_take_held_state() {
+    if (_held_state.empty()) return;
+    const eng::Dict held = _held_state;
+    _held_state.clear();
+    _ww_absorb_state(held);
+    _state_day = whole(held.get("d"), 1, MAX_DAY).value_or(_game.s.day);
     _ww_pending_night = true;
 }
 
@@ -428,6 +454,7 @@ void WerewolfRoomSync::_ww_apply_vote(const std::string& pid, const eng::Dict& p
     }
     _votes_in.clear();
     _votes_in_day = day;
+    _votes_in_pk = pk;
     _ww_pending_vote = true;
     if (!v.is_dict()) return;
     for (const auto& [voter, target] : v.as_dict())

@@ -65,8 +65,12 @@ public:
     // The local player owns the room (or, in a room that names no owner, the
     // shared game's recorded owner is the local player).
     bool _ww_am_authority() const;
-    // Room play on a seat that follows the authority dealt this game.
-    bool follows() const { return _ww_mp() && !_ww_authority; }
+    // Room play on a seat that follows the authority that dealt this game,
+    // while that member is still in the room: once it has gone, the table
+    // plays on by itself with the seats it holds.
+    bool follows() const;
+    // This table's votes go through the room: it is the authority, or it follows one.
+    bool votes_with_room() const { return _ww_authority ? _ww_mp() : follows(); }
 
     // --- the game's hooks -------------------------------------------------------------
     // The members' seats, before the characters: ids in ascending order,
@@ -131,6 +135,7 @@ private:
     bool _seen_before(const std::string& pid, const eng::Dict& payload);
     void _refuse(const std::string& why);
     bool _waiting_ok(int flow) const;
+    void _take_held_state();
     // Writes one vote into a record, in place or at its end.
     static void _put_vote(WerewolfVotes& votes, const std::string& voter, const std::string& target);
     // A vote's target as a seat may cast it: "" (abstained) or a living seat.
@@ -142,11 +147,16 @@ private:
     // The last begin taken from the authority: a client dealing after it
     // arrived sits down at that table at once.
     eng::Array _last_begin;
-    // The state the last night wait heard of, by its day.
+    // The state the last night wait heard of, by its day; a state for a
+    // day ahead of this table, kept until its night.
     int64_t _state_day = 0;
+    eng::Dict _held_state;
+    // Who dealt this game (the local player's id on the authority).
+    std::string _deal_authority;
     // The authority's counted set as a client last received it.
     WerewolfVotes _votes_in;
     int64_t _votes_in_day = 0;
+    bool _votes_in_pk = false;
     // Members' own votes as the authority received them.
     std::map<std::string, Ballot> _ballots;
     std::deque<std::string> _seen;

@@ -390,6 +390,7 @@ TEST_F(OnlineScreensTest, ALateJoinEntersAfterTheGraceOnce) {
 
     // A late join whose screen closes during the grace enters nothing.
     room->_on_ready_pressed();
+    ASSERT_TRUE(room->_joining);
     room->queue_free();
     seconds(3.0);
     EXPECT_TRUE(requests.empty());

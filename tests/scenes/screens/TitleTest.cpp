@@ -184,6 +184,29 @@ TEST_F(TitleTest, ASimulatedLoginRunsItsChainAndReplaysTheLaunch) {
     EXPECT_TRUE(title->_pending_action.empty());
 }
 
+// The endless start without a login: the login first, then the picker again
+// on its endless tab with the stored map picked; nothing starts by itself.
+TEST_F(TitleTest, AnEndlessStartWaitsForTheLoginAndReopensThePicker) {
+    gs->selected_map = "hl_frenzy";
+    make_title();
+    title->_agreed = true;
+    title->_launch_endless();
+    EXPECT_EQ(title->_pending_action, "free");
+    EXPECT_EQ(title->status_text(), Title::LOGIN_FIRST);
+    EXPECT_TRUE(requests.empty());
+    EXPECT_FALSE(gs->free_mode);
+    seconds(5.0);
+    ASSERT_TRUE(tap->logged_in);
+    ASSERT_EQ(title->_page, "menu");
+    EXPECT_TRUE(requests.empty()) << "the replay opens the picker, it starts nothing";
+    EXPECT_FALSE(gs->free_mode);
+    EXPECT_TRUE(title->_pending_action.empty());
+    EXPECT_EQ(title->_selected_mode, "endless");
+    ASSERT_TRUE(title->_mode_cards->is_visible());
+    EXPECT_EQ(title->_mode_cards->_mode_tab, "endless");
+    EXPECT_EQ(title->_mode_cards->_mode_map_pick, "hl_frenzy");
+}
+
 TEST_F(TitleTest, AFailedLoginShowsWhyAndDropsTheLaunch) {
     SimStoreBridge bridge;
     bridge.login_answer = SimStoreBridge::LoginAnswer::Fail;

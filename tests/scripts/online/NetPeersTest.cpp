@@ -89,6 +89,9 @@ TEST_F(NetPeersTest, TwoMembersSeeEachOtherInALevel) {
     ASSERT_EQ(joined, std::vector<std::string>{"p1|阿青"});
     const NetPeers::Peer* p = peers->peer("p1");
     ASSERT_TRUE(p && p->node.get());
+    // The playable character's model, found from wherever the tests run.
+    EXPECT_TRUE(p->node->find_child("Figure", false));
+    EXPECT_FALSE(p->node->find_child("FallbackBody", true));
     EXPECT_LT(glm::length(p->node->position() - glm::vec3(3.0f, 0.0f, -4.0f)), 5.0f) << "eased, not snapped";
     EXPECT_GT(glm::length(p->node->position()), 0.0f);
     seconds(1.0);

@@ -14,14 +14,15 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "scenes/levels2d/werewolf/WerewolfAutoPlayer.h"
+#include "scenes/levels2d/werewolf/WerewolfDay.h"
 #include "scenes/levels2d/werewolf/WerewolfGame.h"
 #include "scenes/levels2d/werewolf/WerewolfRoomSync.h"
 #include "scenes/levels2d/werewolf/WerewolfSeededRandom.h"
 #include "scenes/levels2d/werewolf/WerewolfSilentHost.h"
-#include "scripts/online/LoopbackBridge.h"
 #include "scripts/online/LoopbackRoomService.h"
 #include "scripts/online/Net.h"
 #include "scripts/state/GameState.h"
+#include "tests/support/LoopbackClient.h"
 #include "tests/support/TreeFixture.h"
 
 namespace {
@@ -84,10 +85,7 @@ protected:
         eng::Log::set_quiet(false);
     }
     Net* client(const std::string& id, const std::string& name) {
-        Net* n = tree->root()->make_child<Net>();
-        n->use_bridge(service->open(id));
-        n->nickname = name;
-        n->connect_service();
+        Net* n = loopback_client(*tree->root(), *service, id, name);
         frames(2);
         return n;
     }
@@ -153,9 +151,10 @@ TEST_F(WerewolfRoomSyncTest, ThreeClientsPlayOneGameAndGoOnWhenOneLeaves) {
     c.player.table = 6;
 
     // What the authority counted, as the clients heard it, and what b sent.
-    std::vector<eng::Dict> counted, b_sent;
+    std::vector<eng::Dict> counted, b_sent, states;
     nets[1]->custom_message.connect([&](const std::string& pid, const eng::Dict& m) {
         if (pid == "p1" && m.get_text("e") == "vote") counted.push_back(m);
+        if (pid == "p1" && m.get_text("e") == "state") states.push_back(m);
     });
     nets[0]->custom_message.connect([&](const std::string& pid, const eng::Dict& m) {
         if (pid == "p2" && m.get_text("e") == "vote") b_sent.push_back(m);
@@ -182,8 +181,15 @@ TEST_F(WerewolfRoomSyncTest, ThreeClientsPlayOneGameAndGoOnWhenOneLeaves) {
     // The first day's states and votes go round; then the third member leaves.
     ASSERT_TRUE(run_until([&] { return !counted.empty() || a.s().ended; }, 60));
     ASSERT_FALSE(a.s().ended) << "the seed plays past the first vote";
-    ASSERT_TRUE(run_until([&] { return b.s().day >= 2 || a.s().ended; }, 60));
-    EXPECT_EQ(b.s().alive, a.s().alive) << "the first day's lives reached the client";
+    ASSERT_TRUE(run_until([&] { return (b.s().day >= 2 && b.s().phase != "night") || a.s().ended; }, 60));
+    ASSERT_FALSE(states.empty());
+    // The lives of the authority's state for this day (a state for a day
+    // ahead waits for its night).
+    const eng::Dict* told = nullptr;
+    for (const eng::Dict& st : states)
+        if (st.get_int("d") <= b.s().day) told = &st;
+    ASSERT_NE(told, nullptr);
+    for (const auto& [id, life] : told->get_dict("alive")) EXPECT_EQ(b.s().is_alive(id), life.as_bool()) << id;
     nets[2]->leave_room();
     frames(3);
     EXPECT_FALSE(c.sync->_ww_mp()) << "alone, the leaver's table plays on by itself";
@@ -196,9 +202,16 @@ TEST_F(WerewolfRoomSyncTest, ThreeClientsPlayOneGameAndGoOnWhenOneLeaves) {
     EXPECT_TRUE(b.s().has_seat("p3"));
     EXPECT_EQ(b.s().roster.size(), 10u);
     EXPECT_EQ(b.s().alive, a.s().alive) << "the last state (or the end) left both tables alike";
-    // The authority counted b's own vote for b's seat.
+    // b voted on every day the authority counted, and the authority counted
+    // b's own vote for b's seat.
     ASSERT_FALSE(b_sent.empty());
     ASSERT_FALSE(counted.empty());
+    for (const eng::Dict& count : counted) {
+        if (!count.get_dict("v").has("p2")) continue;  // b's seat had fallen
+        bool voted = false;
+        for (const eng::Dict& sent : b_sent) voted |= sent.get_int("d") == count.get_int("d");
+        EXPECT_TRUE(voted) << "day " << count.get_int("d");
+    }
     int compared = 0;
     for (const eng::Dict& sent : b_sent)
         for (const eng::Dict& count : counted)
@@ -344,4 +357,74 @@ TEST_F(WerewolfRoomSyncTest, AnEndWithoutASideIsTheWolvesAndComesOnce) {
     frames(1);
     EXPECT_EQ(b.host.get_flag("werewolf_result", ""), eng::Variant("lose"));
     EXPECT_EQ(b.host.restart_boxes, 1);
+}
+
+TEST_F(WerewolfRoomSyncTest, WhenTheOwnerLeavesTheOthersPlayOnByThemselves) {
+    std::vector<Net*> nets = room_of({"阿青", "小周", "老陈"});
+    Member& a = seat(nets[0], 11);
+    Member& b = seat(nets[1], 22);
+    Member& c = seat(nets[2], 33);
+    a.player.table = 10;
+    b.game->start();
+    c.game->start();
+    frames(5);
+    a.game->start();
+    ASSERT_TRUE(run_until([&] { return b.s().day >= 2 || a.s().ended; }, 60));
+    ASSERT_FALSE(a.s().ended);
+    ASSERT_TRUE(b.sync->follows());
+    nets[0]->leave_room();
+    frames(3);
+    EXPECT_TRUE(b.sync->_ww_mp()) << "two members are still a room";
+    EXPECT_FALSE(b.sync->follows()) << "but nobody deals for it any more";
+    // No wait runs out its time for a dealer who is gone.
+    EXPECT_TRUE(run_until([&] { return b.s().ended && c.s().ended; }, 5));
+}
+
+TEST_F(WerewolfRoomSyncTest, AClientFollowsATiedCountIntoTheRevote) {
+    std::vector<Net*> nets = room_of({"阿青", "小周", "老陈"});
+    Member& a = seat(nets[0], 5);
+    Member& b = seat(nets[1], 6, Style::Pass);
+    a.s().n_total = 6;
+    a.game->_assign_roles();
+    b.s().n_total = 6;
+    b.game->_assign_roles();
+    b.sync->_ww_sync_roles(b.game->flow_id);
+    a.sync->_ww_sync_roles(a.game->flow_id);
+    ASSERT_TRUE(run_until([&] { return b.sync->ready; }, 1));
+    ASSERT_TRUE(b.sync->follows());
+    std::vector<eng::Dict> sent;
+    nets[0]->custom_message.connect([&](const std::string& pid, const eng::Dict& m) {
+        if (pid == "p2" && m.get_text("e") == "vote") sent.push_back(m);
+    });
+    for (const WerewolfSeat& seat : b.s().roster) b.s().roles[seat.id] = "villager";
+    b.s().phase = "day";
+    const auto alive = b.s().alive;
+    b.game->day_flow->_vote(b.game->flow_id, false);
+    seconds(0.5);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].get_bool("pk"));
+    EXPECT_EQ(b.s().phase, "vote") << "waiting for the authority's count";
+
+    // The authority's count ties panzi and xiaolong: the client pleads and revotes with it.
+    b.sync->_ww_on_msg("p1", ww({{"e", "vote"}, {"d", 1}, {"pk", false},
+                                 {"v", eng::Dict{{"p1", "panzi"}, {"p2", ""}, {"p3", "xiaolong"}, {"xiaolong", "panzi"},
+                                                 {"panzi", "xiaolong"}, {"zengliang", ""}}}}));
+    seconds(0.5);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[1].get_bool("pk"));
+    EXPECT_EQ(b.s().phase, "pk");
+    EXPECT_EQ(b.s().pending_deaths, (std::vector<std::string>{"panzi", "xiaolong"}));
+
+    b.sync->_ww_on_msg("p1", ww({{"e", "vote"}, {"d", 1}, {"pk", true},
+                                 {"v", eng::Dict{{"p1", "panzi"}, {"p3", "panzi"}}}}));
+    seconds(0.5);
+    EXPECT_EQ(sent.size(), 2u) << "no third round";
+    EXPECT_EQ(b.s().alive, alive) << "the exile comes with the authority's next state";
+    const auto has = [&](const std::string& voter, const std::string& target) {
+        for (const auto& [v, t] : b.s().last_votes)
+            if (v == voter) return t == target;
+        return false;
+    };
+    EXPECT_TRUE(has("p1", "panzi"));
+    EXPECT_TRUE(has("p3", "panzi"));
 }

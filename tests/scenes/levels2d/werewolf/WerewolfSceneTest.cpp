@@ -3,7 +3,8 @@
 // at six and ten seats play to their end through the overlay's lines and
 // choices, a loss waits on the restart box, the first good win saves and
 // asks for the decision room, and a game continued from that save goes on
-// there; the chat box's answers come one at a time from a capped queue.
+// there; the chat box's answers come one at a time from a capped queue; in
+// an online room the owner's deal seats the table and typed lines reach the room.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,10 +16,12 @@
 #include "scenes/Main.h"
 #include "scenes/levels2d/werewolf/Werewolf.h"
 #include "scenes/levels2d/werewolf/WerewolfGame.h"
+#include "scenes/levels2d/werewolf/WerewolfRoomSync.h"
 #include "scenes/levels2d/werewolf/WerewolfScreen.h"
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HudRouting.h"
 #include "tests/support/FakeSceneLoader.h"
+#include "tests/support/LoopbackClient.h"
 #include "tests/support/WorldRig.h"
 
 namespace {
@@ -224,4 +227,44 @@ TEST_F(WerewolfSceneTest, ALaterGameEndsOnTheBoxAndTheStoryRunnersStepDealsAgain
     EXPECT_FALSE(w->screen->restart_box_visible());
     EXPECT_FALSE(w->game->s.ended);
     EXPECT_TRUE(run_until([&] { return w->game->games_dealt == 2; }, 60));
+}
+
+TEST_F(WerewolfSceneTest, InARoomTheOwnersDealSeatsTheTableAndTypedLinesReachTheRoom) {
+    LoopbackRoomService* service = tree->root()->make_child<LoopbackRoomService>();
+    auto client = [&](const std::string& id, const std::string& name) {
+        Net* n = loopback_client(*tree->root(), *service, id, name);
+        frames(2);
+        return n;
+    };
+    Net* owner = client("p1", "阿青");
+    Net* me = client("p2", "小周");  // the newest: the one the scene speaks through
+    owner->create_room("", 4);
+    frames(2);
+    me->join_room(owner->room.get_text("id"));
+    frames(3);
+    ASSERT_TRUE(me->in_room());
+    gs->net_room_players = eng::Array{eng::Variant(eng::Dict{{"id", "p1"}, {"name", "阿青"}, {"status", 1}}),
+                                      eng::Variant(eng::Dict{{"id", "p2"}, {"name", "小周"}, {"status", 1}})};
+    std::vector<std::string> heard;
+    owner->chat_line.connect([&](const std::string& text, const std::string&) { heard.push_back(text); });
+
+    auto_answer(6);
+    Werewolf* w = open(7);
+    ASSERT_TRUE(run_until([&] { return w->game->games_dealt == 1; }, 60));
+    EXPECT_FALSE(w->sync->_ww_authority);
+    EXPECT_EQ(w->game->s.player_id, "p2");
+    eng::Array rows;
+    const char* seats[][2] = {{"p1", "seer"},        {"p2", "wolf"},  {"xiaolong", "wolf"},
+                              {"panzi", "villager"}, {"zengliang", "witch"}, {"daoge", "villager"}};
+    for (const auto& [id, role] : seats) rows.push_back(eng::Dict{{"id", id}, {"name", id}, {"r", role}});
+    owner->send_message("ww", eng::Dict{{"e", "begin"}, {"pw", 9}, {"p", rows}});
+    ASSERT_TRUE(run_until([&] { return w->sync->ready; }, 5));
+    EXPECT_EQ(w->game->s.player_role, "wolf");
+    EXPECT_EQ(w->game->s.role_of("zengliang"), "witch");
+
+    w->game->s.need_restart = true;  // the game stops at its next step; the table stays
+    w->_submit_chat("今晚谁都别信");
+    frames(3);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "小周：[血月] 今晚谁都别信");
 }
