@@ -72,7 +72,10 @@ public:
     bool paused() const { return _paused; }
     void set_paused(bool paused) { _paused = paused; }
 
+    // The first request decides the exit status: a later one (a window
+    // closed, a time limit) cannot turn a reported failure into a pass.
     void quit(int code = 0) {
+        if (_quit) return;
         _quit = true;
         _exit_code = code;
     }

@@ -18,6 +18,12 @@
 namespace eng {
 
 std::string UserDir::root() {
+    const std::string dir = root_path();
+    if (!files::is_dir(dir)) files::make_dirs(dir);
+    return dir;
+}
+
+std::string UserDir::root_path() {
     std::string dir;
     if (const char* u = std::getenv("SANDTIDE_USER_DIR"); u && *u) {
         dir = u;
@@ -28,7 +34,6 @@ std::string UserDir::root() {
     } else {
         dir = "./sandtide-data";
     }
-    if (!files::is_dir(dir)) files::make_dirs(dir);
     return dir;
 }
 

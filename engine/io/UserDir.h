@@ -11,6 +11,8 @@ class UserDir {
 public:
     // The folder, created if missing.
     static std::string root();
+    // The folder root() names, without creating it.
+    static std::string root_path();
     // A file inside it ("save.cfg", "shots/title.png"). Absolute names and
     // ".." parts are refused (empty result), so text from outside can never
     // point outside the folder.

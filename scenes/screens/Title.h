@@ -17,15 +17,18 @@
 // its widgets and calling back here.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/core/Task.h"
 #include "engine/ui/Control.h"
+#include "scripts/dev/TitleAccess.h"
 
 namespace eng {
 class Button;
 class Label;
+class TextureRect;
 }  // namespace eng
 
 class TitleAccountMenu;
@@ -41,7 +44,7 @@ class TitleSettingsMenu;
 class TitleWarehouse;
 class TitleWeather;
 
-class Title : public eng::Control {
+class Title : public eng::Control, public TitleAccess {
 public:
     static constexpr const char* PATH = "scenes/Title";
     static constexpr const char* BACKDROP = "assets/ui/title_bloodmoon.png";
@@ -141,6 +144,30 @@ public:
     TitleModeCards* _mode_cards = nullptr;
     TitleWarehouse* _warehouse = nullptr;
     TitleCharacterPanel* _character_panel = nullptr;
+
+    // --- what the developer runs reach (TitleDevAccess.cpp) ----------------------------------
+    void dev_login_success(bool already) override { _on_login_success(already); }
+    void dev_settings_pressed() override { _on_settings_pressed(); }
+    void dev_key_layout_pressed() override { _on_key_layout_pressed(); }
+    void dev_account_pressed() override { _on_account_pressed(); }
+    void dev_character_pressed() override { _on_character_pressed(); }
+    bool dev_character_panel_shown() const override;
+    int dev_character_cards() const override;
+    std::vector<std::string> dev_selectable_characters() const override;
+    void dev_character_chosen(const std::string& id) override { _on_character_chosen(id); }
+    void dev_open_mode_cards() override { _open_mode_cards(); }
+    void dev_card_endless() override;
+    bool dev_mode_cards_shown() const override;
+    std::string dev_mode_tab() const override;
+    void dev_warehouse_pressed() override { _on_warehouse_pressed(); }
+    bool dev_warehouse_shown() const override;
+    void dev_warehouse_select(const std::string& id) override;
+    void dev_warehouse_equip_selected() override;
+    std::vector<std::string> dev_warehouse_rows() const override;
+    std::string dev_page() const override { return _page; }
+    void dev_show_page(const std::string& page) override { _show_page(page); }
+    eng::TextureRect* dev_hero() const override;
+    eng::Control* dev_menu_stage() const override;
 
 private:
     void _build_main();

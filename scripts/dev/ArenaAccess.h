@@ -1,8 +1,9 @@
 #pragma once
-// What the developers' physics runs may reach in the arena: the node of an
-// item dropped to the ground and the box of its visible meshes, the walk
+// What the developers' runs may reach in the arena: the node of an item
+// dropped to the ground and the box of its visible meshes, the walk
 // rectangle, a zombie put on the arena's list (so its shots and waves count
-// it), the arena's own shot test and its base damage.
+// it), the arena's own shot test and its base damage; the player, one step
+// of the ground knife's spawner and whether a knife lies out.
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -13,6 +14,7 @@
 namespace eng {
 class Node3D;
 }
+class FPSPlayer;
 class Zombie;
 
 class ArenaAccess {
@@ -27,4 +29,7 @@ public:
     virtual void dev_list_zombie(Zombie* zombie) = 0;
     virtual bool dev_shoot_zombie(glm::vec3 origin, glm::vec3 dir, int damage, float max_dist) = 0;
     virtual int dev_gun_damage() const = 0;
+    virtual FPSPlayer* dev_player() const = 0;
+    virtual void dev_update_knife(double dt) = 0;
+    virtual bool dev_knife_on_ground() const = 0;
 };

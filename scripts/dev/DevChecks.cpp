@@ -2,18 +2,43 @@
 
 #include "engine/core/SceneTree.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RichTextLabel.h"
 #include "scripts/catalog/Characters.h"
 #include "scripts/catalog/WeaponDB.h"
 #include "scripts/dev/DevHarness.h"
 #include "scripts/dev/DevReport.h"
+#include "scripts/dev/TitleAccess.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/state/GameState.h"
 
 namespace {
 
+// The texts a button's labels draw over it (a card or a tab carries its
+// caption in labels of its own, not as the button's text).
+void label_texts(eng::Node* node, std::string& out) {
+    for (const eng::NodePtr& c : node->children()) {
+        if (dynamic_cast<eng::Button*>(c.get())) continue;
+        if (auto* l = dynamic_cast<eng::Label*>(c.get())) out += " " + l->text();
+        else if (auto* r = dynamic_cast<eng::RichTextLabel*>(c.get())) out += " " + r->text();
+        label_texts(c.get(), out);
+    }
+}
+
+}  // namespace
+
+std::string DevChecks::shown_caption(eng::Button& b) {
+    std::string caption = b.text();
+    label_texts(&b, caption);
+    const size_t from = caption.find_first_not_of(' ');
+    return from == std::string::npos ? std::string() : caption.substr(from);
+}
+
+namespace {
+
 void online_buttons(eng::Node* node, std::vector<eng::Button*>& out) {
     for (const eng::NodePtr& c : node->children()) {
-        if (auto* b = dynamic_cast<eng::Button*>(c.get()); b && b->text().find("联机") != std::string::npos)
+        if (auto* b = dynamic_cast<eng::Button*>(c.get()); b && DevChecks::shown_caption(*b).find("联机") != std::string::npos)
             out.push_back(b);
         online_buttons(c.get(), out);
     }
@@ -64,13 +89,16 @@ eng::Task<> DevChecks::sp_check(DevHarness& h) {
         h.finish(DevHarness::FAILED);
         co_return;
     }
+    // The menu page, as a logged-in player sees it.
+    if (auto* access = dynamic_cast<TitleAccess*>(title)) access->dev_show_page("menu");
+    co_await eng::wait_always(0.8);
     // Every button of the title and of the overlay over it, shown or hidden.
     std::vector<eng::Button*> found;
     online_buttons(title, found);
     if (HUD* hud = HUD::get()) online_buttons(hud, found);
     for (eng::Button* b : found) {
         const eng::Rect2 r = b->global_rect();
-        DevReport::say("[验收] 标题页还有联机按钮：%s (%.0f, %.0f, %.0f, %.0f)", b->text(), double(r.x),
+        DevReport::say("[验收] 标题页还有联机按钮：%s (%.0f, %.0f, %.0f, %.0f)", shown_caption(*b), double(r.x),
                        double(r.y), double(r.w), double(r.h));
     }
     DevReport::say("[验收] 标题页含「联机」字样的按钮数=%d（要 0）", int(found.size()));

@@ -1,6 +1,7 @@
 #pragma once
 // The acceptance checks of this edition, single-player with its reduced
-// catalogues: no title button offers online play (--sp-check), and only the
+// catalogues: no title button offers online play, by its text or by the
+// labels drawn over it, on the menu page (--sp-check), and only the
 // rifle is offered in the storehouse with the student as the one playable
 // character (--wh-check). Each prints its findings and a verdict.
 #include <string>
@@ -9,6 +10,9 @@
 #include "engine/core/Task.h"
 
 class DevHarness;
+namespace eng {
+class Button;
+}
 
 class DevChecks {
 public:
@@ -17,6 +21,8 @@ public:
     // True when every catalogue check held.
     static bool wh_check();
     static eng::Task<> sp_check(DevHarness& h);
+    // What a button shows: its own text and the labels drawn over it.
+    static std::string shown_caption(eng::Button& b);
     // "[a, b]" as the checks print lists.
     static std::string list(const std::vector<std::string>& items);
 };

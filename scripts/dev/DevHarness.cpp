@@ -12,11 +12,13 @@
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
 #include "engine/render/FrameCapture.h"
+#include "scripts/dev/AnimProbe.h"
 #include "scripts/dev/DevChecks.h"
 #include "scripts/dev/DevProbes.h"
 #include "scripts/dev/DevReport.h"
 #include "scripts/dev/NetProbes.h"
 #include "scripts/dev/DevSceneHost.h"
+#include "scripts/dev/MenuRuns.h"
 #include "scripts/dev/LibraryCheck.h"
 #include "scripts/dev/PhysicsRuns.h"
 #include "scripts/dev/StoryRun.h"
@@ -85,8 +87,9 @@ std::string DevHarness::use_dev_user_folder(const std::vector<std::string>& user
     std::string dir = normal_path(value_of(user_args, "--user-dir"));
     if (dir.empty()) {
         const std::string set = eng::OS::get_env("SANDTIDE_USER_DIR");
-        // Without a folder named for it, a run keeps out of the player's own.
-        dir = !set.empty() ? normal_path(set) : eng::files::join(eng::UserDir::root(), "dev-runs");
+        // Without a folder named for it, a run plays beside the player's
+        // folder, never in it: nothing of the player's is created or written.
+        dir = !set.empty() ? normal_path(set) : normal_path(eng::UserDir::root_path()) + DEV_FOLDER_SUFFIX;
     }
     ::setenv("SANDTIDE_USER_DIR", dir.c_str(), 1);
     eng::files::make_dirs(dir);
@@ -153,6 +156,10 @@ eng::Task<> DevHarness::_run(std::string run) {
     co_await eng::wait_always(1.2);
     if (run == "--qv55") co_await _qv55();
     else if (run == "--shots") co_await _tour();
+    else if (run == "--anims") co_await AnimProbe::run(*this);
+    else if (run == "--menu") co_await MenuRuns::menu(*this);
+    else if (run == "--whquick") co_await MenuRuns::whquick(*this);
+    else if (run == "--carryquick") co_await MenuRuns::carryquick(*this);
     else if (run == "--drops") co_await PhysicsRuns::drops(*this);
     else if (run == "--hsz") co_await PhysicsRuns::hit_zones(*this);
     else if (run == "--fixcheck") co_await LibraryCheck::run(*this);

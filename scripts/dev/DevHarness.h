@@ -49,8 +49,11 @@ public:
     // the tour).
     static std::string chosen_run(const std::vector<std::string>& user_args);
     // A developer run plays in a folder of its own: "--user-dir=" when given,
-    // else $SANDTIDE_USER_DIR when set, else "dev-runs" inside the player's
-    // folder. Sets $SANDTIDE_USER_DIR to it and returns it ("" for a normal run).
+    // else $SANDTIDE_USER_DIR when set, else the player's folder's name with
+    // "-dev" beside it (~/.local/share/sandtide-dev). Sets $SANDTIDE_USER_DIR
+    // to it and returns it ("" for a normal run); the player's folder is
+    // never created or touched.
+    static constexpr const char* DEV_FOLDER_SUFFIX = "-dev";
     static std::string use_dev_user_folder(const std::vector<std::string>& user_args);
     // An absolute, normalised form of a folder or file path from an option
     // or the environment ("" stays "").
@@ -66,8 +69,10 @@ public:
     // frame has been drawn; true when written, and true at once without a
     // display (nothing is written then).
     eng::Task<bool> shot(std::string name);
-    // Ends the program with `code` after a last "[HARNESS]" line.
+    // Ends the program with `code` after a last "[HARNESS]" line; the first
+    // call decides, later ones (the watchdog's, a second verdict) are ignored.
     void finish(int code);
+    bool is_finished() const { return _finished; }
     // The main scene's root, and the scene that runs now.
     DevSceneHost* host() const;
     eng::Node* current_scene() const;
@@ -75,6 +80,11 @@ public:
     eng::Task<eng::Node*> open_scene(std::string path, int frames = 600);
     // Whether the scene is in the game yet; reports it with `tag` when not.
     bool reachable(const std::string& path, const std::string& tag);
+
+    // The title's layout: the hero's shape, the chat box, what the menu
+    // stage draws on the screen; prints its lines, true when it all holds.
+    // `who` names the character shown.
+    eng::Task<bool> _title_layout_check(eng::Node* title, std::string who = "");
 
     // A shot that failed to write is a failed run.
     int failed_shots = 0;

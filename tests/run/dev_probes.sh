@@ -2,8 +2,8 @@
 # The harness's probes and checks, headless: the save probe, the art-slot
 # probe, the hall probe, the catalogue check, the title's readiness. Each
 # exits 0 only when its checks held. A run given no folder keeps out of the
-# player's own: it plays in "dev-runs" inside it, and the player's save
-# stays as it was.
+# player's own: it plays in a folder beside it ("sandtide-dev"), and the
+# player's folder stays as it was, not even created when it was missing.
 set -euo pipefail
 exe="$1"
 work="$(mktemp -d)"
@@ -40,19 +40,35 @@ grep -q "^\[HALL\] 回头被抓=true" "$work/hall.log" || fail "hall probe: catc
 run wh --wh-check
 grep -q "^\[WHQ\] 结论=OK" "$work/wh.log" || fail "catalogue check" "$work/wh.log"
 
+# The tv man's model and facing, without a display: both models with their
+# clips, and the figure facing the player from 26 m with a moving head.
+run anims --shots --anims
+grep -q "^\[ANIM\] assets/models/people/tvman/scene.gltf 片段=\[tv_idle" "$work/anims.log" || fail "anims: tv man clips" "$work/anims.log"
+grep -q "^\[ANIM\] 电视人朝向 .* 夹角=-\?[0-9]\.[0-9] 度" "$work/anims.log" || fail "anims: facing" "$work/anims.log"
+grep -q "^\[ANIM\] 头骨朝向采样 120 帧" "$work/anims.log" || fail "anims: head samples" "$work/anims.log"
+
 run qv55 --shots --qv55
 [ "$(grep -c '^\[QV55\]' "$work/qv55.log")" -eq 1 ] || fail "qv55: one line" "$work/qv55.log"
 
-# Without a folder of its own the probe plays in dev-runs, never in the player's.
+# Without a folder of its own the probe plays beside the player's folder:
+# a player's folder is left exactly as it was, a missing one is not made.
 home="$work/home"
 mkdir -p "$home/.local/share/sandtide"
 printf '[game]\nchapter="gate"\n' >"$home/.local/share/sandtide/save.cfg"
-cp "$home/.local/share/sandtide/save.cfg" "$work/player.orig"
+find "$home/.local/share/sandtide" -printf '%p %s %T@\n' | sort >"$work/player.before"
 rc=0
 env -u SANDTIDE_USER_DIR -u XDG_DATA_HOME HOME="$home" "$exe" --headless --fixed-fps=60 --saveprobe >"$work/home.log" 2>&1 || rc=$?
 [ "$rc" -eq 0 ] || fail "the probe without a folder exited with $rc" "$work/home.log"
-cmp -s "$home/.local/share/sandtide/save.cfg" "$work/player.orig" || fail "the player's save was written"
-[ -f "$home/.local/share/sandtide/dev-runs/save.cfg" ] || fail "the probe did not play in dev-runs" "$work/home.log"
+find "$home/.local/share/sandtide" -printf '%p %s %T@\n' | sort >"$work/player.after"
+cmp -s "$work/player.before" "$work/player.after" || { diff "$work/player.before" "$work/player.after"; fail "the player's folder was touched"; }
+[ -f "$home/.local/share/sandtide-dev/save.cfg" ] || fail "the probe did not play in sandtide-dev" "$work/home.log"
+fresh="$work/fresh"
+mkdir -p "$fresh"
+rc=0
+env -u SANDTIDE_USER_DIR XDG_DATA_HOME="$fresh" "$exe" --headless --fixed-fps=60 --wh-check >"$work/fresh.log" 2>&1 || rc=$?
+[ "$rc" -eq 0 ] || fail "the check without a folder exited with $rc" "$work/fresh.log"
+[ ! -e "$fresh/sandtide" ] || fail "a developer run made the player's folder"
+[ -d "$fresh/sandtide-dev" ] || fail "the check did not play in sandtide-dev"
 
 # A scene that is not in the game is refused before anything starts.
 rc=0

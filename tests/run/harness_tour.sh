@@ -2,25 +2,22 @@
 # The harness's screenshot tour under Xvfb with Mesa's software GL: the
 # title and every chapter of the story in the game, one shot each into the
 # shot folder named by QV_SHOT_DIR, each checked for a drawn scene. The run
-# ends itself with 0 only when every shot was written.
+# ends itself with 0 only when every shot was written; the verdict is the
+# game's own exit status and its last line, whatever the Xvfb wrapper says.
 set -euo pipefail
 exe="$1"
 build="$2"
-export LIBGL_ALWAYS_SOFTWARE=1
-export ASAN_OPTIONS=detect_leaks=0
-user_dir="$(mktemp -d)"
-trap 'rm -rf "$user_dir"' EXIT
+. "$(dirname "$0")/lib/harness_run.sh"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
 shots="$build/screenshots/tour"
 rm -rf "$shots"
-printf '[video]\nquality=1\n' >"$user_dir/quality.cfg"
-rc=0
-QV_SHOT_DIR="$shots//./" SANDTIDE_USER_DIR="$user_dir" xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$exe" --fixed-fps=60 --shots >"$user_dir/run.log" 2>&1 || rc=$?
-if [ "$rc" -ne 0 ]; then echo "the tour exited with $rc"; tail -n 40 "$user_dir/run.log"; exit 1; fi
-grep -q "^\[TOUR\] 拍了" "$user_dir/run.log" || { echo "the tour did not finish"; cat "$user_dir/run.log"; exit 1; }
+# The folder as a careless caller would write it: the run normalises it.
+SHOT_DIR="$shots//./" harness_run "$exe" "$work" tour --shots
+expect_line "$work" tour '^\[TOUR\] 拍了'
 for stop in title prologue dormhall classroom library mindhub highway werewolf decisionroom playground gate ending; do
     png="$shots/tour_$stop.png"
-    [ -f "$png" ] || { echo "no shot of $stop"; grep "^\[" "$user_dir/run.log"; exit 1; }
-    "$build/shot_check" tour_scene "$png"
+    [ -f "$png" ] || { echo "no shot of $stop"; grep "^\[" "$work/tour.log"; exit 1; }
+    "$build/shot_check" tour_scene "$png" || { echo "the tour's shot of $stop: $png"; exit 1; }
 done
-grep "^\[TOUR\]" "$user_dir/run.log"
+grep "^\[TOUR\]" "$work/tour.log"

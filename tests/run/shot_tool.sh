@@ -23,9 +23,9 @@ run --scene=ending_hidden --wait=1.5 --out="$BUILD/screenshots/../screenshots/sh
 grep -q "^\[SHOT\] $PNG 1280x720$" "$HOME_DIR/log" || { echo "no [SHOT] line"; cat "$HOME_DIR/log"; exit 1; }
 "$BUILD/shot_check" ending_hidden "$PNG"
 # The ending went into the developer folder; the player's own has no save.
-grep -rqs hidden "$XDG_DATA_HOME/sandtide/dev-runs" || { echo "ending not recorded in the dev folder"; exit 1; }
-if [ -e "$XDG_DATA_HOME/sandtide/save.cfg" ] || [ -e "$XDG_DATA_HOME/sandtide/endings.cfg" ]; then
-    echo "the shot wrote the player's own files"; exit 1
+grep -rqs hidden "$XDG_DATA_HOME/sandtide-dev" || { echo "ending not recorded in the dev folder"; exit 1; }
+if [ -e "$XDG_DATA_HOME/sandtide" ]; then
+    echo "the shot touched the player's own folder"; ls -la "$XDG_DATA_HOME/sandtide"; exit 1
 fi
 
 for bad in ending_none ../scenes/Gate ""; do

@@ -27,6 +27,17 @@ void check_title_picker(const Image& img, Checks& c);
 void check_title_picker_endless(const Image& img, Checks& c);
 void check_title_storehouse(const Image& img, Checks& c);
 void check_title_popup(const Image& img, Checks& c);
+// The harness's walk through the title's menus, and the carried knife in the arena.
+void check_menu_ready(const Image& img, Checks& c);
+void check_menu_settings(const Image& img, Checks& c);
+void check_menu_keylayout(const Image& img, Checks& c);
+void check_menu_account(const Image& img, Checks& c);
+void check_menu_characters(const Image& img, Checks& c);
+void check_menu_cards(const Image& img, Checks& c);
+void check_menu_mode_endless(const Image& img, Checks& c);
+void check_menu_storehouse(const Image& img, Checks& c);
+void check_carry_knife(const Image& img, Checks& c);
+void check_carry_rifle(const Image& img, Checks& c);
 // Any stop of the developer tour.
 void check_tour_scene(const Image& img, Checks& c);
 void check_hud(const Image& img, Checks& c);

@@ -1,18 +1,12 @@
 #include "tools/shot_check/Shots.h"
+#include "tools/shot_check/TitlePalette.h"
 
 // The title's pages and panels, each as a player would look for it.
 namespace shots {
 
+using namespace title_palette;
+
 namespace {
-bool gold(Color c) { return c.r > 0.7f && c.g > 0.5f && c.g < 0.8f && c.b < 0.42f; }
-// A red frame, at rest (darkened) or lit.
-bool blood(Color c) { return c.r > 0.4f && c.r > 2.5f * c.g && c.r > 2.2f * c.b; }
-// Paper text at any of its three strengths.
-bool pale(Color c) { return brightness(c) > 0.5f && c.r >= c.b; }
-// Cyan, lit or at rest.
-bool cyan(Color c) { return c.g > 0.45f && c.b > 0.4f && c.g > 1.3f * c.r; }
-// Gold, lit or at rest (a button's frame).
-bool brass(Color c) { return c.r > 0.45f && c.g > 0.32f && c.b < 0.32f && c.r > c.g && c.g > c.b; }
 bool dark(Color c) { return brightness(c) < 0.1f; }
 
 // A panel in the middle of the screen over a dim cover.

@@ -204,6 +204,9 @@ public:
     void _refresh_armed_actions();
 
     eng::Weak<eng::Node3D> _knife_pickup;
+    FPSPlayer* dev_player() const override { return player; }
+    void dev_update_knife(double dt) override { _update_knife(dt); }
+    bool dev_knife_on_ground() const override { return _knife_pickup.get() != nullptr; }
     double _knife_t = 25.0;
     std::map<std::string, eng::Weak<eng::Node3D>> _dropped_nodes;
     std::map<std::string, int> _dropped_counts;

@@ -127,3 +127,16 @@ TEST(Tree, InputRoutingOrder) {
     EXPECT_TRUE(tree.push_input(InputEvent::key_event(Key::E, true)));
     EXPECT_EQ(log, std::vector<std::string>{"hook"});
 }
+
+TEST(Tree, TheFirstQuitDecidesTheExitStatus) {
+    // A run that reported a failure stays failed when a window close or a
+    // time limit asks to quit afterwards, and a pass is not turned into one.
+    for (const int first : {1, 0}) {
+        SceneTree tree;
+        tree.quit(first);
+        tree.quit(1 - first);
+        tree.quit(0);
+        EXPECT_TRUE(tree.quit_requested());
+        EXPECT_EQ(tree.exit_code(), first);
+    }
+}

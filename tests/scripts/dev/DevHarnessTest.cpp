@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "engine/io/Files.h"
 #include "engine/io/UserDir.h"
 #include "engine/os/OS.h"
 #include "scenes/GameScenes.h"
@@ -60,13 +61,14 @@ TEST_F(DevFolderTest, ADeveloperRunKeepsOutOfThePlayersFolder) {
     // A normal run leaves the folder alone.
     EXPECT_EQ(DevHarness::use_dev_user_folder({}), "");
     EXPECT_EQ(eng::UserDir::root(), dir);
-    // Told nothing, a run plays in dev-runs of the player's folder.
+    // Told nothing, a run plays beside the player's folder and never makes it.
     const std::string home = dir + "/home";
     ::setenv("HOME", home.c_str(), 1);
     ::unsetenv("XDG_DATA_HOME");
     ::unsetenv("SANDTIDE_USER_DIR");
-    EXPECT_EQ(DevHarness::use_dev_user_folder({"--saveprobe"}), home + "/.local/share/sandtide/dev-runs");
-    EXPECT_EQ(eng::UserDir::root(), home + "/.local/share/sandtide/dev-runs");
+    EXPECT_EQ(DevHarness::use_dev_user_folder({"--saveprobe"}), home + "/.local/share/sandtide-dev");
+    EXPECT_EQ(eng::UserDir::root(), home + "/.local/share/sandtide-dev");
+    EXPECT_FALSE(eng::files::exists(home + "/.local/share/sandtide"));
     // Told a folder, in that one, normalised.
     EXPECT_EQ(DevHarness::use_dev_user_folder({"--saveprobe", "--user-dir=" + dir + "//own/."}), dir + "/own");
     EXPECT_EQ(eng::UserDir::root(), dir + "/own");
