@@ -405,7 +405,7 @@ void Room::_refresh_settings() {
     for (int i = 0; i < int(_cap_buttons.size()); ++i) {
         const int n = i + 2;
         _cap_buttons[size_t(i)]->set_disabled(!owner || n < count);
-        _cap_buttons[size_t(i)]->add_theme_color_override("font_color", n == cap ? UIStyle::GOLD : UIStyle::PAPER_DIM);
+        pick_look(_cap_buttons[size_t(i)], n == cap);
     }
     _note->set_text(owner_note());
     const bool started = _is_started();

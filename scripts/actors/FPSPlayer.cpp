@@ -341,18 +341,44 @@ bool FPSPlayer::_ladder_step(double dt, glm::vec2 move, glm::vec3 dir) {
         if (!ladder || !ladder->is_inside_tree()) continue;
         const glm::vec3 half = ladder->meta.get_vec3("half", glm::vec3(1.0f));
         const glm::vec3 local = ladder->to_local(chest);
-        if (std::abs(local.x) > half.x + 0.2f || std::abs(local.z) > half.z + 0.5f) continue;
-        if (local.y < -half.y - 0.9f || local.y > half.y + 0.3f) continue;
-
+        const double top = ladder->meta.get_real("top", 1e9);
         glm::vec3 nrm = ladder->global_basis()[2];
         nrm.y = 0.0f;
         if (glm::length(nrm) < 1e-5f) continue;
         nrm = glm::normalize(nrm);
-        const bool climbs = (move.y > 0.15f && glm::dot(dir, -nrm) > 0.4f) || move.y < -0.15f;
-        if (!climbs) return false;
+        const bool beside = std::abs(local.x) <= half.x + 0.2f;
+        const bool forward = move.y > 0.15f;
+        const bool toward_wall = forward && glm::dot(dir, -nrm) > 0.4f;
+        const bool off_edge = forward && glm::dot(dir, nrm) > 0.4f;
+        const glm::vec3 origin = ladder->global_position();
+
+        // Standing on the roof by the ladder's top and walking off the edge
+        // over it: the body steps back on to the rungs, just below the edge,
+        // the way the climb up stepped it off.
+        const bool on_roof = !_climb && is_on_floor() && beside && local.z < 0.0f && local.z >= -MOUNT_REACH &&
+                             pos.y >= top - 1.0 && pos.y <= top + 0.3;
+        if (on_roof && off_edge) {
+            const glm::vec3 p(origin.x, float(std::min(double(pos.y), top)) - MOUNT_DROP, origin.z);
+            set_global_position(p);
+            if (eng::CharacterBody* c = character()) c->teleport(p);
+            velocity = glm::vec3(0.0f);
+            return true;
+        }
+
+        if (!beside || std::abs(local.z) > half.z + 0.5f) continue;
+        if (local.y < -half.y - 0.9f || local.y > half.y + 0.3f) continue;
+
+        // Up when pushing into the rungs; down when pulling back, or when a
+        // climber turned away from the wall walks on (they came from the roof,
+        // or looked down): at the foot that walk carries them off forwards.
+        float climb = 0.0f;
+        if (toward_wall) climb = float(std::min(double(move.y), 1.0));
+        else if (move.y < -0.15f) climb = float(std::max(double(move.y), -1.0));
+        else if (off_edge && _climb) climb = -float(std::min(double(move.y), 1.0));
+        else return false;
         // Climbing down ends on the ground: a body standing at the foot walks
-        // off backwards instead of sinking through the floor.
-        const float dy = float(std::clamp(double(move.y), -1.0, 1.0) * CLIMB_SPEED * dt);
+        // off instead of sinking through the floor.
+        const float dy = float(climb * CLIMB_SPEED * dt);
         eng::PhysicsSpace* space = this->space();
         if (dy < 0.0f) {
             // The floor contact is the latest slide's; a climbing body did not slide.
@@ -363,13 +389,11 @@ bool FPSPlayer::_ladder_step(double dt, glm::vec2 move, glm::vec3 dir) {
                 return false;
         }
 
-        const double top = ladder->meta.get_real("top", 1e9);
-        const glm::vec3 origin = ladder->global_position();
         glm::vec3 p = pos;
         p.x = float(toward(p.x, origin.x, 9.0 * dt));
         p.z = float(toward(p.z, origin.z, 9.0 * dt));
         p.y += dy;
-        if (move.y > 0.0f && p.y >= top - 0.6) {
+        if (climb > 0.0f && p.y >= top - 0.6) {
             glm::vec3 land = p - nrm * 1.65f;
             land.y = float(top + 0.3);
             const bool floor_there =

@@ -66,6 +66,11 @@ public:
     static constexpr glm::vec3 SAFE_START{0.0f, 2.0f, 16.0f};
     static constexpr float OUT_OF_WORLD_Y = -30.0f;  // m: below this the player is put back
     static constexpr const char* LADDER_GROUP = "ladder";
+    // Getting back on a ladder from the roof it leads to: the body must stand
+    // within this far behind where a climber hangs (the climb up sets it down
+    // 1.65 m behind), and it is put on the rungs this far below the roof.
+    static constexpr float MOUNT_REACH = 1.8f;
+    static constexpr float MOUNT_DROP = 0.6f;
 
     FPSPlayer();
     ~FPSPlayer() override;

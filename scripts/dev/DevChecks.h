@@ -1,7 +1,9 @@
 #pragma once
 // The acceptance checks of this edition, single-player with its reduced
 // catalogues: no title button offers online play, by its text or by the
-// labels drawn over it, on the menu page (--sp-check), and only the
+// labels drawn over it, on the menu page (--sp-check; online entries that
+// only show the closed notice while the switch is off are listed but
+// pass), and only the
 // rifle is offered in the storehouse with the student as the one playable
 // character (--wh-check). Each prints its findings and a verdict.
 #include <string>

@@ -91,6 +91,12 @@ eng::Task<bool> DevHarness::_title_layout_check(eng::Node* title, std::string wh
         DevReport::say("[TITLE] 角色图%s 图比=%.3f 框比=%.3f 偏差=%.3f 框尺寸=%s（偏差应 < 0.01）", named, pic, frame, off,
                        vec(s));
         if (off >= 0.01) ok = false;
+        // The figure stands in the middle of the screen, whatever its shape.
+        const eng::Rect2 hb = hero->global_rect();
+        const double width = std::max(double(screen->size().x), 1.0);
+        const double drift = std::fabs(double(hb.x + hb.w / 2.0f) - width / 2.0) / width;
+        DevReport::say("[TITLE] 角色图%s 居中偏移=%.3f（应 < 0.02）", named, drift);
+        if (drift >= 0.02) ok = false;
     } else {
         DevReport::say("[TITLE] 角色图：没找到 _hero_tex");
         ok = false;

@@ -299,10 +299,29 @@ eng::Task<> PhysicsRuns::climb(DevHarness& h) {
             const float height = 2.0f * half.y - 0.9f, roof = foot.y + height;
             const bool on_floor = p->is_on_floor();
             const bool at_top = highest >= roof - 0.6f, stood = on_floor && y1 > y0 + 1.0f;
-            DevReport::say("[CLIMB] %s 第%d把 梯子高=%.2f 起点y=%.2f 最高y=%.2f 松手后y=%.2f 落地=%s 上到顶=%s 站住了=%s", map,
-                           i + 1, double(height), double(y0), double(highest), double(y1), tf(on_floor), tf(at_top),
-                           tf(stood));
-            ok = ok && at_top && stood;
+            // Back down: turned round to the edge, the walk on takes the
+            // ladder down to the ground it started from, on the rungs, not
+            // off the roof's edge in a fall.
+            bool down = false, rungs = false;
+            if (stood) {
+                p->yaw = std::atan2(-n.x, -n.z);
+                p->apply_view();
+                for (int f = 0; f < 520 && alive.get() && !down; ++f) {
+                    unblock_input();
+                    hud->set_joystick({0.0f, -1.0f}, 1.0f);
+                    co_await eng::physics_frames(1);
+                    if (!alive.get()) break;
+                    rungs = rungs || p->_climb;
+                    down = p->is_on_floor() && p->global_position().y < y0 + 0.3f;
+                }
+                hud->set_joystick({0.0f, 0.0f}, 0.0f);
+                if (!alive.get()) break;
+                down = down && rungs;
+            }
+            DevReport::say("[CLIMB] %s 第%d把 梯子高=%.2f 起点y=%.2f 最高y=%.2f 松手后y=%.2f 落地=%s 上到顶=%s 站住了=%s 下来了=%s",
+                           map, i + 1, double(height), double(y0), double(highest), double(y1), tf(on_floor),
+                           tf(at_top), tf(stood), tf(down));
+            ok = ok && at_top && stood && down;
         }
         if (!alive.get()) {
             DevReport::say("[CLIMB] %s 场景中途不在了", map);

@@ -40,6 +40,13 @@ grep -q "^\[HALL\] 回头被抓=true" "$work/hall.log" || fail "hall probe: catc
 run wh --wh-check
 grep -q "^\[WHQ\] 结论=OK" "$work/wh.log" || fail "catalogue check" "$work/wh.log"
 
+# No title button takes the player online: the picker's online tab stays,
+# and with the switch off it only shows the closed notice.
+run sp --sp-check
+grep -q "^\[验收\] 变量还在吗=false" "$work/sp.log" || fail "acceptance: member line" "$work/sp.log"
+grep -q "^\[验收\] 联机开关=关" "$work/sp.log" || fail "acceptance: the switch is off" "$work/sp.log"
+grep -q "^\[验收\] ===== 完 =====" "$work/sp.log" || fail "acceptance: end line" "$work/sp.log"
+
 # The tv man's model and facing, without a display: both models with their
 # clips, and the figure facing the player from 26 m with a moving head.
 run anims --shots --anims

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The harness's walk through the title's menus under Xvfb: each handler it
-# presses, a shot of each stop checked by its pixels, the character picker
+# presses, a shot of each stop checked by its pixels, the layout on a 16:9
+# and a 4:3 window, the character picker
 # refusing an old character, the storehouse offering the rifle alone and
 # refusing the knife, the fists and an unknown gun.
 # Arguments: <sandtide executable> <build dir>.
@@ -31,6 +32,11 @@ for pair in menu_02_ready:menu_ready menu_02a_settings:menu_settings menu_02a_ke
     "$build/shot_check" "${pair##*:}" "$out/$name.png"
 done
 [ "$(ls "$shots" | wc -l)" -eq 11 ] || { echo "menu: eleven shots"; ls "$shots"; exit 1; }
+
+# The same walk on a 4:3 window: the figure stands in the middle and every
+# button and text of the stage stays on the screen.
+harness_run "$exe" "$work" menu43 --window-size=960x720 --shots --menu
+[ "$(grep -c '^\[TITLE\] 角色图.* 居中偏移=0\.0[01]' "$work/menu43.log")" -eq 2 ] || { echo "menu 4:3: the figure is not in the middle"; grep '^\[TITLE\]' "$work/menu43.log"; exit 1; }
 
 harness_run "$exe" "$work" wh --shots --whquick
 expect_line "$work" wh '^\[WH\] rows=\[m4a1\]（应只有 m4a1） fist_in_list=false knife_in_list=false ak_in_list=false$'

@@ -21,18 +21,8 @@ for verdict in "位置转发自检 通过=true" "同伴位置自检 通过=true"
     grep -q "^\[NET\] $verdict" "$work/probe.log" || fail "net probe: $verdict" "$work/probe.log"
 done
 
-rc=0
-SANDTIDE_USER_DIR="$work/smoke" "$exe" --headless --fixed-fps=60 --netsmoke >"$work/smoke.log" 2>&1 || rc=$?
-[ "$rc" -le 1 ] || fail "smoke exited with $rc" "$work/smoke.log"
-! grep -q "Sanitizer" "$work/smoke.log" || fail "smoke: sanitizer report" "$work/smoke.log"
-# The werewolf table seats the room's members once the werewolf room sync
-# offers its seats to the harness; until then that is the one problem the
-# smoke run may report (and its exit status says so).
-problems="$(sed -n 's/^\[SMOKE\] 章节总数=10 有问题=//p' "$work/smoke.log")"
-case "$problems" in
-    "[]") [ "$rc" -eq 0 ] || fail "smoke exited with $rc without a problem" "$work/smoke.log" ;;
-    "[werewolf-座位]") echo "net smoke: the werewolf table does not seat the room's members yet" ;;
-    *) fail "net smoke: problems $problems" "$work/smoke.log" ;;
-esac
+run smoke --netsmoke
+grep -q "^\[SMOKE\] 章节总数=10 有问题=\[\]" "$work/smoke.log" || fail "net smoke: a chapter or the werewolf seats" "$work/smoke.log"
+grep -q "^\[SMOKE\]   狼人杀座位=.* 结论=OK" "$work/smoke.log" || fail "net smoke: the werewolf table seats the room" "$work/smoke.log"
 [ "$(grep -c '^\[SMOKE\] .* 场景=.* 结论=OK' "$work/smoke.log")" -eq 10 ] || fail "net smoke: ten chapters" "$work/smoke.log"
 echo "net probes ok"

@@ -2,7 +2,7 @@
 # The harness's physics regressions, headless, each in a user folder of its
 # own: things dropped in the endless arena come to rest on the floor, the
 # zombie's head takes 2.5 times a body shot, a zombie cannot reach a player
-# raised 6 m, the free maps' ladders are climbed to the top and each has a
+# raised 6 m, the free maps' ladders are climbed to the top and back down, each has a
 # wall behind it, and the library holds the player everywhere the story
 # sends them. Each run exits 0 only when its checks held.
 set -euo pipefail
@@ -38,8 +38,8 @@ grep -q "^\[REACH\] 地面同高：血量 100.0 → 100.0" "$work/reach.log" && 
 
 run climb
 for map in hl_frenzy industrial_yard; do
-    [ "$(grep -c "^\[CLIMB\] $map 第.*上到顶=true 站住了=true" "$work/climb.log")" -eq 3 ] ||
-        fail "--climb: $map has not three ladders climbed to the top" "$work/climb.log"
+    [ "$(grep -c "^\[CLIMB\] $map 第.*上到顶=true 站住了=true 下来了=true" "$work/climb.log")" -eq 3 ] ||
+        fail "--climb: $map has not three ladders climbed to the top and back down" "$work/climb.log"
 done
 
 run ladder

@@ -47,6 +47,10 @@ void check_room_open(const Image& img, Checks& c) {
     c.at_least(share(img, 28, 217, 418, 4, frame_gold), 0.5, "the own card is framed in gold");
     c.at_least(share(img, 30, 130, 80, 160, blue_cloth), 0.04, "the members' character pictures are drawn");
     c.at_least(share(img, 410, 230, 36, 36, cyan), 0.02, "the ready member is ticked");
+    // The owner's picks read in gold on a member's disabled buttons.
+    c.at_least(share(img, 482, 146, 40, 24, gold), 0.05, "the picked map is gold");
+    c.at_least(share(img, 985, 204, 112, 22, gold), 0.05, "the picked chapter is gold");
+    c.at_least(share(img, 605, 336, 22, 24, gold), 0.05, "the room's capacity is gold");
     c.at_least(share(img, 472, 548, 150, 22, gold), 0.05, "the own chat line is gold");
     c.at_least(share(img, 472, 576, 240, 22, paper), 0.05, "the other's chat line is drawn");
     c.at_least(share(img, 472, 520, 200, 22, paper), 0.05, "the join line is in the log");

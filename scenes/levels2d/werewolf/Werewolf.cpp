@@ -108,6 +108,17 @@ std::string Werewolf::dev_press_restart() {
     return screen->restart_button->text();
 }
 
+// Deals as the table's own start does after the seat count is picked, so a
+// room's members sit where a real game would seat them.
+std::vector<std::string> Werewolf::dev_seat(int n_total) {
+    if (!game || (n_total != 6 && n_total != 10)) return {};
+    game->s.n_total = n_total;
+    game->_assign_roles();
+    std::vector<std::string> ids;
+    for (const WerewolfSeat& seat : game->s.roster) ids.push_back(seat.id);
+    return ids;
+}
+
 // --- lines, cards and pauses -------------------------------------------------------------------
 
 eng::Task<> Werewolf::say(std::string who, std::string text, std::string mood, std::string shown) {

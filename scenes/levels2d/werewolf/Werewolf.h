@@ -67,6 +67,7 @@ public:
     std::string dev_player_role() const override;
     bool dev_restart_box_shown() const override;
     std::string dev_press_restart() override;
+    std::vector<std::string> dev_seat(int n_total) override;
 
     // --- the host: lines, cards and pauses ---------------------------------------
     eng::Task<> say(std::string who, std::string text, std::string mood, std::string shown) override;

@@ -329,7 +329,8 @@ void WerewolfRoomSync::_ww_on_msg(const std::string& pid, const eng::Dict& paylo
     } else if (e == "state") {
         _ww_apply_state(payload);
     } else if (e == "over") {
-        if (s.ended) return;
+        // Only a table the authority dealt ends with the authority's game.
+        if (s.ended || !ready) return;
         // The lives the game ended with, sent just before, even a day ahead.
         _take_held_state();
         std::string kind = payload.get_text("kind", "evil");

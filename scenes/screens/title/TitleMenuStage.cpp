@@ -63,6 +63,8 @@ std::shared_ptr<eng::StyleBoxFlat> chip_box() {
 
 TitleMenuStage::TitleMenuStage(Title& title) : eng::Control("TitleMenuStage"), _title(title) {
     TitleKit::full_layer(this);
+    // The figure's box follows the screen's shape when the window changes.
+    resized.connect(this, [this] { _layout_hero(); });
     mouse_filter = eng::MouseFilter::Ignore;
 
     // 2. The glow behind the figure.

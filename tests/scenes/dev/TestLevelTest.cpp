@@ -101,6 +101,41 @@ TEST_F(TestLevelWalk, TheLadderIsClimbedAndLeftAtTheTop) {
     EXPECT_GT(pos().z, TestLevel::LADDER_FOOT.z + 0.5f) << "walked off backwards";
 }
 
+TEST_F(TestLevelWalk, FromTheRoofWalkingOffOverTheLadderTakesTheBodyDown) {
+    // Where the climb up set it down, turned round toward the edge: the walk
+    // on puts it back on the rungs, down them, and off forwards at the foot.
+    const glm::vec3 landing(TestLevel::LADDER_FOOT.x, TestLevel::PLATFORM_H, -6.8f);
+    const double off_edge = glm::pi<double>();
+    place(landing, off_edge);
+    ASSERT_NEAR(pos().y, TestLevel::PLATFORM_H, 0.03f);
+    forward();
+    frames(3);
+    EXPECT_TRUE(p->_climb);
+    EXPECT_LT(pos().y, TestLevel::PLATFORM_H - 0.3f);
+    EXPECT_GT(pos().z, -6.0f) << "on the rungs, out from the wall";
+    seconds(0.4);
+    EXPECT_TRUE(p->_climb) << "still going down, not fallen off";
+    seconds(1.6);
+    EXPECT_NEAR(pos().y, 0.0f, 0.03f);
+    EXPECT_GT(pos().z, TestLevel::LADDER_FOOT.z + 0.5f) << "walked off forwards";
+
+    // From further back the walk reaches the edge first and gets on there.
+    place(landing + glm::vec3(0.0f, 0.0f, -1.0f), off_edge);
+    forward();
+    seconds(0.5);
+    EXPECT_TRUE(p->_climb);
+    EXPECT_GT(pos().y, 1.5f) << "on the rungs, not dropped off the edge";
+
+    // Facing along the edge, or turned toward the platform, nothing happens.
+    for (const double yaw : {glm::half_pi<double>(), 0.0}) {
+        place(landing, yaw);
+        forward();
+        frames(3);
+        EXPECT_FALSE(p->_climb) << yaw;
+        EXPECT_NEAR(pos().y, TestLevel::PLATFORM_H, 0.03f) << yaw;
+    }
+}
+
 TEST_F(TestLevelWalk, OnTheLadderTheBodyIsOffTheFloor) {
     // Halfway up, a climbing body stands on nothing: it cannot jump off the
     // rungs, and the point it falls back to stays on the ground it left.

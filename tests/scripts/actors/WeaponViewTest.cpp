@@ -68,6 +68,9 @@ TEST_F(WeaponViewTest, TheRifleDrawsOnceItsPlacementIsReadyAndIsRaisedBeforeTheD
 
 TEST_F(WeaponViewTest, ThirtyShotsEmptyTheMagazineAndAReloadLeavesThirtyAndNinety) {
     start();
+    // The shot is read from a file on the loader's thread; on a busy machine
+    // it may not be decoded yet when the first round goes off.
+    audio->wait_until_loaded();
     draw();
     for (int i = 0; i < 30; ++i) ASSERT_TRUE(p->fire()) << "shot " << i + 1;
     EXPECT_EQ(p->gun_ammo, 0);

@@ -1,8 +1,8 @@
 // The title layout check on a small stand-in title: it holds for a hero
-// framed to its picture's shape with its buttons on the screen, and fails
-// for a stretched hero, a button pushed off the screen or two buttons laid
-// over each other. The online check reads what a button shows, labels
-// included.
+// framed to its picture's shape in the middle with its buttons on the
+// screen, and fails for a stretched or off-centre hero, a button pushed off
+// the screen or two buttons laid over each other. The online check reads
+// what a button shows, labels included.
 #include <gtest/gtest.h>
 
 #include "engine/render/Texture.h"
@@ -101,6 +101,11 @@ TEST_F(TitleLayoutCheckTest, HoldsForAWellLaidTitleAndFailsForEachFault) {
     title->hero->set_size({300, 400});  // stretched across
     EXPECT_FALSE(check());
     title->hero->set_size({200, 400});
+
+    title->hero->set_position({700, 100});  // off the middle, as a layout for another width leaves it
+    EXPECT_FALSE(check());
+    EXPECT_TRUE(DevReport::has("居中偏移=0.125"));
+    title->hero->set_position({540, 100});
 
     title->play->set_position({1100, 610});  // half off the right edge
     EXPECT_FALSE(check());

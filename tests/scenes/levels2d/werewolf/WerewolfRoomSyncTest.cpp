@@ -141,6 +141,31 @@ TEST_F(WerewolfRoomSyncTest, MembersSitFirstInIdOrderThenTheCharacters) {
     EXPECT_EQ(a.s().player_id, "xiaolong");
 }
 
+TEST_F(WerewolfRoomSyncTest, SixMembersFillATableOfSixAndEachPlaysItsOwnSeat) {
+    std::vector<Net*> nets = room_of({"一", "二", "三", "四", "五", "六"});
+    std::vector<Member*> table;
+    for (size_t i = 0; i < nets.size(); ++i) {
+        table.push_back(&seat(nets[i], 40 + i));
+        table.back()->s().n_total = 6;
+        table.back()->game->_assign_roles();
+    }
+    for (size_t i = 1; i < table.size(); ++i) table[i]->sync->_ww_sync_roles(table[i]->game->flow_id);
+    table[0]->sync->_ww_sync_roles(table[0]->game->flow_id);
+    ASSERT_TRUE(run_until([&] {
+        for (Member* m : table)
+            if (!m->sync->ready) return false;
+        return true;
+    }, 2));
+    for (size_t i = 0; i < table.size(); ++i) {
+        const WerewolfState& s = table[i]->s();
+        ASSERT_EQ(s.roster.size(), 6u);
+        for (size_t k = 0; k < 6; ++k) EXPECT_EQ(s.roster[k].id, "p" + std::to_string(k + 1)) << "no character sits";
+        EXPECT_EQ(s.player_id, "p" + std::to_string(i + 1));
+        EXPECT_TRUE(s.player_alive());
+        EXPECT_EQ(s.roles, table[0]->s().roles);
+    }
+}
+
 TEST_F(WerewolfRoomSyncTest, ThreeClientsPlayOneGameAndGoOnWhenOneLeaves) {
     std::vector<Net*> nets = room_of({"阿青", "小周", "老陈"});
     Member& a = seat(nets[0], 11);
@@ -348,6 +373,10 @@ TEST_F(WerewolfRoomSyncTest, AnEndWithoutASideIsTheWolvesAndComesOnce) {
     std::vector<Net*> nets = room_of({"阿青", "小周"});
     Member& b = seat(nets[1], 6);
     b.game->_assign_roles();
+    b.sync->_ww_on_msg("p1", ww({{"e", "over"}, {"kind", "good"}}));
+    EXPECT_FALSE(b.s().ended) << "a table the authority did not deal is not its game";
+    b.sync->_ww_on_msg("p1", ww({{"e", "begin"}, {"p", rows_of(b.s())}}));
+    ASSERT_TRUE(b.sync->ready);
     b.sync->_ww_on_msg("p1", ww({{"e", "over"}}));
     frames(1);
     EXPECT_TRUE(b.s().ended);
