@@ -64,6 +64,14 @@ PlayerHands FPSPlayer::hands() const {
     h.magazine = gun_mag;
     h.ammo = gun_ammo;
     h.reserve = gun_reserve;
+    // With the knife in hand the rifle's rounds wait in the memory: the bar
+    // counts what the player carries, not the blade's none.
+    const GameState* gs = GameState::get();
+    if (gun_weapon.get_bool("melee", false) && gs && _ammo_memory.has(gs->rifle_id)) {
+        const eng::Dict mem = _ammo_memory.get_dict(gs->rifle_id);
+        h.ammo = int(mem.get_int("ammo", 0));
+        h.reserve = int(mem.get_int("reserve", 0));
+    }
     h.weapon_id = gun_weapon.get_text("id", "");
     h.held = held_item_id;
     return h;

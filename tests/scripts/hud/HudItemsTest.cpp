@@ -124,6 +124,22 @@ TEST_F(HudItemsTest, SlotUsesTheAmmoToastTheMapAndTheHandsItem) {
     EXPECT_EQ(bar().slot(slot_of("gun"))->icon_color, UIStyle::PAPER_DARK);
 }
 
+TEST_F(HudItemsTest, WithTheKnifeInHandTheBarStillCountsTheRiflesRounds) {
+    start();
+    p->gun_enabled = true;
+    gs->carried_knife = true;
+    p->show_gun(true);
+    seconds(0.8);
+    for (int i = 0; i < 13; ++i) p->fire();
+    p->equip_weapon("knife");
+    seconds(1.0);
+    hud->refresh_items();
+    EXPECT_EQ(bar().slot(slot_of("gun"))->count_text, "17");
+    EXPECT_EQ(bar().slot(slot_of("ammo"))->count_text, "120");
+    bar().use(slot_of("ammo"));
+    EXPECT_EQ(hud->count("弹匣里还剩 17 发。换弹要按「换弹」。"), 1);
+}
+
 TEST_F(HudItemsTest, TheDrinkBarShowsItsCaptionAndClampsItsFill) {
     start();
     hud->drink_begin();
