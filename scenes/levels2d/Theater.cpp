@@ -10,6 +10,7 @@
 #include "engine/render/Canvas.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudLayout.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/story/text/TheaterText.h"
@@ -42,6 +43,10 @@ void Theater::build_level() {
     if (HUD* hud = HUD::get()) {
         hud->set_actions(eng::Array{eng::Variant("interact")});
         hud->set_interact_label("离场");
+        // The exit waits in the aisle by the seats, off the stage: where the
+        // player's layout puts it, it would stand over the actors and the
+        // whispers the trial is about.
+        hud->touch_layout.set_level_spot("interact", EXIT_SPOT);
         hud->set_timer_visible(false);
         hud->set_joystick_visible(false);
         hud->set_hint(HINT);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Task.h"
 #include "scripts/world2d/Level2D.h"
 
@@ -25,6 +27,9 @@ public:
     static constexpr const char* PLAY_HINT = "不要按任何键 · 忍到演出结束";
     static constexpr const char* DISTRACTED = "你分心了。演出重新开始这一幕。";
     static const std::vector<std::string>& whisper_texts();
+    // The exit button's centre, from the screen's bottom-right corner: in the
+    // dark between the boards' right end and the last seat, below the stage.
+    static constexpr glm::vec2 EXIT_SPOT{78.0f, 182.0f};
 
     struct Whisper {
         std::string text;

@@ -328,6 +328,7 @@ void HUD::bind_world(eng::Node* w) {
     pickup.level_bound();
     timer_visible = true;
     set_flashlight_override(false);
+    touch_layout.clear_level_spots();
     reset_transient();
     status.refresh_fragments();
     _view->refresh_rulebook_text();
@@ -348,6 +349,7 @@ void HUD::unbind_world() {
     world.reset();
     _show_gameplay(false);
     set_flashlight_override(false);
+    touch_layout.clear_level_spots();
     toasts.clear();
     modal.close();
     dialogue_active = false;

@@ -190,10 +190,27 @@ void HudLayout::place_button(const std::string& id) {
 
 void HudLayout::place_joystick() { place_button(JOYSTICK); }
 
+void HudLayout::set_level_spot(const std::string& id, glm::vec2 centre) {
+    if (!is_control(id) || !finite_point(centre)) return;
+    _level_spots[id] = centre;
+    place_button(id);
+}
+
+void HudLayout::clear_level_spots() {
+    if (_level_spots.empty()) return;
+    std::vector<std::string> ids;
+    for (const auto& [id, spot] : _level_spots) ids.push_back(id);
+    _level_spots.clear();
+    for (const std::string& id : ids) place_button(id);
+}
+
 void HudLayout::place(const std::string& id, glm::vec2 screen) {
     const float d = size_of(id);
-    const glm::vec2 p = clamp_center(id, center_of(id), d, screen);
-    layout.set(id, p);
+    const auto spot = _editing_layout ? _level_spots.end() : _level_spots.find(id);
+    const bool own = spot != _level_spots.end();
+    const glm::vec2 p = clamp_center(id, own ? spot->second : center_of(id), d, screen);
+    // The level's spot is not the player's: only the player's place is kept.
+    if (!own) layout.set(id, p);
     if (id == JOYSTICK) {
         PixelJoystick* j = _hud.joystick;
         if (!j) return;
@@ -320,6 +337,8 @@ void HudLayout::open_layout_editor_from_title() {
 void HudLayout::close_layout_editor() {
     if (!_editing_layout) return;
     _editing_layout = false;
+    // A level's own spots come back.
+    if (!_level_spots.empty()) apply();
     end_drag();
     _tapped.clear();
     restore_order();

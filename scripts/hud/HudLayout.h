@@ -12,6 +12,7 @@
 // A file of an older version, an entry of the wrong kind or an absurd value
 // falls back to the default of that one control; the file is read only at
 // start and written only when the player saves (a drag ends, reset, done).
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,13 @@ public:
     void apply();
     void place_button(const std::string& id);
     void place_joystick();
+    // A level may stand a button at a spot of its own while it runs (the
+    // theatre's exit in the aisle by the seats), a centre measured as the
+    // layout measures it. The spot is never stored or saved, the editor shows
+    // and moves the player's own place, and unbinding the level clears it.
+    void set_level_spot(const std::string& id, glm::vec2 centre);
+    void clear_level_spots();
+    bool has_level_spot(const std::string& id) const { return _level_spots.count(id) > 0; }
 
     // --- the editor --------------------------------------------------------------------------
     void build(HudView& view);
@@ -146,6 +154,7 @@ private:
     void restore_order();
 
     HUD& _hud;
+    std::map<std::string, glm::vec2> _level_spots;
     HudDrawn* _editor = nullptr;
     eng::Label* _hint = nullptr;
     eng::Control* _bar = nullptr;

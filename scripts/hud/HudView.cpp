@@ -76,6 +76,9 @@ constexpr float VITALS_BOTTOM = 100.0f;
 constexpr float BOSS_TOP = 44.0f;
 constexpr float PAUSE_W = 64.0f, PAUSE_TOP = 14.0f, PAUSE_H = 50.0f;
 constexpr float PAUSE_BESIDE_CHAT = 120.0f;  // right edge, in from the screen's right
+// A toast panel: its text size and the room around the text.
+constexpr int TOAST_SIZE = 22;
+constexpr float TOAST_PAD_X = 20, TOAST_PAD_Y = 10;
 constexpr float HIDE_EXIT_W = 180.0f, HIDE_EXIT_H = 48.0f, HIDE_EXIT_BOTTOM = 188.0f;
 
 }  // namespace
@@ -381,21 +384,39 @@ void HudView::draw_hurt(Canvas& c, glm::vec2 screen) {
     c.draw_polygon(pts, ARROW.with_alpha(float(h.arrow_opacity)));
 }
 
+// Toasts stand below the top centre; in the flat view of a 3D level they
+// stand at the left under the doorplate instead: that view centres the
+// player, so the level's own writing (a blackboard, words on the floor, the
+// hall's warnings) runs down the middle of the screen, where a toast would
+// cover the line the player is reading.
+std::vector<Rect2> HudView::toast_rects(glm::vec2 screen) const {
+    Font& f = *font();
+    const GameState* gs = GameState::get();
+    const bool flat_3d = gs && gs->is_2d && _hud.mode_available;
+    float y = flat_3d ? 14.0f + DoorplateWidget::H + 12.0f : 84.0f;
+    std::vector<Rect2> out;
+    for (const HudToasts::Toast& t : _hud.toasts.list()) {
+        const float h = f.line_height(TOAST_SIZE) + 2 * TOAST_PAD_Y;
+        const float w = std::min(screen.x - 2 * EDGE, f.measure(t.text, TOAST_SIZE) + 2 * TOAST_PAD_X);
+        out.emplace_back(flat_3d ? EDGE : std::round((screen.x - w) * 0.5f), y, w, h);
+        y += h + 8.0f;
+    }
+    return out;
+}
+
 void HudView::draw_toasts(Canvas& c, glm::vec2 screen) {
     Font& f = *font();
-    constexpr int SIZE = 22;
-    constexpr float PAD_X = 20, PAD_Y = 10, GAP = 8;
-    float y = 84.0f;
+    const std::vector<Rect2> rects = toast_rects(screen);
+    size_t i = 0;
     for (const HudToasts::Toast& t : _hud.toasts.list()) {
+        if (i >= rects.size()) break;
+        const Rect2& r = rects[i++];
         const double k = HudToasts::opacity_at(t.age);
-        const float h = f.line_height(SIZE) + 2 * PAD_Y;
-        const float w = std::min(screen.x - 40.0f, f.measure(t.text, SIZE) + 2 * PAD_X);
-        const Rect2 r(std::round((screen.x - w) * 0.5f), y, w, h);
         c.push_modulate(Color(1, 1, 1, float(k)));
         box(c, r, TOAST_FILL, HudToasts::border_of(t.color), 2.0f);
-        c.draw_text(f, {r.x + PAD_X, r.y + PAD_Y + f.ascent(SIZE)}, t.text, SIZE, t.color, w - 2 * PAD_X);
+        c.draw_text(f, {r.x + TOAST_PAD_X, r.y + TOAST_PAD_Y + f.ascent(TOAST_SIZE)}, t.text, TOAST_SIZE, t.color,
+                    r.w - 2 * TOAST_PAD_X);
         c.pop_modulate();
-        y += h + GAP;
     }
 }
 

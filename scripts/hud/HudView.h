@@ -111,6 +111,8 @@ public:
     static float text_centered(eng::Canvas& c, eng::Font& f, float cx, float top, const std::string& text, int size,
                                eng::Color color, int outline = 0);
     static void box(eng::Canvas& c, const eng::Rect2& r, eng::Color fill, eng::Color border, float width = 2.0f);
+    // Where each standing toast's panel is drawn, oldest first.
+    std::vector<eng::Rect2> toast_rects(glm::vec2 screen) const;
 
 private:
     eng::Control* add_slot(eng::Control* parent, const std::string& name);

@@ -194,6 +194,12 @@ void check_theater(const Image& img, Checks& c) {
     c.at_least(share(img, 385, 682, 290, 14, gold), 0.8, "the act bar is filling");
     c.below(share(img, 710, 682, 180, 14, gold), 0.05, "the act bar's end is still empty");
     c.at_least(share(img, 290, 190, 150, 30, lit), 0.08, "a whisper floats over the stage");
+    // The exit waits in the aisle below the stage's right end, so nothing of
+    // the overlay stands on the three actors right of the doorway.
+    c.below(share(img, 800, 335, 210, 95, [](Color k) { return brightness(k) > 0.45f; }), 0.02,
+            "the actors right of the doorway are not covered");
+    c.at_least(share(img, 1140, 480, 124, 116, [](Color k) { return brightness(k) > 0.45f; }), 0.2,
+               "the exit's metal button stands in the aisle");
 }
 
 // The mailboxes road past two meetings: the grey road across the middle,

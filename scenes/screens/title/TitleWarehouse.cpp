@@ -241,7 +241,10 @@ void TitleWarehouse::_warehouse_preview_show(const std::string& weapon_id) {
     if (!loaded || !dynamic_cast<eng::Node3D*>(loaded.get())) return;
     auto* model = static_cast<eng::Node3D*>(_wp_pivot->attach_child(std::move(loaded)));
     _wp_model = model;
-    model->set_rotation_degrees({0.0f, -8.0f, 0.0f});
+    // Our weapon models point down +z (the way the hand's view model turns
+    // them a half turn to face the view); turned the same way here the
+    // barrel goes away from the eye instead of through it.
+    model->set_rotation_degrees({0.0f, 180.0f - 8.0f, 0.0f});
     // Frozen in the first pose of its first clip.
     _wp_anim = Build::find_anim_player(model);
     if (_wp_anim) {

@@ -380,7 +380,7 @@ TEST_F(TitleStageTest, ThePreviewHoldsTheWeaponBeforeTheEye) {
     EXPECT_NEAR(model->scale().x, 0.62f / 2.008f, 2e-3f) << "the turned box is about 2.008 m across";
     EXPECT_NEAR(model->position().z, -0.36f, 1e-6f);
     EXPECT_NEAR(model->position().x, 0.13f, 1e-6f);
-    EXPECT_NEAR(model->rotation_degrees().y, -8.0f, 1e-3f);
+    EXPECT_NEAR(model->rotation_degrees().y, 172.0f, 1e-3f) << "a half turn, less a little, so the barrel points away";
     Build::set_model_loader(nullptr);
     w->_warehouse_select("m4a1");
     EXPECT_EQ(w->_wp_model, nullptr) << "no model: the texts alone";

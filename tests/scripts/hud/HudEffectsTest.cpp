@@ -19,6 +19,7 @@
 #include "scripts/hud/HudToasts.h"
 #include "scripts/hud/HudView.h"
 #include "scripts/hud/HudWorld.h"
+#include "scripts/hud/widgets/DoorplateWidget.h"
 #include "scripts/online/Net.h"
 #include "tests/support/HudRig.h"
 
@@ -34,6 +35,14 @@ public:
     bool has_player() const override { return true; }
     glm::vec3 player_position() const override { return pos; }
     double player_yaw() const override { return yaw; }
+};
+
+// A 3D level: it offers the switch to the flat view.
+class SwitchLevel : public eng::Node, public HudWorld {
+public:
+    SwitchLevel() : eng::Node("SwitchLevel") {}
+    bool offers_try_toggle_mode() const override { return true; }
+    void try_toggle_mode() override {}
 };
 
 }  // namespace
@@ -281,6 +290,45 @@ TEST(HudToasts, StandOverEveryPanelAndUnderTheCovers) {
         EXPECT_LT(root->find_child(under, false)->index_in_parent(), at) << under;
     for (const char* over : {"fade_rect", "loading"})
         EXPECT_GT(root->find_child(over, false)->index_in_parent(), at) << over;
+}
+
+TEST(HudToasts, InTheFlatViewOfA3DLevelTheyStandUnderTheDoorplate) {
+    HudRig rig;
+    const glm::vec2 screen(1280, 720);
+    rig.hud->notify("降维完成。");
+    rig.hud->notify("升维。回到 3D。");
+    // Below the top centre: on the title, in a flat level (whose own status
+    // stands at the top left) and in a 3D level's own view.
+    const auto centred = [&](const char* where) {
+        const std::vector<eng::Rect2> r = rig.hud->view()->toast_rects(screen);
+        ASSERT_EQ(r.size(), 2u) << where;
+        EXPECT_NEAR(r[0].x + r[0].w * 0.5f, 640.0f, 1.0f) << where;
+        EXPECT_EQ(r[0].y, 84.0f) << where;
+        EXPECT_GT(r[1].y, r[0].y + r[0].h) << where;
+    };
+    centred("title");
+    rig.gs->is_2d = true;
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("FlatLevel"));
+    rig.hud->notify("降维完成。");
+    rig.hud->notify("升维。回到 3D。");
+    centred("flat level");
+    rig.hud->bind_world(rig.tree.root()->make_child<SwitchLevel>());
+    rig.gs->is_2d = false;
+    rig.hud->notify("降维完成。");
+    rig.hud->notify("升维。回到 3D。");
+    centred("3D view");
+
+    // The same level seen from above: at the left, under the doorplate,
+    // off the middle where the level's writing runs; the newest lowest.
+    rig.gs->is_2d = true;
+    const std::vector<eng::Rect2> r = rig.hud->view()->toast_rects(screen);
+    ASSERT_EQ(r.size(), 2u);
+    for (const eng::Rect2& t : r) {
+        EXPECT_EQ(t.x, 18.0f);
+        EXPECT_GE(t.y, 14.0f + DoorplateWidget::H);
+        EXPECT_LT(t.x + t.w, 640.0f - 100.0f);
+    }
+    EXPECT_GT(r[1].y, r[0].y + r[0].h);
 }
 
 // --- chapter card -----------------------------------------------------------------------------

@@ -331,3 +331,36 @@ TEST(HudLayoutEditor, FromTheTitleClosingRestoresWhatItFound) {
     hud.close_layout_editor();
     EXPECT_EQ(closed, 1);
 }
+
+TEST(HudLayout, ALevelsOwnSpotIsNotThePlayersAndGoesWithTheLevel) {
+    HudRig rig;
+    HudLayout& lay = rig.hud->touch_layout;
+    rig.hud->bind_world(rig.tree.root()->make_child<ModeLevel>());
+    rig.hud->set_actions(eng::Array{"interact"});
+    const glm::vec2 own = on_screen(*rig.hud, "interact");
+    const glm::vec2 spot(1280 - 78, 720 - 182);
+    lay.set_level_spot("interact", {78, 182});
+    EXPECT_EQ(on_screen(*rig.hud, "interact"), spot);
+    // Laid out again (a new window size), it stays on the level's spot, and
+    // the place kept for the player is still the player's.
+    lay.apply();
+    EXPECT_EQ(on_screen(*rig.hud, "interact"), spot);
+    EXPECT_EQ(stored(*rig.hud, "interact"), HudLayout::default_center("interact"));
+
+    // The editor shows the player's own place; closing it saves that place
+    // and puts the button back on the level's spot.
+    rig.hud->toggle_pause();
+    rig.hud->open_layout_editor();
+    rig.tree.step(1.0 / 60.0);
+    EXPECT_EQ(on_screen(*rig.hud, "interact"), own);
+    rig.hud->close_layout_editor();
+    EXPECT_EQ(on_screen(*rig.hud, "interact"), spot);
+    eng::ConfigFile cfg;
+    ASSERT_EQ(cfg.load(HudLayout::path()), eng::ConfigFile::Status::Ok);
+    EXPECT_EQ(cfg.get_value("controls", "interact").as_vec2(), HudLayout::default_center("interact"));
+
+    // The next level finds the player's layout.
+    rig.hud->unbind_world();
+    EXPECT_FALSE(lay.has_level_spot("interact"));
+    EXPECT_EQ(on_screen(*rig.hud, "interact"), own);
+}

@@ -12,6 +12,7 @@
 #include "engine/core/Text.h"
 #include "engine/scene3d/Label3D.h"
 #include "scripts/online/LoopbackBridge.h"
+#include "tests/support/LoopbackClient.h"
 #include "scripts/online/LoopbackRoomService.h"
 #include "scripts/online/Net.h"
 #include "scripts/online/NetPeerTag.h"
@@ -48,10 +49,7 @@ protected:
         eng::Log::set_quiet(false);
     }
     Net* client(const std::string& id, const std::string& name) {
-        Net* n = tree->root()->make_child<Net>();
-        n->use_bridge(service->open(id));
-        n->nickname = name;
-        n->connect_service();
+        Net* n = loopback_client(*tree->root(), *service, id, name);
         frames(2);
         return n;
     }

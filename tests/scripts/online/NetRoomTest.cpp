@@ -12,6 +12,7 @@
 #include "engine/core/Text.h"
 #include "engine/io/Json.h"
 #include "scripts/online/LoopbackBridge.h"
+#include "tests/support/LoopbackClient.h"
 #include "scripts/online/LoopbackRoomService.h"
 #include "scripts/online/Net.h"
 #include "scripts/online/StoryNet.h"
@@ -34,10 +35,7 @@ protected:
     }
     // A client that has connected as `id`, named `name`.
     Net* client(const std::string& id, const std::string& name) {
-        Net* n = tree->root()->make_child<Net>();
-        n->use_bridge(service->open(id));
-        n->nickname = name;
-        n->connect_service();
+        Net* n = loopback_client(*tree->root(), *service, id, name);
         frames(2);
         EXPECT_TRUE(n->connected);
         EXPECT_EQ(n->my_player_id, id);
