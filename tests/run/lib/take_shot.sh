@@ -17,8 +17,17 @@ take_shot() {
     # at; on the software rasteriser a first start would pick the smooth one.
     printf '[video]\nquality=1\n' >"$user_dir/quality.cfg"
     rm -f "$png"
+    # The verdict is the game's own exit status, written from inside the Xvfb
+    # wrapper: xvfb-run's clean-up runs under set -e, so a failed kill or
+    # xauth there can turn the game's 0 into 1.
     SANDTIDE_USER_DIR="$user_dir" xvfb-run -a -s "-screen 0 1280x720x24" \
-        "$exe" --fixed-fps=60 --quit-after=20 --shot="$shot" --out="$png" "$@" >"$user_dir/run.log" 2>&1 || rc=$?
+        sh -c '"$@" >"$0" 2>&1; echo $? >"$0.rc"' "$user_dir/run.log" \
+        "$exe" --fixed-fps=60 --quit-after=20 --shot="$shot" --out="$png" "$@" >"$user_dir/xvfb.log" 2>&1 || true
+    if [ ! -f "$user_dir/run.log.rc" ]; then
+        echo "sandtide never ran on $shot (Xvfb did not start?)"; cat "$user_dir/xvfb.log" "$user_dir/run.log" 2>/dev/null
+        rm -rf "$user_dir"; return 1
+    fi
+    rc="$(cat "$user_dir/run.log.rc")"
     if [ "$rc" -ne 0 ]; then
         echo "sandtide exited with $rc on $shot"; cat "$user_dir/run.log"; rm -rf "$user_dir"; return 1
     fi
