@@ -10,6 +10,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/SceneTree.h"
+#include "engine/core/Text.h"
 #include "engine/io/Files.h"
 #include "engine/io/UserDir.h"
 #include "engine/model/Animation.h"
@@ -39,12 +40,9 @@ void meshes(eng::Node* node, std::vector<eng::MeshInstance3D*>& out) {
     for (const eng::NodePtr& c : node->children()) meshes(c.get(), out);
 }
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
+bool holds(const std::string& bone, const std::string& part) {
+    return eng::text::to_lower_ascii(bone).find(eng::text::to_lower_ascii(part)) != std::string::npos;
 }
-
-bool holds(const std::string& bone, const std::string& part) { return lower(bone).find(lower(part)) != std::string::npos; }
 
 // The last bone whose name holds the first of `parts` that any bone holds
 // (the imported rigs' names first, then our own rig's), or -1.

@@ -1,6 +1,7 @@
 #include "scripts/dev/DevChecks.h"
 
 #include "engine/core/SceneTree.h"
+#include "engine/core/Text.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RichTextLabel.h"
@@ -48,9 +49,7 @@ void online_buttons(eng::Node* node, std::vector<eng::Button*>& out) {
 }  // namespace
 
 std::string DevChecks::list(const std::vector<std::string>& items) {
-    std::string s = "[";
-    for (size_t i = 0; i < items.size(); ++i) s += (i ? ", " : "") + items[i];
-    return s + "]";
+    return "[" + eng::text::join(items, ", ") + "]";
 }
 
 bool DevChecks::wh_check() {

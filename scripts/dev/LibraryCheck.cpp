@@ -10,10 +10,12 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/SceneTree.h"
+#include "engine/core/Text.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/StaticBody3D.h"
 #include "scripts/actors/ChaseMonster.h"
 #include "scripts/actors/FPSPlayer.h"
+#include "scripts/dev/DevChecks.h"
 #include "scripts/dev/DevHarness.h"
 #include "scripts/dev/DevReport.h"
 #include "scripts/dev/DevSceneHost.h"
@@ -33,11 +35,6 @@ using Layout = LibraryLayout;
 const char* tf(bool b) { return PhysicsRuns::tf(b); }
 std::string vec(glm::vec3 v, int d) { return PhysicsRuns::vec(v, d); }
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
 void each_below(eng::Node* n, const std::function<void(eng::Node*)>& fn) {
     for (const eng::NodePtr& c : n->children()) {
         fn(c.get());
@@ -49,12 +46,6 @@ int mesh_count(eng::Node* n) {
     int count = 0;
     each_below(n, [&](eng::Node* c) { count += dynamic_cast<eng::MeshInstance3D*>(c) ? 1 : 0; });
     return count;
-}
-
-std::string list(const std::vector<std::string>& items) {
-    std::string out = "[";
-    for (size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + items[i];
-    return out + "]";
 }
 
 std::string height_or_nan(float y) { return std::isnan(y) ? std::string("nan") : eng::format("%.2f", double(y)); }
@@ -180,7 +171,7 @@ eng::Task<bool> LibraryCheck::library(WorldBase* level, LibraryAccess* lib) {
     if (eng::Node3D* model = lib->dev_model())
         each_below(model, [&](eng::Node* n) {
             auto* n3 = dynamic_cast<eng::Node3D*>(n);
-            const std::string name = lower(n->name());
+            const std::string name = eng::text::to_lower_ascii(n->name());
             if (!n3 || (name.find("door") == std::string::npos && name.find("front") == std::string::npos)) return;
             if (door_names.size() < 12) door_names.push_back(n->name());
             if (!gate && name.find("glassdoor") != std::string::npos) {
@@ -188,7 +179,7 @@ eng::Task<bool> LibraryCheck::library(WorldBase* level, LibraryAccess* lib) {
                 gate_name = n->name();
             }
         });
-    DevReport::say("[FIX] 图书馆 门节点名=%s", list(door_names));
+    DevReport::say("[FIX] 图书馆 门节点名=%s", DevChecks::list(door_names));
     if (!gate) {
         DevReport::say("[FIX] 图书馆 大门 未找到");
     } else {
@@ -311,7 +302,7 @@ eng::Task<bool> LibraryCheck::item_bar() {
     gs->free_mode = true;
     const std::vector<std::string> endless = bar_ids();
     gs->free_mode = false;
-    DevReport::say("[FIX] 剧情背包=%s 无尽背包=%s", list(story), list(endless));
+    DevReport::say("[FIX] 剧情背包=%s 无尽背包=%s", DevChecks::list(story), DevChecks::list(endless));
     const bool ok = item_bars_right(story, endless);
     if (!ok) DevReport::say("[FIX] 不对：剧情背包应有房卡、真房卡、地图、规则，无尽背包一样都不该有");
     co_return ok;

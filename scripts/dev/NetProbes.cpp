@@ -9,6 +9,7 @@
 #include "engine/io/Json.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/catalog/NetMaps.h"
+#include "scripts/dev/DevChecks.h"
 #include "scripts/dev/DevHarness.h"
 #include "scripts/dev/DevReport.h"
 #include "scripts/dev/WerewolfAccess.h"
@@ -29,7 +30,6 @@ const char* tf(bool b) { return b ? "true" : "false"; }
 
 std::string file_name(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-std::string listed(const std::vector<std::string>& items) { return "[" + eng::text::join(items, ", ") + "]"; }
 
 std::string json(const eng::Dict& d) { return eng::Json::stringify(eng::Variant(d)); }
 
@@ -158,11 +158,11 @@ eng::Task<> NetProbes::net_smoke(DevHarness& h) {
             if (std::find(seated.begin(), seated.end(), pid) != seated.end()) ++members_seated;
         const bool seats_ok = table && members_seated == int(net->players.size());
         if (!seats_ok) problems.push_back("werewolf-座位");
-        DevReport::say("[SMOKE]   狼人杀座位=%s 真人落座=%d/%d 我的身份=%s 结论=%s", listed(seated), members_seated,
+        DevReport::say("[SMOKE]   狼人杀座位=%s 真人落座=%d/%d 我的身份=%s 结论=%s", DevChecks::list(seated), members_seated,
                        int(net->players.size()), table ? table->dev_player_role() : std::string(),
                        std::string(seats_ok ? "OK" : "失败"));
     }
-    DevReport::say("[SMOKE] 章节总数=%d 有问题=%s", int(NetMaps::CHAPTERS.size()), listed(problems));
+    DevReport::say("[SMOKE] 章节总数=%d 有问题=%s", int(NetMaps::CHAPTERS.size()), DevChecks::list(problems));
     _clean_up();
     h.finish(problems.empty() ? DevHarness::PASSED : DevHarness::FAILED);
 }
