@@ -19,6 +19,7 @@
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/StyleBoxFlat.h"
+#include "scripts/dev/LayoutCheck.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudChat.h"
 #include "scripts/hud/HudDrawn.h"
@@ -164,7 +165,11 @@ void HudView::build() {
     // Over every panel, so what a panel's own buttons report ("键位已保存",
     // the leaderboard's answer) is seen; under the black cover and the
     // loading screen, which hide the whole game.
-    add_drawn(_root, "toasts")->paint = [this](Canvas& c, glm::vec2 s) { draw_toasts(c, s); };
+    HudDrawn* toasts = add_drawn(_root, "toasts");
+    toasts->paint = [this](Canvas& c, glm::vec2 s) { draw_toasts(c, s); };
+    // A passing notice: the layout check holds it to the interface, not to
+    // the signs the view moves past.
+    toasts->set_meta(LayoutCheck::NOTICE, true);
     _fade = add_drawn(_root, "fade_rect");
     _fade->paint = [this](Canvas& c, glm::vec2 s) {
         if (_hud.fade_rect.opacity > 0.0) c.draw_rect({0, 0, s.x, s.y}, Color(0, 0, 0, float(_hud.fade_rect.opacity)));
