@@ -48,16 +48,16 @@ std::string lower(std::string s) {
 }  // namespace
 
 std::vector<LayoutRun::Stop> LayoutRun::stops() {
-    std::vector<Stop> out = {{"title", "scenes/Title", ""}, {"lobby", "scenes/Lobby", ""}};
+    std::vector<Stop> out = {{"title", "scenes/Title", "", ""}, {"lobby", "scenes/Lobby", "", ""}};
     for (const SceneRow& r : SceneTable::rows()) {
         const std::string path = r.path;
         const bool level = *r.chapter || r.two_d;
         if (!level || path == "scenes/Title" || path == "scenes/Ending") continue;
-        out.push_back({lower(path.substr(path.rfind('/') + 1)), path, ""});
+        out.push_back({lower(path.substr(path.rfind('/') + 1)), path, "", ""});
     }
     // The arena in its endless mode: the minimap stands where the doorplate does.
     out.push_back({"endless", "scenes/Finale", "", "school"});
-    for (const std::string& id : GameState::ENDING_IDS) out.push_back({"ending_" + id, "scenes/Ending", id});
+    for (const std::string& id : GameState::ENDING_IDS) out.push_back({"ending_" + id, "scenes/Ending", id, ""});
     return out;
 }
 

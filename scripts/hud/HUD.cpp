@@ -283,6 +283,7 @@ void HUD::process(double dt) {
     items.tick(dt);
     pickup.tick(dt);
     dialogue.tick(dt);
+    since_dialogue = dialogue.box_visible() ? 0.0 : since_dialogue + dt;
     film.apply();
     // A window of another size or shape: the controls are placed again, so
     // each stays clamped inside the new layout space.

@@ -315,6 +315,14 @@ public:
     HudGameOver& game_over;
     HudChat& chat;
     HudDialogue& dialogue;
+    // Seconds since the dialogue box was last up (0 while it shows).
+    double since_dialogue = 1e9;
+    // While a line shows (and a moment after, so the controls do not blink
+    // between two lines) the controls under the box step aside: a tap then
+    // goes on with the line anyway, and a button seen through the box is
+    // words over words.
+    static constexpr double DIALOGUE_GRACE = 0.2;
+    bool dialogue_covers() const { return since_dialogue < DIALOGUE_GRACE; }
     HudChoice& choice;
     HudRulebook& rulebook;
     HudPause& pause;

@@ -59,9 +59,9 @@ void HudStatus::build(HudView& view) {
         // A long hint wraps upward inside the band rather than running under the buttons.
         l->set_autowrap_mode(eng::AutowrapMode::Word);
         l->set_anchors(0.5f, 1, 0.5f, 1);
-        l->set_offsets(-CENTRE_BAND * 0.5f, -HINT_BOTTOM - 16, CENTRE_BAND * 0.5f, -HINT_BOTTOM + 16);
         l->set_grow_vertical(eng::GrowDirection::Begin);
         _hint_label = slot->add_child(std::move(l));
+        place_hint();
     }
     if (eng::Control* slot = slot_of(view, "mirror_button")) {
         std::unique_ptr<eng::Button> b = UIStyle::button("照镜子", 20, UIStyle::CYAN);
@@ -186,12 +186,26 @@ void HudStatus::set_prompt_target(bool has, glm::vec2 base, glm::vec2 top) {
     }
     if (std::fabs(want - _prompt_bottom) < 4.0f) return;
     _prompt_bottom = want;
+    place_hint();
     if (_prompt_label && _prompt_label->is_visible()) layout_prompt();
+}
+
+// The hint line stands over the prompt row, wherever the row stands, so a
+// lifted row never lands on the hint's words.
+void HudStatus::place_hint() {
+    if (!_hint_label) return;
+    const float bottom = _prompt_bottom + (HINT_BOTTOM - PROMPT_BOTTOM);
+    _hint_label->set_offsets(-CENTRE_BAND * 0.5f, -bottom - 16, CENTRE_BAND * 0.5f, -bottom + 16);
 }
 
 void HudStatus::clear_prompt() {
     _hud.prompt_text.clear();
     _hud.prompt_talk = false;
+    // With no row to keep clear of, the hint goes back to its place.
+    if (_prompt_bottom != PROMPT_BOTTOM) {
+        _prompt_bottom = PROMPT_BOTTOM;
+        place_hint();
+    }
     if (_prompt_label) {
         _prompt_label->set_text("");
         _prompt_label->hide();

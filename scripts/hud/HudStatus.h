@@ -77,6 +77,7 @@ public:
 
 private:
     void layout_prompt();
+    void place_hint();
     void mirror_look();
 
     HUD& _hud;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
+#include <typeinfo>
 
 #include "engine/core/Format.h"
 #include "engine/io/Image.h"
@@ -14,6 +16,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayer.h"
 #include "engine/ui/CenterContainer.h"
+#include "engine/ui/ColorRect.h"
+#include "engine/ui/Container.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
@@ -77,9 +81,6 @@ constexpr float VITALS_BOTTOM = 100.0f;
 constexpr float BOSS_TOP = 44.0f;
 constexpr float PAUSE_W = 64.0f, PAUSE_TOP = 14.0f, PAUSE_H = 50.0f;
 constexpr float PAUSE_BESIDE_CHAT = 120.0f;  // right edge, in from the screen's right
-// A toast panel: its text size and the room around the text.
-constexpr int TOAST_SIZE = 22;
-constexpr float TOAST_PAD_X = 20, TOAST_PAD_Y = 10;
 constexpr float HIDE_EXIT_W = 180.0f, HIDE_EXIT_H = 48.0f, HIDE_EXIT_BOTTOM = 188.0f;
 
 }  // namespace
@@ -153,6 +154,8 @@ void HudView::build() {
     // The modal layer catches every pointer event; the open panel's buttons answer.
     _modal = add_drawn(_root, "modal_layer");
     _modal->mouse_filter = eng::MouseFilter::Stop;
+    // Its dim stands over the game: what lies under it waits.
+    _modal->set_meta(LayoutCheck::POPUP, true);
     _modal->paint = [this](Canvas& c, glm::vec2 s) { draw_modal(c, s); };
     _modal->on_input = [](const eng::InputEvent&) { return true; };
     // The centring holder in which exactly one panel shows at a time.
@@ -281,6 +284,13 @@ void HudView::sync() {
     // A flat level has no view to aim along, and nothing is aimed at while
     // pointer input goes to a level's own controls.
     if (_crosshair) _crosshair->set_visible(!_hud._flat_look && _hud.routing.look_layer_active);
+    // The bottom of the screen is the dialogue box's while it speaks: the
+    // stick, the vitals, the buttons and the pickup list beneath it fade out
+    // of sight (they stay where they are: a press under a line goes on with
+    // the line, and one just after it reaches the button at once).
+    const bool talking = _hud.dialogue_covers() && !_hud.layout_editing();
+    for (const char* name : {"joystick", "vitals", "action_buttons", "pickup_panel"})
+        if (Control* s = slot(name)) s->modulate.a = talking ? 0.0f : 1.0f;
     // The room chat takes the top right: the fragment row goes for good and
     // the pause button stands left of the chat button.
     if (_hud.chat.built()) {
@@ -389,29 +399,150 @@ void HudView::draw_hurt(Canvas& c, glm::vec2 screen) {
     c.draw_polygon(pts, ARROW.with_alpha(float(h.arrow_opacity)));
 }
 
-// Toasts stand below the top centre; in the flat view of a 3D level they
-// stand at the left under the doorplate instead: that view centres the
-// player, so the level's own writing (a blackboard, words on the floor, the
-// hall's warnings) runs down the middle of the screen, where a toast would
-// cover the line the player is reading.
+// --- toasts -----------------------------------------------------------------------------------
+
+namespace {
+
+// Controls that only hold others draw nothing of their own.
+bool draws_itself(const Control& c) {
+    if (typeid(c) == typeid(Control)) return false;
+    if (dynamic_cast<const eng::Container*>(&c) && !dynamic_cast<const eng::PanelContainer*>(&c)) return false;
+    if (const auto* l = dynamic_cast<const eng::Label*>(&c)) return !l->text().empty();
+    if (const auto* r = dynamic_cast<const eng::ColorRect*>(&c)) return r->color.a * c.modulate.a >= 0.5f;
+    return true;
+}
+
+// A dim over the page: what lies under it is not read while it is up.
+bool dims(const Control& c, float share) {
+    if (c.has_meta(LayoutCheck::POPUP)) return true;
+    const auto* r = dynamic_cast<const eng::ColorRect*>(&c);
+    return r && share >= LayoutCheck::BACKDROP_SHARE && r->color.a * c.modulate.a >= LayoutCheck::COVER_ALPHA;
+}
+
+void keep_out(const Control& c, const eng::Node* skip, float screen_area, float k, const eng::CanvasLayer* layer,
+              std::vector<Rect2>& out) {
+    if (&c == skip || !c.is_visible() || c.modulate.a <= 0.05f) return;
+    Rect2 r = c.global_rect();
+    if (layer && layer->space == eng::LayerSpace::Virtual) {
+        const glm::vec2 a = layer->layer_to_window(r.position()), b = layer->layer_to_window(r.end());
+        r = Rect2(a, b - a);
+    }
+    r = Rect2(r.x / k, r.y / k, r.w / k, r.h / k);
+    const float share = r.w * r.h / std::max(1.0f, screen_area);
+    if (dims(c, share)) {
+        std::erase_if(out, [&](const Rect2& o) {
+            const Rect2 i = o.intersection(r);
+            return i.w * i.h >= 0.5f * o.w * o.h;
+        });
+        if (share < LayoutCheck::BACKDROP_SHARE) out.push_back(r);
+    } else if (draws_itself(c) && share < LayoutCheck::BACKDROP_SHARE && r.w > 2.0f && r.h > 2.0f) {
+        out.push_back(r);
+    }
+    for (const eng::NodePtr& n : c.children())
+        if (const auto* cc = dynamic_cast<const Control*>(n.get())) keep_out(*cc, skip, screen_area, k, layer, out);
+}
+
+}  // namespace
+
+std::vector<Rect2> HudView::toast_keep_out(glm::vec2 screen) const {
+    std::vector<Rect2> out;
+    const eng::Node* toasts = _root ? _root->find_child("toasts", false) : nullptr;
+    const float k = _hud.ui_scale();
+    const float area = screen.x * screen.y;
+    if (eng::Gui* gui = eng::Gui::of(_hud.tree())) {
+        for (const eng::Gui::LayerEntry& e : gui->layers()) {
+            if (e.layer && !e.layer->is_visible()) continue;
+            for (const Control* c : e.tops) keep_out(*c, toasts, area, k, e.layer, out);
+        }
+    } else if (_root) {
+        keep_out(*_root, toasts, area, k, _layer, out);
+    }
+    return out;
+}
+
+std::vector<std::string> HudView::toast_lines(const std::string& text, float width) const {
+    Font& f = *font();
+    std::vector<std::string> out;
+    for (const Font::Line& l : f.wrap(text, TOAST_SIZE, std::max(40.0f, width - 2 * TOAST_PAD_X)))
+        out.push_back(text.substr(l.begin, l.end - l.begin));
+    if (out.empty()) out.push_back(text);
+    return out;
+}
+
 std::vector<Rect2> HudView::toast_rects(glm::vec2 screen) const {
+    const std::deque<HudToasts::Toast>& list = _hud.toasts.list();
+    if (list.empty()) {
+        _toast_spot = -1;
+        return {};
+    }
     Font& f = *font();
     const GameState* gs = GameState::get();
     const bool flat_3d = gs && gs->is_2d && _hud.mode_available;
-    float y = flat_3d ? 14.0f + DoorplateWidget::H + 12.0f : 84.0f;
-    std::vector<Rect2> out;
-    for (const HudToasts::Toast& t : _hud.toasts.list()) {
-        const float h = f.line_height(TOAST_SIZE) + 2 * TOAST_PAD_Y;
-        const float w = std::min(screen.x - 2 * EDGE, f.measure(t.text, TOAST_SIZE) + 2 * TOAST_PAD_X);
-        out.emplace_back(flat_3d ? EDGE : std::round((screen.x - w) * 0.5f), y, w, h);
-        y += h + 8.0f;
+    const float line_h = f.line_height(TOAST_SIZE);
+    enum Place { BelowTop, Top, Left, Right, Bottom };
+    // The column at one place: each panel sized to its lines, the newest lowest.
+    auto column = [&](Place p) {
+        const float max_w = p == Left || p == Right ? std::min(TOAST_SIDE_W, screen.x * 0.4f)
+                                                    : std::min(TOAST_MAX_W, screen.x - 2 * EDGE);
+        std::vector<Rect2> out;
+        float total = 0.0f;
+        for (const HudToasts::Toast& t : list) {
+            const float w = std::min(max_w, std::ceil(f.measure(t.text, TOAST_SIZE)) + 2 * TOAST_PAD_X);
+            const float h = float(toast_lines(t.text, w).size()) * line_h + 2 * TOAST_PAD_Y;
+            out.emplace_back(0.0f, 0.0f, w, h);
+            total += h + (out.size() > 1 ? TOAST_GAP : 0.0f);
+        }
+        float y = p == BelowTop || p == Right ? 84.0f
+                  : p == Top                  ? 14.0f
+                  : p == Left                 ? 14.0f + DoorplateWidget::H + 12.0f
+                                              : screen.y - 24.0f - total;
+        for (Rect2& r : out) {
+            r.x = p == Left ? EDGE : p == Right ? screen.x - EDGE - r.w : std::round((screen.x - r.w) * 0.5f);
+            r.y = y;
+            y += r.h + TOAST_GAP;
+        }
+        return out;
+    };
+    const std::vector<Rect2> taken = toast_keep_out(screen);
+    auto covered = [&](const std::vector<Rect2>& col) {
+        float sum = 0.0f;
+        for (const Rect2& r : col) {
+            if (r.y < 0.0f || r.y + r.h > screen.y) sum += 1e7f;
+            for (const Rect2& t : taken) {
+                const Rect2 i = r.intersection(t);
+                sum += i.w * i.h;
+            }
+        }
+        return sum;
+    };
+    const std::vector<Place> order = flat_3d ? std::vector<Place>{Left, BelowTop, Top, Right, Bottom}
+                                             : std::vector<Place>{BelowTop, Top, Left, Right, Bottom};
+    // Where it stands, while that stays clear; else the first clear place,
+    // else the one least in the way.
+    if (flat_3d != _toast_flat) _toast_spot = -1;
+    _toast_flat = flat_3d;
+    if (_toast_spot >= 0) {
+        std::vector<Rect2> here = column(Place(_toast_spot));
+        if (covered(here) <= 0.0f) return here;
     }
-    return out;
+    int best = int(order.front());
+    float least = 1e30f;
+    for (Place p : order) {
+        const float c = covered(column(p));
+        if (c < least) {
+            least = c;
+            best = int(p);
+        }
+        if (c <= 0.0f) break;
+    }
+    _toast_spot = best;
+    return column(Place(best));
 }
 
 void HudView::draw_toasts(Canvas& c, glm::vec2 screen) {
     Font& f = *font();
     const std::vector<Rect2> rects = toast_rects(screen);
+    const float line_h = f.line_height(TOAST_SIZE);
     size_t i = 0;
     for (const HudToasts::Toast& t : _hud.toasts.list()) {
         if (i >= rects.size()) break;
@@ -419,8 +550,11 @@ void HudView::draw_toasts(Canvas& c, glm::vec2 screen) {
         const double k = HudToasts::opacity_at(t.age);
         c.push_modulate(Color(1, 1, 1, float(k)));
         box(c, r, TOAST_FILL, HudToasts::border_of(t.color), 2.0f);
-        c.draw_text(f, {r.x + TOAST_PAD_X, r.y + TOAST_PAD_Y + f.ascent(TOAST_SIZE)}, t.text, TOAST_SIZE, t.color,
-                    r.w - 2 * TOAST_PAD_X);
+        float y = r.y + TOAST_PAD_Y + f.ascent(TOAST_SIZE);
+        for (const std::string& line : toast_lines(t.text, r.w)) {
+            c.draw_text(f, {r.x + TOAST_PAD_X, y}, line, TOAST_SIZE, t.color, r.w - 2 * TOAST_PAD_X + 1.0f);
+            y += line_h;
+        }
         c.pop_modulate();
     }
 }

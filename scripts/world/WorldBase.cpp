@@ -245,9 +245,12 @@ void WorldBase::_choose_target() {
         eng::Camera3D* cam = player->camera;
         const glm::vec3 tp = current_interact->target_point();
         if (n && cam && glm::dot(cam->forward(), tp - cam->global_position()) > 0.0f) {
+            // Window pixels, then the overlay's layout space the row is placed in.
             const glm::vec2 win = hud->window_size();
-            const glm::vec2 top = cam->unproject_position(tp, win);
-            hud->set_prompt_target(true, is_2d ? cam->unproject_position(n->global_position(), win) : top, top);
+            const float k = hud->ui_scale();
+            const glm::vec2 top = cam->unproject_position(tp, win) / k;
+            const glm::vec2 base = is_2d ? cam->unproject_position(n->global_position(), win) / k : top;
+            hud->set_prompt_target(true, base, top);
         } else {
             hud->set_prompt_target(false);
         }
