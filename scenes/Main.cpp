@@ -158,6 +158,8 @@ eng::Task<> Main::_change(std::string path, bool instant, ScenePayload payload, 
     }
     eng::Node* added = add_child(std::move(scene));
     _current = eng::Weak<eng::Node>(added);
+    // The frame figures of the quit line start with the new scene.
+    if (eng::App* app = eng::App::get()) app->begin_scene();
     if (title && hud) hud->set_gameplay_visible(false);
 
     co_await eng::process_frames(2);
@@ -178,6 +180,7 @@ eng::Task<> Main::_change(std::string path, bool instant, ScenePayload payload, 
             }
         }
     }
+    if (eng::App* app = eng::App::get()) app->scene_settled();
     _release(gen);
 }
 
