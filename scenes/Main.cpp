@@ -7,6 +7,7 @@
 #include "engine/io/Files.h"
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
+#include "engine/scene3d/SceneRenderer.h"
 #include "engine/ui/Theme.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/flow/SceneRegistry.h"
@@ -165,6 +166,10 @@ eng::Task<> Main::_change(std::string path, bool instant, ScenePayload payload, 
     co_await eng::process_frames(2);
     if (_superseded(gen)) co_return;
     if (Quality* q = Quality::get()) q->apply_scene(this);
+    // What the scene may draw later (the flat view's effect, the canvas's
+    // programs) is built now: behind the loading screen, or after the first
+    // frames of a change without one, never in the middle of play.
+    if (eng::SceneTree* t = tree()) eng::SceneRenderer::warm_up(*t);
 
     if (hud) {
         if (!instant) {

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include <epoxy/gl.h>
 
 #include "engine/core/SceneTree.h"
 #include "engine/os/GLContext.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Renderer3D.h"
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/SceneGather.h"
@@ -132,6 +135,43 @@ struct ScaledView {
 };
 
 }  // namespace
+
+void SceneRenderer::warm_up(SceneTree& tree) {
+    if (!GLContext::live()) return;
+    static ScaledView small;
+    constexpr int SIZE = 64;
+    if (!small.ensure({SIZE, SIZE})) return;
+    GLint prev_fbo = 0, prev_viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prev_fbo);
+    glGetIntegerv(GL_VIEWPORT, prev_viewport);
+    std::vector<ScreenEffect*> all;
+    find_all(tree.root(), all);
+    for (ScreenEffect* e : all) {
+        if (!e->fx) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, small.fbo);
+        const bool was = e->fx->enabled;
+        e->fx->enabled = true;
+        e->fx->apply({SIZE, SIZE}, true);
+        e->fx->enabled = was;
+    }
+    // One batch for each number of pictures, kept apart by their clips.
+    static std::vector<std::unique_ptr<Texture>> pictures;
+    if (pictures.empty())
+        for (int i = 0; i < Canvas::MAX_TEXTURES; ++i)
+            pictures.push_back(std::make_unique<Texture>(Image(1, 1, Color(1, 1, 1, 1))));
+    Canvas canvas;
+    canvas.begin_frame({SIZE, SIZE});
+    for (int k = 0; k <= Canvas::MAX_TEXTURES; ++k) {
+        canvas.push_clip(Rect2(0, 0, float(k + 1), float(k + 1)));
+        canvas.draw_rect(Rect2(0, 0, 2, 2), Color(1, 1, 1, 0.5f));
+        for (int i = 0; i < k; ++i) canvas.draw_texture(*pictures[size_t(i)], Rect2(0, 0, 2, 2), Color(1, 1, 1, 0.5f));
+        canvas.pop_clip();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, small.fbo);
+    canvas.end_frame();
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev_fbo));
+    glViewport(prev_viewport[0], prev_viewport[1], prev_viewport[2], prev_viewport[3]);
+}
 
 void SceneRenderer::render_frame(SceneTree& tree, glm::ivec2 size, const CanvasLayers& canvas) {
     const std::vector<ScreenEffect*> effects = screen_effects(tree);

@@ -44,6 +44,14 @@ public:
     // The visible screen effects of the tree, by layer (tree order among equal layers).
     static std::vector<ScreenEffect*> screen_effects(SceneTree& tree);
 
+    // Compiles and draws once, into a small picture of its own, what a scene
+    // may need later than its first frames: every screen effect of the tree
+    // (shown or not) and the canvas programs for each number of pictures a
+    // batch binds. A software rasteriser builds its code for a draw the
+    // first time it meets it, so this runs while the loading screen is up
+    // and the player never waits for it later. Nothing without a context.
+    static void warm_up(SceneTree& tree);
+
     // The list of the latest window view (tests, benchmarks).
     static RenderList& last_list();
 };
