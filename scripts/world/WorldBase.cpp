@@ -205,7 +205,7 @@ void WorldBase::_choose_target() {
             continue;
         }
         const glm::vec3 tp = e.target_point();
-        if (std::abs(tp.y - feet.y) > HEIGHT_WINDOW || !_offers_interact(e, feet)) continue;
+        if (!in_height_window(tp, feet) || !_offers_interact(e, feet)) continue;
         const double d = glm::length(tp - feet);
         if (d > e.dist) continue;
         double score;
@@ -336,7 +336,7 @@ std::vector<PickupOption> WorldBase::pickup_options() {
         const InteractEntry& e = interactables[i];
         if (!e.pickup || !e.node_alive()) continue;
         const glm::vec3 tp = e.target_point();
-        if (std::abs(tp.y - feet.y) > HEIGHT_WINDOW || !_offers_interact(e, feet)) continue;
+        if (!in_height_window(tp, feet) || !_offers_interact(e, feet)) continue;
         const double d = glm::length(tp - feet);
         if (d > e.dist) continue;
         out.push_back(PickupOption{int(i), e.prompt, d});
