@@ -108,6 +108,8 @@ void WorldBase::exit_tree() {
     // A hide or a drink this level began ends with it; its routines are gone.
     if (hud && hiding_now) hud->show_hide_exit(false);
     if (hud && drinking) hud->drink_end();
+    // A crouch is this level's player's; the next scene starts standing.
+    if (hud && player && player->crouching) hud->set_crouch(false);
     hiding_now = false;
     drinking = false;
     if (Net* net = Net::get()) net->stop_pose_relay();
