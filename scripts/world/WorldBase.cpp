@@ -121,6 +121,7 @@ void WorldBase::exit_tree() {
     if (gs) {
         gs->running = false;
         gs->lantern_lit = false;
+        gs->doorplate_held = false;
     }
     _net_release();
     eng::Node3D::exit_tree();
@@ -158,8 +159,14 @@ void WorldBase::_make_environment() {
 
 // --- per frame ---------------------------------------------------------------------------
 
+bool WorldBase::_holds_doorplate() const {
+    const HUD* hud = HUD::get();
+    return hud && hud->is_busy();
+}
+
 void WorldBase::process(double dt) {
     mode_cooldown = std::max(0.0, mode_cooldown - dt);
+    if (GameState* gs = GameState::get()) gs->doorplate_held = _holds_doorplate();
     if (!player) return;
     _net_tick(dt);
     if (HUD* hud = HUD::get()) {

@@ -82,6 +82,10 @@ public:
     // Whether an interactable in reach may be offered to a player standing at
     // `feet` (a level of stacked floors keeps each floor's to itself).
     virtual bool _offers_interact(const InteractEntry& /*entry*/, glm::vec3 /*feet*/) const { return true; }
+    // Whether the doorplate stands still this frame: the base holds it while
+    // a line, a panel or a cutscene keeps the player from acting; a chapter
+    // also holds it through its scripted beats.
+    virtual bool _holds_doorplate() const;
 
     // --- operations for chapters --------------------------------------------------------
     FPSPlayer* spawn_player(glm::vec3 pos, double yaw_value = 0.0);

@@ -206,6 +206,33 @@ TEST_F(DormHallTest, ACrouchedPlayerWalksPastTheShadowAndCrouchingLosesItsHunt) 
     EXPECT_TRUE(requested.empty());
 }
 
+// Back from the punishment run the doorplate runs; the lines of a beat hold
+// the player, so they hold the doorplate as well: three seconds left when
+// the rule beat starts are three seconds left when it ends.
+TEST_F(DormHallTest, TheDoorplateStandsStillThroughABeat) {
+    DormHall* h = open(ScenePayload{{"restart", true}});
+    StoryRunner runner(hud, /*autopilot=*/false);
+    seconds(1.0);
+    h->phantom()->active = false;
+    gs->begin_doorplate(300.0);
+    hold("move_up", true);
+    for (int i = 0; i < 5 * 60 && h->_step < 2; ++i) frames(1);
+    hold("move_up", false);
+    ASSERT_EQ(h->_step, 2);
+    gs->doorplate = 3.0 / 300.0;
+    for (int i = 0; i < 60 * 60 && h->_busy; ++i) {
+        runner.before_frame(h);
+        frames(1);
+    }
+    EXPECT_FALSE(h->_busy);
+    EXPECT_TRUE(gs->doorplate_active);
+    EXPECT_NEAR(gs->doorplate * 300.0, 3.0, 0.1);
+    EXPECT_TRUE(requested.empty()) << "no punishment run";
+    // Free again, it drains.
+    seconds(1.0);
+    EXPECT_NEAR(gs->doorplate * 300.0, 2.0, 0.1);
+}
+
 // The shadow's catch, the punishment run and the resumed hall, through the real scene change.
 TEST_F(DormHallTest, ACatchGoesThroughThePunishmentRunBackIntoAResumedHall) {
     SceneRegistry::add(DormHall::PATH, [] { return std::make_unique<DormHall>(); });
