@@ -59,31 +59,6 @@ void collect_labels(eng::Node* n, std::vector<eng::Label3D*>& out) {
     for (const eng::NodePtr& c : n->children()) collect_labels(c.get(), out);
 }
 
-// The box of every visible mesh at or below `n`, labels left out.
-eng::Aabb mesh_bounds(const eng::Node* n) {
-    eng::Aabb box;
-    if (auto* m = dynamic_cast<const eng::MeshInstance3D*>(n); m && m->is_visible_in_tree()) box.merge(m->world_bounds());
-    for (const eng::NodePtr& c : n->children())
-        if (!dynamic_cast<const eng::Label3D*>(c.get())) box.merge(mesh_bounds(c.get()));
-    return box;
-}
-
-// A world box on the screen: the bounding rectangle of its corners, or an
-// empty one when a corner lies behind the camera.
-eng::Rect2 on_screen(const eng::Camera3D& cam, const eng::Aabb& box, glm::vec2 screen) {
-    if (box.empty()) return eng::Rect2();
-    glm::vec2 lo(1e30f), hi(-1e30f);
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 p((i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
-                          (i & 4) ? box.max.z : box.min.z);
-        if (cam.is_position_behind(p)) return eng::Rect2();
-        const glm::vec2 s = cam.unproject_position(p, screen);
-        lo = glm::min(lo, s);
-        hi = glm::max(hi, s);
-    }
-    return eng::Rect2(lo, hi - lo).intersection(eng::Rect2(0, 0, screen.x, screen.y));
-}
-
 // Where a 3D label's letters land on the screen, as the renderer places them.
 eng::Rect2 label_on_screen(eng::Label3D& l, const eng::Camera3D& cam, glm::vec2 screen) {
     const eng::MeshArrays* arrays = l.glyph_arrays();
@@ -141,6 +116,7 @@ void world_labels(eng::SceneTree& tree, eng::Node* scene, glm::vec2 screen, std:
         it.order = -1;
         it.source = l;
         it.world = true;
+        it.world_3d = true;
         it.who = "3D 字 " + LayoutCheck::describe(l->parent());
         out.push_back(it);
     }
@@ -257,8 +233,7 @@ std::vector<Item> LayoutCheck::gather(eng::SceneTree& tree, glm::vec2 screen) {
                     it.source = p->label;
                     it.who = "2D 字 " + describe(p->label->parent());
                     if (cam) it.anchor = cam->unproject_position(FlatLabels::fold_point(*p->label), screen);
-                    if (p->label->billboard && p->label->parent() && p->label->parent() != level)
-                        it.surface = p->label->parent();
+                    it.surface = FlatLabels::board_of(*p->label, level);
                     if (pending.empty()) ++next_label;
                 }
             }
@@ -309,7 +284,7 @@ std::vector<Item> LayoutCheck::gather(eng::SceneTree& tree, glm::vec2 screen) {
             Item s;
             s.kind = Kind::Surface;
             s.source = b;
-            s.rect = on_screen(*cam, mesh_bounds(b), screen);
+            s.rect = FlatLabels::on_screen(*cam, FlatLabels::mesh_bounds(b), screen);
             s.who = describe(b);
             s.world = true;
             if (!s.rect.empty()) out.push_back(s);
@@ -321,7 +296,8 @@ std::vector<Item> LayoutCheck::gather(eng::SceneTree& tree, glm::vec2 screen) {
             t.kind = Kind::Thing;
             t.text = e.prompt;
             t.source = n;
-            t.rect = on_screen(*cam, mesh_bounds(n), screen);
+            t.rect = FlatLabels::on_screen(*cam, FlatLabels::mesh_bounds(n), screen)
+                         .intersection(eng::Rect2(0, 0, screen.x, screen.y));
             t.who = describe(n);
             t.world = true;
             if (t.rect.w >= 6.0f && t.rect.h >= 6.0f) out.push_back(t);
@@ -358,12 +334,32 @@ std::vector<LayoutCheck::Finding> LayoutCheck::judge(const std::vector<Item>& it
         return eng::format("%s %s", b.who, box_text(b.rect));
     };
 
+    // What belongs to a text: its own control's face, the panels it sits in,
+    // and a plate drawn before it in the same holder.
+    auto own = [&](const Item& t, const Item& b) {
+        if (below(b.source, t.source) || below(t.source, b.source)) return true;
+        const eng::Node* holder = b.source ? b.source->parent() : nullptr;
+        return b.order < t.order && below(holder, t.source);
+    };
+    // A line on a plate of its own (a button's words, a widget's) rather
+    // than bare across the view.
+    auto plated = [&](const Item& t) {
+        for (const Item* b : boxes)
+            if (b->order < t.order && own(t, *b) && meets(t.rect, b->rect, 0.0f)) return true;
+        return false;
+    };
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const Item& a = *texts[i];
             const Item& b = *texts[j];
             if (!meets(a.rect, b.rect)) continue;
             if ((a.world && b.notice) || (b.world && a.notice)) continue;
+            // Two signs seen in 3D stand at their own depths: one step
+            // aside parts them.
+            if (a.world_3d && b.world_3d) continue;
+            // A sign seen in 3D is held only against the bare lines across
+            // the view (clock, prompt, hint), not a corner widget's words.
+            if ((a.world_3d && plated(b)) || (b.world_3d && plated(a))) continue;
             // The same words twice in one place: a shadow, an outline drawn by hand.
             if (a.text == b.text && (a.source == b.source || shared(a.rect, b.rect) > 0.5f)) continue;
             const Item& over = a.order <= b.order ? b : a;
@@ -372,13 +368,6 @@ std::vector<LayoutCheck::Finding> LayoutCheck::judge(const std::vector<Item>& it
                 eng::format("重叠：%s 压着 %s，在 %s", said(over), said(under), box_text(a.rect.intersection(b.rect))));
         }
 
-    // What belongs to a text: its own control's face, the panels it sits in,
-    // and a plate drawn before it in the same holder.
-    auto own = [&](const Item& t, const Item& b) {
-        if (below(b.source, t.source) || below(t.source, b.source)) return true;
-        const eng::Node* holder = b.source ? b.source->parent() : nullptr;
-        return b.order < t.order && below(holder, t.source);
-    };
     const float screen_area = screen.x * screen.y;
     for (const Item* tp : texts)
         for (const Item* bp : boxes) {
@@ -386,6 +375,10 @@ std::vector<LayoutCheck::Finding> LayoutCheck::judge(const std::vector<Item>& it
             const Item& b = *bp;
             if (!meets(t.rect, b.rect) || own(t, b)) continue;
             if (t.world && b.notice) continue;
+            // A sign seen in 3D behind a corner widget is looked past as the
+            // view turns; only the lines across the view (clock, prompt,
+            // hint, toasts) are held against it, as words over words.
+            if (t.world_3d) continue;
             const eng::Rect2 at = t.rect.intersection(b.rect);
             if (b.order > t.order) {
                 add("被盖住", party(t) + "/" + b.who,
@@ -432,8 +425,9 @@ std::vector<LayoutCheck::Finding> LayoutCheck::judge(const std::vector<Item>& it
         for (const Item* hp : things) {
             const Item& h = *hp;
             if (!meets(t.rect, h.rect)) continue;
-            // Its own name, written on it.
+            // Its own name, written on it or beside it.
             if (h.rect.contains(t.anchor) || below(h.source, t.source)) continue;
+            if (!t.text.empty() && h.text.find(t.text) != std::string::npos) continue;
             const float cover = area(t.rect.intersection(h.rect)) / std::max(1.0f, area(h.rect));
             if (cover < 0.25f) continue;
             add("盖住东西", party(t) + "/" + h.text,

@@ -74,6 +74,8 @@ public:
         // Written in the level (a 3D label, a flat level's words, the flat
         // view's letters) rather than by the interface.
         bool world = false;
+        // A 3D label, seen in perspective.
+        bool world_3d = false;
         // A flat-view line and the board it stands on (Surface items name it).
         const eng::Node* surface = nullptr;
         // Where a flat-view line is anchored: letters anchored inside a

@@ -26,7 +26,9 @@
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/flow/SceneTable.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudLoading.h"
 #include "scripts/hud/HudModal.h"
+#include "scripts/hud/HudView.h"
 #include "scripts/hud/HudToasts.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryCG.h"
@@ -99,13 +101,25 @@ eng::Task<> LayoutRun::_check(std::string moment) {
     eng::SceneTree* tree = _h.tree();
     if (!tree) co_return;
     const glm::vec2 screen = screen_size();
+    // The loading screen fading out is looked past: what it uncovers is read.
+    for (int i = 0; i < 240; ++i) {
+        const HUD* hud = HUD::get();
+        if (!hud || !hud->loading.visible) break;
+        co_await eng::next_frame();
+    }
     ++_moments;
+    if (eng::OS::has_user_arg("--layout-trace"))
+        DevReport::say("[LAYOUT]   看 %s · %s（%.1f 秒）", _stop, moment, _h.tree()->time());
     const std::vector<LayoutCheck::Item> items = LayoutCheck::gather(*tree, screen);
     if (eng::OS::has_user_arg("--layout-items"))
         for (const LayoutCheck::Item& it : items)
             DevReport::say("[LAYOUT]     项 %d %s「%s」%s (%.0f,%.0f %.0f×%.0f) 序=%d", int(it.kind), it.who, it.text,
                            it.surface ? "有板" : "", double(it.rect.x), double(it.rect.y), double(it.rect.w),
                            double(it.rect.h), it.order);
+    if (eng::OS::has_user_arg("--layout-items"))
+        if (HUD* hud = HUD::get(); hud && hud->view())
+            for (const eng::Rect2& r : hud->view()->toast_keep_out(hud->screen_size()))
+                DevReport::say("[LAYOUT]     避 (%.0f,%.0f %.0f×%.0f)", double(r.x), double(r.y), double(r.w), double(r.h));
     int fresh = 0;
     for (const LayoutCheck::Finding& f : LayoutCheck::judge(items, screen))
         if (_report(f.key, f.line, moment)) ++fresh;
@@ -121,6 +135,8 @@ bool LayoutRun::_report(const std::string& key, const std::string& line, const s
         DevReport::say("[LAYOUT] %s · %s", _stop, moment);
     }
     DevReport::say("[LAYOUT]   %s", line);
+    // The fault's name across runs and screen sizes, for lists of known ones.
+    DevReport::say("[LAYOUT-KEY] %s|%s", _stop, key);
     ++_faults;
     return true;
 }
@@ -170,6 +186,7 @@ eng::Task<bool> LayoutRun::_play_overlay() {
             }
             _cg_page = cg.index;
             co_await _check(eng::format("过场 %s 第 %d 页", cg.cut_id, cg.index + 1));
+            co_return true;
         }
         cg.tap();
         co_await eng::next_frame();
@@ -196,11 +213,21 @@ eng::Task<bool> LayoutRun::_play_overlay() {
         const std::string sig = ModalPick::signature(panel) + "|" + hud->modal.kind();
         if (sig != _last_panel) {
             _last_panel = sig;
+            _panel_presses = 0;
             co_await eng::wait_always(0.7);  // the chapter card fades in
             co_await _check("弹窗 " + hud->modal.kind());
+            // The panel may have closed or changed meanwhile: look again next frame.
+            co_return true;
         }
+        // The story's pick first; a panel that stays the same after it (an
+        // option that does not close it) is closed, then shut.
         const std::vector<eng::BaseButton*> buttons = ModalPick::enabled_buttons(panel);
-        const int pick = panel ? ModalPick::story_pick(ModalPick::describe(buttons)) : -1;
+        const std::vector<PanelButton> described = ModalPick::describe(buttons);
+        int pick = panel && _panel_presses == 0 ? ModalPick::story_pick(described) : -1;
+        if (panel && _panel_presses == 1)
+            for (int i = 0; i < int(described.size()) && pick < 0; ++i)
+                if (ModalPick::is_closer(described[size_t(i)].text)) pick = i;
+        ++_panel_presses;
         if (pick >= 0) buttons[size_t(pick)]->pressed.emit();
         else hud->force_close_modal();
         co_await eng::next_frame();
@@ -223,6 +250,8 @@ eng::Task<> LayoutRun::_settle(double limit) {
         spent += dt;
         quiet = busy ? 0.0 : quiet + dt;
     }
+    if (spent >= limit && eng::OS::has_user_arg("--layout-trace"))
+        DevReport::say("[LAYOUT]   等满 %.0f 秒：静 %.1f 秒，%s", limit, quiet, ready() ? "已就绪" : "未就绪");
 }
 
 // --- the stops ------------------------------------------------------------------------------------
@@ -261,20 +290,25 @@ eng::Task<> LayoutRun::_level(Stop stop) {
         co_await eng::wait_always(0.6);
     }
 
-    // The first beat: the level's own automatic step until the story moves.
+    // The first beat: the level's own automatic step until the story moves
+    // (its step counts on, or it speaks: a line, a panel, a cutscene, played
+    // out and looked at on the way).
     auto* hooks = dynamic_cast<StoryHooks*>(_here());
     if (!hooks || !hooks->offers_story_autopilot()) co_return;
     const std::string from = StoryRun::progress_signature(_here());
     double spent = 0.0;
+    bool spoke = false;
     while (spent < BEAT_SECONDS && _still_here() && StoryRun::progress_signature(_here()) == from) {
         const double t0 = _h.tree()->time();
-        if (!co_await _play_overlay()) {
+        if (co_await _play_overlay()) spoke = true;
+        else if (spoke) break;
+        else {
             if (auto* h = dynamic_cast<StoryHooks*>(_here())) h->story_autopilot();
             co_await eng::next_frame();
         }
         spent += _h.tree()->time() - t0;
     }
-    co_await _settle(BEAT_SECONDS);
+    co_await _settle(SETTLE_LIMIT);
     if (!_still_here()) co_return;
     co_await _still(flat_view ? "第一拍后 3D" : "第一拍后", false);
     if (flat_view && hud->mode_available) {
@@ -328,7 +362,16 @@ eng::Task<> LayoutRun::_prompts(bool flat) {
         if (!stood) continue;
         ++seen;
         for (int i = 0; i < 6; ++i) co_await eng::next_frame();
-        while (co_await _play_overlay()) {
+        // A line or panel the spot set off plays out first (a few seconds at most).
+        int played = 0;
+        while (played < 600 && co_await _play_overlay()) ++played;
+        if (played > 0 && eng::OS::has_user_arg("--layout-trace"))
+        {
+            std::string bs;
+            for (const PanelButton& b : ModalPick::describe(ModalPick::enabled_buttons(ModalPick::first_panel())))
+                bs += "[" + b.text + "]";
+            DevReport::say("[LAYOUT]   「%s」前放了 %d 帧：%s%s%s %s", e.prompt, played, hud->cg_open() ? "过场 " : "",
+                           hud->dialogue_active ? "对话 " : "", hud->modal_open ? hud->modal.kind() : std::string(), bs);
         }
         if (!_still_here()) co_return;
         if (!hud->prompt_text.empty())

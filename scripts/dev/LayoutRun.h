@@ -25,7 +25,9 @@ class LayoutRun {
 public:
     // Game seconds a stop may take to open, to play its opening, to reach its first beat.
     static constexpr double OPENING_SECONDS = 60.0;
-    static constexpr double BEAT_SECONDS = 45.0;
+    static constexpr double BEAT_SECONDS = 30.0;
+    // Game seconds to wait for the story to stand ready again after the beat.
+    static constexpr double SETTLE_LIMIT = 15.0;
     // Things stood before, at most, in each view of a chapter.
     static constexpr int MAX_PROMPTS = 24;
     // Quiet this long (no line, panel or cutscene) counts as standing ready.
@@ -71,6 +73,7 @@ private:
     std::string _moment_said;
     std::set<std::string> _said;  // findings of this stop already printed
     std::string _last_line, _last_panel;
+    int _panel_presses = 0;
     int _cg_page = -1;
     int _moments = 0, _faults = 0, _shots = 0;
     // The stop's scene while it is the one running (a level may leave on its own).

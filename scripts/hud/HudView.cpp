@@ -33,6 +33,7 @@
 #include "scripts/hud/HudPalette.h"
 #include "scripts/hud/HudPanels.h"
 #include "scripts/hud/HudRouting.h"
+#include "scripts/hud/HudStatus.h"
 #include "scripts/hud/HudToasts.h"
 #include "scripts/hud/widgets/BossBar.h"
 #include "scripts/hud/widgets/Crosshair.h"
@@ -420,8 +421,9 @@ bool dims(const Control& c, float share) {
 }
 
 void keep_out(const Control& c, const eng::Node* skip, float screen_area, float k, const eng::CanvasLayer* layer,
-              std::vector<Rect2>& out) {
+              std::vector<Rect2>& out, bool notices = true) {
     if (&c == skip || !c.is_visible() || c.modulate.a <= 0.05f) return;
+    if (!notices && c.has_meta(LayoutCheck::NOTICE)) return;
     Rect2 r = c.global_rect();
     if (layer && layer->space == eng::LayerSpace::Virtual) {
         const glm::vec2 a = layer->layer_to_window(r.position()), b = layer->layer_to_window(r.end());
@@ -436,10 +438,24 @@ void keep_out(const Control& c, const eng::Node* skip, float screen_area, float 
         });
         if (share < LayoutCheck::BACKDROP_SHARE) out.push_back(r);
     } else if (draws_itself(c) && share < LayoutCheck::BACKDROP_SHARE && r.w > 2.0f && r.h > 2.0f) {
+        // A line of words covers only where its words stand in its row.
+        if (const auto* l = dynamic_cast<const eng::Label*>(&c); l && l->autowrap_mode() == eng::AutowrapMode::Off) {
+            // Its own units to the rectangle's (a scaled layer, the flat canvas).
+            const float to_r = c.size().x > 0.0f ? r.w / c.size().x : 1.0f;
+            const glm::vec2 m = l->combined_minimum_size() * to_r;
+            const float w = std::min(r.w, m.x), h = std::min(r.h, m.y);
+            const float x = l->horizontal_alignment == eng::HAlign::Center ? r.x + (r.w - w) * 0.5f
+                            : l->horizontal_alignment == eng::HAlign::Right ? r.x + r.w - w
+                                                                             : r.x;
+            const float y = l->vertical_alignment == eng::VAlign::Center ? r.y + (r.h - h) * 0.5f
+                            : l->vertical_alignment == eng::VAlign::Bottom ? r.y + r.h - h
+                                                                            : r.y;
+            r = Rect2(x, y, w, h);
+        }
         out.push_back(r);
     }
     for (const eng::NodePtr& n : c.children())
-        if (const auto* cc = dynamic_cast<const Control*>(n.get())) keep_out(*cc, skip, screen_area, k, layer, out);
+        if (const auto* cc = dynamic_cast<const Control*>(n.get())) keep_out(*cc, skip, screen_area, k, layer, out, notices);
 }
 
 }  // namespace
@@ -457,6 +473,22 @@ std::vector<Rect2> HudView::toast_keep_out(glm::vec2 screen) const {
     } else if (_root) {
         keep_out(*_root, toasts, area, k, _layer, out);
     }
+    return out;
+}
+
+std::vector<Rect2> HudView::flat_keep_out(glm::vec2 window) const {
+    std::vector<Rect2> out;
+    if (!_gameplay || !_gameplay->is_visible()) return out;
+    const float k = _hud.ui_scale();
+    const glm::vec2 s = window / k;
+    // A passing panel (the dialogue box) stands over the world's words a while: they stay.
+    keep_out(*_gameplay, nullptr, s.x * s.y, k, _layer, out, false);
+    // The prompt row and the hint over it (two lines of it), at their own place.
+    const float band_w = HudStatus::CENTRE_BAND;
+    const float top = s.y - HudStatus::HINT_BOTTOM - 16.0f - 26.0f;
+    const float bottom = s.y - HudStatus::PROMPT_BOTTOM + 24.0f;
+    out.emplace_back((s.x - band_w) * 0.5f, top, band_w, bottom - top);
+    for (Rect2& r : out) r = Rect2(r.x * k, r.y * k, r.w * k, r.h * k);
     return out;
 }
 
@@ -479,11 +511,29 @@ std::vector<Rect2> HudView::toast_rects(glm::vec2 screen) const {
     const GameState* gs = GameState::get();
     const bool flat_3d = gs && gs->is_2d && _hud.mode_available;
     const float line_h = f.line_height(TOAST_SIZE);
-    enum Place { BelowTop, Top, Left, Right, Bottom };
+    // A place: which side the column keeps to, and where its top stands.
+    enum class Side { Centre, Left, Right };
+    struct Place {
+        Side side;
+        float top;  // < 0: as far down as the column reaches the bottom edge
+    };
+    // Below the top centre, above it, the left under the doorplate, the
+    // right, the top corners, the bottom; then every height down the screen
+    // on each side, for pages with words everywhere.
+    std::vector<Place> places = {{Side::Centre, 84.0f},
+                                 {Side::Centre, 14.0f},
+                                 {Side::Left, 14.0f + DoorplateWidget::H + 12.0f},
+                                 {Side::Right, 84.0f},
+                                 {Side::Right, 14.0f},
+                                 {Side::Left, 14.0f},
+                                 {Side::Centre, -1.0f}};
+    if (flat_3d) std::swap(places[0], places[2]);
+    for (float y = 14.0f; y < screen.y - 40.0f; y += 24.0f)
+        for (Side side : {Side::Centre, Side::Right, Side::Left}) places.push_back({side, y});
     // The column at one place: each panel sized to its lines, the newest lowest.
-    auto column = [&](Place p) {
-        const float max_w = p == Left || p == Right ? std::min(TOAST_SIDE_W, screen.x * 0.4f)
-                                                    : std::min(TOAST_MAX_W, screen.x - 2 * EDGE);
+    auto column = [&](const Place& p) {
+        const float max_w = p.side != Side::Centre ? std::min(TOAST_SIDE_W, screen.x * 0.4f)
+                                                   : std::min(TOAST_MAX_W, screen.x - 2 * EDGE);
         std::vector<Rect2> out;
         float total = 0.0f;
         for (const HudToasts::Toast& t : list) {
@@ -492,12 +542,11 @@ std::vector<Rect2> HudView::toast_rects(glm::vec2 screen) const {
             out.emplace_back(0.0f, 0.0f, w, h);
             total += h + (out.size() > 1 ? TOAST_GAP : 0.0f);
         }
-        float y = p == BelowTop || p == Right ? 84.0f
-                  : p == Top                  ? 14.0f
-                  : p == Left                 ? 14.0f + DoorplateWidget::H + 12.0f
-                                              : screen.y - 24.0f - total;
+        float y = p.top >= 0.0f ? p.top : screen.y - 24.0f - total;
         for (Rect2& r : out) {
-            r.x = p == Left ? EDGE : p == Right ? screen.x - EDGE - r.w : std::round((screen.x - r.w) * 0.5f);
+            r.x = p.side == Side::Left    ? EDGE
+                  : p.side == Side::Right ? screen.x - EDGE - r.w
+                                          : std::round((screen.x - r.w) * 0.5f);
             r.y = y;
             y += r.h + TOAST_GAP;
         }
@@ -513,30 +562,28 @@ std::vector<Rect2> HudView::toast_rects(glm::vec2 screen) const {
                 sum += i.w * i.h;
             }
         }
-        return sum;
+        return sum < 1.0f ? 0.0f : sum;
     };
-    const std::vector<Place> order = flat_3d ? std::vector<Place>{Left, BelowTop, Top, Right, Bottom}
-                                             : std::vector<Place>{BelowTop, Top, Left, Right, Bottom};
     // Where it stands, while that stays clear; else the first clear place,
     // else the one least in the way.
     if (flat_3d != _toast_flat) _toast_spot = -1;
     _toast_flat = flat_3d;
-    if (_toast_spot >= 0) {
-        std::vector<Rect2> here = column(Place(_toast_spot));
+    if (_toast_spot >= 0 && _toast_spot < int(places.size())) {
+        std::vector<Rect2> here = column(places[size_t(_toast_spot)]);
         if (covered(here) <= 0.0f) return here;
     }
-    int best = int(order.front());
+    int best = 0;
     float least = 1e30f;
-    for (Place p : order) {
-        const float c = covered(column(p));
+    for (size_t i = 0; i < places.size(); ++i) {
+        const float c = covered(column(places[i]));
         if (c < least) {
             least = c;
-            best = int(p);
+            best = int(i);
         }
         if (c <= 0.0f) break;
     }
     _toast_spot = best;
-    return column(Place(best));
+    return column(places[size_t(best)]);
 }
 
 void HudView::draw_toasts(Canvas& c, glm::vec2 screen) {

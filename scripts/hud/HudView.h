@@ -123,6 +123,11 @@ public:
     // widget) smaller than half the screen, on every layer, leaving out what
     // a dim drawn after it covers.
     std::vector<eng::Rect2> toast_keep_out(glm::vec2 screen) const;
+    // What a 3D level's flat-view letters keep off, in window pixels: the
+    // gameplay layer's drawn controls, and the bands the prompt row and the
+    // hint line come up in (kept free whether they show or not, so the
+    // letters do not jump when a prompt comes).
+    std::vector<eng::Rect2> flat_keep_out(glm::vec2 window) const;
     // A toast's lines: wrapped to fit `width` less its padding.
     std::vector<std::string> toast_lines(const std::string& text, float width) const;
     static constexpr int TOAST_SIZE = 22;

@@ -148,6 +148,17 @@ TEST(LayoutCheck, TheOverlayKeepsItsLinesApart) {
     rig.hud->toggle_pause();
     rig.hud->toasts.clear();
 
+    // A long toast standing when a rule card opens moves off the card's words.
+    rig.hud->notify("灯笼看见你了。跑，或者躲进亮绿灯的柜子。");
+    rig.run(0.1);
+    eng::Task<> card = rig.hud->show_rule(eng::Dict{{"title", "房卡"}, {"tag", "房卡"}, {"front", "606 的房卡"}, {"back", "背面"}});
+    rig.run(0.8);
+    lines = faults(rig);
+    EXPECT_FALSE(names(lines, "灯笼看见你了", "规则残片")) << lines.front();
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    rig.hud->force_close_modal();
+    rig.hud->toasts.clear();
+
     // The dialogue box stands at the bottom: the buttons under it step aside.
     eng::Task<> line = rig.hud->say("panzi", "整栋楼的人都回家了，就剩我们三个。");
     rig.run(1.5);
