@@ -108,10 +108,10 @@ void Gate::_build_people() {
     PersonOptions grey;
     grey.hair = Color(0.62f, 0.62f, 0.6f, 1.0f);
     grey.shirt = Color(0.32f, 0.36f, 0.42f, 1.0f);
-    Build::person(this, {-1.8f, 0.0f, 2.0f}, Color(0.3f, 0.24f, 0.2f, 1.0f), Color(0.82f, 0.68f, 0.56f, 1.0f), 0.0,
+    Build::person(this, {-1.8f, 0.0f, 2.0f}, Color(0.3f, 0.24f, 0.2f, 1.0f), Color(0.82f, 0.68f, 0.56f, 1.0f), Degrees(),
                   /*glasses=*/true);
     Build::person(this, {1.6f, 0.0f, 2.6f}, Color(0.2f, 0.22f, 0.28f, 1.0f), Color(0.8f, 0.66f, 0.54f, 1.0f));
-    Build::person(this, {2.6f, 0.0f, 4.0f}, Color(0.24f, 0.27f, 0.33f, 1.0f), Color(0.78f, 0.66f, 0.55f, 1.0f), 0.0,
+    Build::person(this, {2.6f, 0.0f, 4.0f}, Color(0.24f, 0.27f, 0.33f, 1.0f), Color(0.78f, 0.66f, 0.55f, 1.0f), Degrees(),
                   false, false, grey);
 }
 
