@@ -184,19 +184,21 @@ TEST_F(ClassroomTest, TwentyFiveWrongAnswersFromFullHealthEndInTheGameOver) {
 
 TEST_F(ClassroomTest, TheBoardsFrontShowsInBothViewsAndTheFigureTurnsOnTheNarratorsLines) {
     Classroom* c = open_after_intro();
-    std::vector<const eng::Label3D*> front;
+    // Each notice of the front is on a label the view shows, in 3D and in 2D.
+    std::vector<const eng::Label3D*> labels;
     std::function<void(const eng::Node*)> find = [&](const eng::Node* n) {
-        if (const auto* l = dynamic_cast<const eng::Label3D*>(n))
-            for (const char* t : {"考 核 须 知", "一、所有东西都与现实相反。", "二、看清了再动手。", "三、答案不在这一面。"})
-                if (l->text == t) front.push_back(l);
+        if (const auto* l = dynamic_cast<const eng::Label3D*>(n)) labels.push_back(l);
         for (const eng::NodePtr& k : n->children()) find(k.get());
     };
     find(c);
-    ASSERT_EQ(front.size(), 4u);
     for (bool flat : {false, true}) {
         gs->set_mode(flat);
         frames(1);
-        for (const eng::Label3D* l : front) EXPECT_TRUE(l->is_visible_in_tree()) << l->text << " flat=" << flat;
+        for (const char* t : {"考 核 须 知", "一、所有东西都与现实相反。", "二、看清了再动手。", "三、答案不在这一面。"}) {
+            bool shown = false;
+            for (const eng::Label3D* l : labels) shown = shown || (l->is_visible_in_tree() && l->text.find(t) != std::string::npos);
+            EXPECT_TRUE(shown) << t << " flat=" << flat;
+        }
     }
     gs->set_mode(false);
     frames(1);
