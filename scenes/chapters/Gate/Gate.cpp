@@ -39,10 +39,10 @@ const char* yes(bool v) { return v ? "true" : "false"; }
 
 Gate::Gate() : Chapter("Gate", PATH) {}
 
-std::string Gate::ending_for(const eng::Dict& trust) {
-    for (const char* who : {HIDDEN_TRUST_A, HIDDEN_TRUST_B})
-        if (trust.get_int(who, 0) < HIDDEN_TRUST) return "sacrifice";
-    return "hidden";
+std::string Gate::ending_for(const eng::Dict& trust_at_door) {
+    const bool kept = trust_at_door.get_int("panzi", 0) >= HIDDEN_PANZI &&
+                      trust_at_door.get_int("zengliang", 0) >= HIDDEN_ZENGLIANG;
+    return kept ? "hidden" : "sacrifice";
 }
 
 // --- building ----------------------------------------------------------------------------------
@@ -204,9 +204,12 @@ eng::Task<> Gate::_ending() {
     co_await _say(text::STAYING);
     GameState* gs = GameState::get();
     if (!gs) co_return;
+    // The ending follows the trust the player brought to the door; his
+    // staying raises Panzi's after that, and the save holds it.
+    const std::string ending = ending_for(gs->trust);
     gs->adjust_trust("panzi", 25);
     eng::Dict payload;
-    payload.set("ending", ending_for(gs->trust));
+    payload.set("ending", ending);
     co_await _finish_exit(std::move(payload));
 }
 
