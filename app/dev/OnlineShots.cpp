@@ -18,6 +18,14 @@
 
 namespace {
 
+// Only a developer's build (the one with the tests) may turn online play on
+// for a picture: the program `make run` builds knows just the closed lobby.
+#ifdef SANDTIDE_ONLINE_SHOTS
+constexpr bool OPENS_ONLINE = true;
+#else
+constexpr bool OPENS_ONLINE = false;
+#endif
+
 LoopbackRoomService* service = nullptr;
 LoopbackBridge* her = nullptr;
 LoopbackBridge* third = nullptr;
@@ -59,11 +67,12 @@ std::string her_room() {
 }  // namespace
 
 bool OnlineShots::known(const std::string& name) {
-    return name == "lobby_closed" || name == "lobby_open" || name == "room_open" || name == "net_peers";
+    if (name == "lobby_closed") return true;
+    return OPENS_ONLINE && (name == "lobby_open" || name == "room_open" || name == "net_peers");
 }
 
 void OnlineShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
-    if (name == "lobby_closed") return;  // the scene as the edition opens it
+    if (name == "lobby_closed" || !known(name)) return;  // the scene as the edition opens it
     Net* net = Net::get();
     if (frame == 2) open_online(tree);
     if (!service || !net) return;
