@@ -41,9 +41,11 @@ run wh --wh-check
 grep -q "^\[WHQ\] 结论=OK" "$work/wh.log" || fail "catalogue check" "$work/wh.log"
 
 # No title button takes the player online: the picker's online tab stays,
-# and with the switch off it only shows the closed notice.
+# and with the switch off it only shows the closed notice. The run fails by
+# itself on any finding; the lines say which.
 run sp --sp-check
-grep -q "^\[验收\] 变量还在吗=false" "$work/sp.log" || fail "acceptance: member line" "$work/sp.log"
+grep -q "^\[验收\] 标题页含「联机」字样的按钮数=0（要 0）" "$work/sp.log" || fail "acceptance: online buttons" "$work/sp.log"
+grep -q "^\[验收\] 变量还在吗=false（要 false）" "$work/sp.log" || fail "acceptance: member line" "$work/sp.log"
 grep -q "^\[验收\] 联机开关=关" "$work/sp.log" || fail "acceptance: the switch is off" "$work/sp.log"
 grep -q "^\[验收\] ===== 完 =====" "$work/sp.log" || fail "acceptance: end line" "$work/sp.log"
 
