@@ -29,8 +29,9 @@ cmp -s "$work/kept/save.cfg" "$work/kept.orig" || fail "the real save was not pu
 cmp -s "$work/kept/save.cfg.probe_backup" "$work/kept.orig" || fail "the backup is not the save as it stood"
 
 run art --artslots
-grep -q "^\[ART\] 立绘 8 格" "$work/art.log" || fail "art probe: slots" "$work/art.log"
-grep -q "^\[ART\] 播放 " "$work/art.log" || fail "art probe: first cutscene" "$work/art.log"
+grep -q "^\[ART\] 插槽总数 32，命中 " "$work/art.log" || fail "art probe: slots" "$work/art.log"
+grep -q "^\[ART\] 渲染路径：第 1 格" "$work/art.log" || fail "art probe: first cutscene" "$work/art.log"
+grep -q "^\[ART\] 全部 CG 规格应为 1280x720，头像为 640x640 透明底" "$work/art.log" || fail "art probe: sizes" "$work/art.log"
 
 # The dorm hall's shadow: behind the player at the start, it catches the
 # player who turns back and drags them into the punishment run.
