@@ -36,6 +36,7 @@ namespace eng {
 class Animation;
 class AnimationPlayer;
 class CPUParticles3D;
+class DirectionalLight3D;
 class Image;
 class Label3D;
 class Material;
@@ -114,6 +115,14 @@ public:
     static eng::StaticBody3D* collider(eng::Node* parent, glm::vec3 size, glm::vec3 pos, double rot_y = 0.0);
     static eng::OmniLight3D* light(eng::Node* parent, glm::vec3 pos, eng::Color color, float energy = 1.2f,
                                    float range_m = 8.0f, bool shadows = false);
+    // The night sky's own light over an open place or through windows: a
+    // directional light falling `pitch_deg` below the horizon, shining the way
+    // a player turned to `yaw_deg` looks (0 shines toward −z), without shadows
+    // of its own (the highest quality level gives it some). What lets a player
+    // see the ground between the lamps; a level hides it in the flat view,
+    // which has its own overhead light.
+    static eng::DirectionalLight3D* night_light(eng::Node* parent, double pitch_deg, double yaw_deg, eng::Color color,
+                                                float energy);
     // Text in the shared pixel font, double-sided and unshaded, with a dark outline.
     static eng::Label3D* label3d(eng::Node* parent, const std::string& text, glm::vec3 pos, int font_size = 48,
                                  eng::Color color = PAPER, double rot_y = 0.0, bool billboard = false,

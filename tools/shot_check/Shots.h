@@ -95,6 +95,18 @@ void check_playground(const Image& img, Checks& c);
 void check_playground_2d(const Image& img, Checks& c);
 void check_gate(const Image& img, Checks& c);
 void check_gate_2d(const Image& img, Checks& c);
+// Each 3D chapter as its player first sees it, on the lowest quality level:
+// the ground ahead has a floor of light.
+void check_start_prologue(const Image& img, Checks& c);
+void check_start_dormhall(const Image& img, Checks& c);
+void check_start_classroom(const Image& img, Checks& c);
+void check_start_library(const Image& img, Checks& c);
+void check_start_highway(const Image& img, Checks& c);
+void check_start_decision(const Image& img, Checks& c);
+void check_start_playground(const Image& img, Checks& c);
+void check_start_gate(const Image& img, Checks& c);
+void check_start_corridor(const Image& img, Checks& c);
+void check_start_dormnight(const Image& img, Checks& c);
 // The ending screen with each of the four endings.
 void check_ending_dark(const Image& img, Checks& c);
 void check_ending_sacrifice(const Image& img, Checks& c);
