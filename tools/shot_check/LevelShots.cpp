@@ -249,6 +249,8 @@ void check_library(const Image& img, Checks& c) {
     c.at_least(mean_brightness(img, 660, 440, 70, 30), 0.22, "the floor round the lantern is lit");
     c.at_least(share(img, 450, 420, 400, 150, [](Color k) { return k.r > 0.15f && k.r > k.g * 1.6f && k.r > k.b * 2.0f; }),
                0.6, "the lantern floods the floor red");
+    // Flooded, the hall still reads: shelves, floor and the way on.
+    ground_reads(img, c);
 }
 
 // The library seen flat from above: rows of shelves on paper, the player's

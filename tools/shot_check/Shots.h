@@ -95,6 +95,10 @@ void check_playground(const Image& img, Checks& c);
 void check_playground_2d(const Image& img, Checks& c);
 void check_gate(const Image& img, Checks& c);
 void check_gate_2d(const Image& img, Checks& c);
+// The ground ahead of the player, between the stick and the thumb's buttons,
+// is lit enough to run on (its mean and its upper tenth have a floor) and
+// not washed out.
+void ground_reads(const Image& img, Checks& c);
 // Each 3D chapter as its player first sees it, on the lowest quality level:
 // the ground ahead has a floor of light.
 void check_start_prologue(const Image& img, Checks& c);

@@ -3,7 +3,6 @@
 namespace shots {
 
 namespace {
-
 // The ground ahead of a player who has just arrived: from under the horizon
 // down to the item bar, between the stick on the left and the thumb's
 // buttons on the right. On the lowest quality level, without a GPU, this is
@@ -13,6 +12,7 @@ namespace {
 constexpr int GROUND_X = 240, GROUND_Y = 385, GROUND_W = 640, GROUND_H = 190;
 constexpr double MEAN_FLOOR = 0.055;
 constexpr double P90_FLOOR = 0.075;
+}  // namespace
 
 void ground_reads(const Image& img, Checks& c) {
     const LumaStats l = luma_stats(img, GROUND_X, GROUND_Y, GROUND_W, GROUND_H);
@@ -21,8 +21,6 @@ void ground_reads(const Image& img, Checks& c) {
     // Lit, not washed out: a white-out hides the way as well as the dark.
     c.below(l.mean, 0.6, "the ground ahead is not washed out");
 }
-
-}  // namespace
 
 void check_start_prologue(const Image& img, Checks& c) { ground_reads(img, c); }
 void check_start_dormhall(const Image& img, Checks& c) { ground_reads(img, c); }
