@@ -44,6 +44,24 @@ void check_prologue(const Image& img, Checks& c) {
 }
 
 // The flat view of the room: paper and ink, the ceiling out of the way.
+// A metre from the notice and from the door's plate: the printed words are
+// thin ink on paper, not blotted out by a dark halo round every stroke.
+void check_prologue_notice(const Image& img, Checks& c) {
+    const auto ink = [](Color k) { return brightness(k) < 0.22f; };
+    const double dark = share(img, 480, 350, 330, 80, ink);
+    c.at_least(dark, 0.04, "the notice's words are written");
+    c.below(dark, 0.3, "and read as ink, not as a dark smear");
+    c.at_least(share(img, 470, 320, 350, 130, [](Color k) { return brightness(k) > 0.4f; }), 0.8,
+               "the paper shows round them");
+}
+
+void check_prologue_plate(const Image& img, Checks& c) {
+    const auto ink = [](Color k) { return brightness(k) < 0.2f; };
+    const double dark = share(img, 532, 352, 126, 56, ink);
+    c.at_least(dark, 0.05, "the plate's number is written");
+    c.below(dark, 0.35, "and reads as 606, not as a blot");
+}
+
 void check_prologue_2d(const Image& img, Checks& c) {
     c.at_least(share(img, 370, 70, 470, 460, paper_look), 0.5, "the room is drawn on paper");
     const double inked = share(img, 370, 70, 470, 460, ink);

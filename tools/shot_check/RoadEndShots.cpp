@@ -103,12 +103,22 @@ void check_ending_hidden(const Image& img, Checks& c) {
                "the plate glows at the walker's chest");
     c.at_least(share(img, 896, 372, 12, 12, [](Color k) { return k.r > 0.6f && k.g > 0.35f; }), 0.6,
                "the street lamp is lit");
+    // The girl's pale legs end where his do, on the road just under its
+    // edge, not a hand lower as if she were sinking.
+    const auto pale = [](Color k) { return brightness(k) > 0.3f; };
+    c.at_least(share(img, 766, 512, 24, 12, pale), 0.4, "the girl's legs reach the ground line");
+    c.below(share(img, 760, 532, 36, 24, pale), 0.02, "and not below it");
 }
 
 void check_ending_bad(const Image& img, Checks& c) {
     title_column(img, c);
     c.at_least(share(img, 900, 150, 60, 60, deep_red), 0.9, "the blood moon stands over the doorways");
     c.at_least(share(img, 730, 345, 10, 30, deep_red), 0.8, "the doorways are lit red");
+    // The bystander's red eyes watch from the right foreground, and nothing
+    // of it lies behind the text column or its buttons.
+    const auto eye = [](Color k) { return k.r > 0.3f && k.r > k.g * 2.5f; };
+    c.at_least(share(img, 1188, 410, 46, 5, eye), 0.5, "the bystander's eyes are in the right foreground");
+    c.below(share(img, 74, 300, 560, 160, eye), 0.001, "no eyes look out from between the lines");
 }
 
 }  // namespace shots

@@ -68,6 +68,8 @@ void check_theater(const Image& img, Checks& c);
 void check_mailboxes(const Image& img, Checks& c);
 void check_prologue(const Image& img, Checks& c);
 void check_prologue_2d(const Image& img, Checks& c);
+void check_prologue_notice(const Image& img, Checks& c);
+void check_prologue_plate(const Image& img, Checks& c);
 void check_prologue_turned(const Image& img, Checks& c);
 void check_prologue_turned_2d(const Image& img, Checks& c);
 void check_dormhall(const Image& img, Checks& c);

@@ -63,6 +63,8 @@ const shots::Shot SHOTS[] = {
     {"mailboxes", shots::check_mailboxes},
     {"prologue", shots::check_prologue},
     {"prologue_2d", shots::check_prologue_2d},
+    {"prologue_notice", shots::check_prologue_notice},
+    {"prologue_plate", shots::check_prologue_plate},
     {"prologue_turned", shots::check_prologue_turned},
     {"prologue_turned_2d", shots::check_prologue_turned_2d},
     {"dormhall", shots::check_dormhall},

@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/io/UserDir.h"
+#include "engine/scene3d/Label3D.h"
 #include "scenes/chapters/Finale/ArenaHits.h"
 #include "scenes/chapters/Finale/Finale.h"
 #include "scripts/actors/Zombie.h"
@@ -110,6 +111,26 @@ TEST_F(FinaleTest, AnEndlessRunOfThreeWavesAgainstAScriptedShooter) {
     ASSERT_FALSE(hud->game_overs.empty());
     EXPECT_EQ(hud->game_overs.back(),
               "停车场安静下来：你撑到第 3 波，击倒 " + std::to_string(f->_kills) + " 只丧尸。");
+}
+
+// The sign over the heaped-up exit is read by players inside the arena, who
+// turn round from the start to look at it: its lettered face looks at them.
+TEST_F(FinaleTest, TheSealedExitsSignReadsFromInsideTheArena) {
+    Finale* f = open(false);
+    eng::Label3D* sign = nullptr;
+    std::vector<eng::Node*> todo{f};
+    while (!todo.empty()) {
+        eng::Node* n = todo.back();
+        todo.pop_back();
+        if (auto* l = dynamic_cast<eng::Label3D*>(n); l && l->text == "停车场出口 · 已封死") sign = l;
+        for (const eng::NodePtr& c : n->children()) todo.push_back(c.get());
+    }
+    ASSERT_NE(sign, nullptr);
+    // A label reads rightly from its own +z side; the arena lies toward −z of the sign.
+    const glm::vec3 face = sign->global_basis() * glm::vec3(0.0f, 0.0f, 1.0f);
+    EXPECT_LT(face.z, -0.99f);
+    const glm::vec3 to_start = f->player->global_position() - sign->global_position();
+    EXPECT_GT(glm::dot(face, to_start), 0.0f);
 }
 
 TEST_F(FinaleTest, AnEndlessRunNeverWritesOverTheStorySave) {
