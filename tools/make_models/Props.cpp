@@ -236,7 +236,7 @@ Model build_held_rules() {
     // gloved thumb as the map's over the left page's edge.
     Model m;
     m.name = "held_rules";
-    const int cover = m.material("rules_cover", {0.42f, 0.1f, 0.08f, 1}, 0.85f);
+    const int cover = m.material("rules_cover", {0.34f, 0.08f, 0.07f, 1}, 0.85f);
     const int paper = m.material("rules_paper", {0.62f, 0.58f, 0.5f, 1}, 0.95f);
     const int ink = m.material("rules_ink", {0.2f, 0.2f, 0.24f, 1}, 0.9f);
     const int red = m.material("rules_red", {0.66f, 0.14f, 0.1f, 1}, 0.9f);

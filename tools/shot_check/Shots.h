@@ -138,6 +138,7 @@ void check_weapon_fists(const Image& img, Checks& c);
 void check_weapon_punch(const Image& img, Checks& c);
 void check_weapon_drink(const Image& img, Checks& c);
 void check_weapon_held(const Image& img, Checks& c);
+void check_weapon_rules(const Image& img, Checks& c);
 void check_weapon_pickup(const Image& img, Checks& c);
 
 // Online play: the closed lobby as shipped; the lobby, the room and another

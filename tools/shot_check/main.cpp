@@ -98,6 +98,7 @@ const shots::Shot SHOTS[] = {
     {"weapon_punch", shots::check_weapon_punch},
     {"weapon_drink", shots::check_weapon_drink},
     {"weapon_held", shots::check_weapon_held},
+    {"weapon_rules", shots::check_weapon_rules},
     {"weapon_pickup", shots::check_weapon_pickup},
     {"highway", shots::check_highway},
     {"highway_2d", shots::check_highway_2d},
