@@ -494,6 +494,7 @@ eng::Node3D* Build::person(eng::Node* parent, glm::vec3 pos, eng::Color body_col
     if (!parent) return nullptr;
     auto root_ptr = std::make_unique<eng::Node3D>("Person");
     root_ptr->set_position(pos);
+    root_ptr->set_meta(FIGURE_META, true);
     root_ptr->set_yaw(static_cast<float>(rot_y));  // radians, unlike the other builders
     eng::Node3D* root = parent->add_child(std::move(root_ptr));
 

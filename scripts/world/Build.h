@@ -174,6 +174,9 @@ public:
     // carries its animator under the metadata `anim` (RigAnim), `model_anim`
     // (ModelAnim) or `part_anim` (PartWalkRig): the name of that child node.
     static constexpr const char* PEOPLE_DIR = "assets/models/people/";
+    // Metadata on the root of every figure the kit builds (a person, a
+    // fitted model, its stand-in): the flat view marks where each stands.
+    static constexpr const char* FIGURE_META = "figure";
     static constexpr const char* RODEZAZA_MODEL_PATH = "assets/models/people/rodezaza2/scene.gltf";
     static constexpr const char* BOSS_MODEL_PATH = "assets/models/boss_v2/scene.gltf";
     static constexpr const char* MONSTER_MODEL_PATH = "assets/models/monster_v2/scene.gltf";

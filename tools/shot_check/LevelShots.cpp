@@ -276,9 +276,13 @@ void check_library(const Image& img, Checks& c) {
 void check_library_2d(const Image& img, Checks& c) {
     c.at_least(share(img, 440, 140, 560, 420, [](Color k) { return brightness(k) > 0.25f && brightness(k) < 0.85f; }),
                0.8, "the floor is drawn on paper, not hidden under the roof");
-    // The overhead view stands the player just below the middle of the screen.
-    c.at_least(share(img, 620, 376, 40, 40, [](Color k) { return brightness(k) > 0.8f; }), 0.3,
+    // The overhead view stands the player just below the middle of the
+    // screen; the library's view takes in 20 m of it, so several rows of
+    // shelves show round the mark.
+    c.at_least(share(img, 626, 368, 26, 26, [](Color k) { return brightness(k) > 0.8f; }), 0.3,
                "the player's mark stands in the aisle");
+    c.at_least(share(img, 200, 140, 880, 420, [](Color k) { return brightness(k) < 0.2f; }), 0.02,
+               "the shelves' inked rows show on both sides");
     c.at_least(share(img, 480, 80, 400, 260, [](Color k) { return k.r > k.g + 0.25f && k.r > 0.6f; }), 0.15,
                "the lantern glows red up the aisle");
 }

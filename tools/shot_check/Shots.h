@@ -13,6 +13,8 @@ struct Shot {
 
 // The title and the overlay's game-over panel.
 void check_title(const Image& img, Checks& c);
+// The second copy's notice window.
+void check_second_copy(const Image& img, Checks& c);
 // The title's pages and panels.
 void check_title_consent(const Image& img, Checks& c);
 void check_title_agreement(const Image& img, Checks& c);
@@ -123,6 +125,7 @@ void check_zombies(const Image& img, Checks& c);
 // The arena: a wave on each of its three maps, the boss fight, the contract.
 void check_arena_parking(const Image& img, Checks& c);
 void check_arena_frenzy(const Image& img, Checks& c);
+void check_arena_parking_2d(const Image& img, Checks& c);
 void check_arena_yard(const Image& img, Checks& c);
 void check_arena_boss(const Image& img, Checks& c);
 void check_arena_contract(const Image& img, Checks& c);

@@ -17,6 +17,7 @@ namespace {
 
 const shots::Shot SHOTS[] = {
     {"title", shots::check_title},
+    {"second_copy", shots::check_second_copy},
     {"title_consent", shots::check_title_consent},
     {"title_agreement", shots::check_title_agreement},
     {"title_overlay", shots::check_title_overlay},
@@ -85,6 +86,7 @@ const shots::Shot SHOTS[] = {
     {"zombies", shots::check_zombies},
     {"arena_parking", shots::check_arena_parking},
     {"arena_frenzy", shots::check_arena_frenzy},
+    {"arena_parking_2d", shots::check_arena_parking_2d},
     {"arena_yard", shots::check_arena_yard},
     {"arena_boss", shots::check_arena_boss},
     {"arena_contract", shots::check_arena_contract},
