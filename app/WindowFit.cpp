@@ -7,7 +7,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/ConfigFile.h"
+#include "engine/io/Files.h"
 #include "engine/io/UserDir.h"
+#include "scripts/state/GameState.h"
 
 glm::ivec2 WindowFit::fit(glm::ivec2 wanted, glm::ivec2 usable) {
     wanted = glm::max(wanted, glm::ivec2(1));
@@ -51,5 +53,8 @@ void WindowFit::remember(glm::ivec2 size) {
     cfg.load(path, FILE_LIMITS);
     cfg.set_value(SECTION, "width", size.x);
     cfg.set_value(SECTION, "height", size.y);
-    if (!cfg.save(path)) eng::log_warn("[Window] could not write %s", FILE_NAME);
+    eng::files::WriteFailure why = eng::files::WriteFailure::None;
+    if (cfg.save(path, &why)) return;
+    if (GameState* gs = GameState::get()) gs->report_write_failure(FILE_NAME, why);
+    else eng::log_warn("[Window] could not write %s", FILE_NAME);
 }
