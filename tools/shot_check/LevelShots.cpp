@@ -45,10 +45,18 @@ void check_prologue(const Image& img, Checks& c) {
 
 // The flat view of the room: paper and ink, the ceiling out of the way.
 // A metre from the notice and from the door's plate: the printed words are
-// thin ink on paper, not blotted out by a dark halo round every stroke.
+// thin ink on paper, not blotted out by a dark halo round every stroke. Ink
+// is what is clearly darker than the paper round it (the paper's own shade
+// depends on the quality level's grading).
+namespace {
+double ink_share(const Image& img, int x, int y, int w, int h) {
+    const double paper = mean_brightness(img, x - 20, y - 20, w + 40, h + 40);
+    return share(img, x, y, w, h, [paper](Color k) { return brightness(k) < paper * 0.62; });
+}
+}  // namespace
+
 void check_prologue_notice(const Image& img, Checks& c) {
-    const auto ink = [](Color k) { return brightness(k) < 0.22f; };
-    const double dark = share(img, 480, 350, 330, 80, ink);
+    const double dark = ink_share(img, 480, 350, 330, 80);
     c.at_least(dark, 0.04, "the notice's words are written");
     c.below(dark, 0.3, "and read as ink, not as a dark smear");
     c.at_least(share(img, 470, 320, 350, 130, [](Color k) { return brightness(k) > 0.4f; }), 0.8,
@@ -56,8 +64,7 @@ void check_prologue_notice(const Image& img, Checks& c) {
 }
 
 void check_prologue_plate(const Image& img, Checks& c) {
-    const auto ink = [](Color k) { return brightness(k) < 0.2f; };
-    const double dark = share(img, 532, 352, 126, 56, ink);
+    const double dark = ink_share(img, 532, 352, 126, 56);
     c.at_least(dark, 0.05, "the plate's number is written");
     c.below(dark, 0.35, "and reads as 606, not as a blot");
 }
