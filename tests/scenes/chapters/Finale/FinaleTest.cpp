@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <glm/geometric.hpp>
@@ -111,26 +112,6 @@ TEST_F(FinaleTest, AnEndlessRunOfThreeWavesAgainstAScriptedShooter) {
     ASSERT_FALSE(hud->game_overs.empty());
     EXPECT_EQ(hud->game_overs.back(),
               "停车场安静下来：你撑到第 3 波，击倒 " + std::to_string(f->_kills) + " 只丧尸。");
-}
-
-// The sign over the heaped-up exit is read by players inside the arena, who
-// turn round from the start to look at it: its lettered face looks at them.
-TEST_F(FinaleTest, TheSealedExitsSignReadsFromInsideTheArena) {
-    Finale* f = open(false);
-    eng::Label3D* sign = nullptr;
-    std::vector<eng::Node*> todo{f};
-    while (!todo.empty()) {
-        eng::Node* n = todo.back();
-        todo.pop_back();
-        if (auto* l = dynamic_cast<eng::Label3D*>(n); l && l->text == "停车场出口 · 已封死") sign = l;
-        for (const eng::NodePtr& c : n->children()) todo.push_back(c.get());
-    }
-    ASSERT_NE(sign, nullptr);
-    // A label reads rightly from its own +z side; the arena lies toward −z of the sign.
-    const glm::vec3 face = sign->global_basis() * glm::vec3(0.0f, 0.0f, 1.0f);
-    EXPECT_LT(face.z, -0.99f);
-    const glm::vec3 to_start = f->player->global_position() - sign->global_position();
-    EXPECT_GT(glm::dot(face, to_start), 0.0f);
 }
 
 TEST_F(FinaleTest, AnEndlessRunNeverWritesOverTheStorySave) {
@@ -288,6 +269,20 @@ TEST_F(FinaleTest, WhereZombiesEnterWhatTheyAreAndTheColas) {
     // Three cans lie out from the first frame, on the first three spots.
     ASSERT_EQ(f->_cola_nodes.size(), 3u);
     for (int spot : {0, 1, 2}) EXPECT_TRUE(f->_cola_nodes.count(spot)) << spot;
+    // Each can (under its pickup probe) lies turned by up to 40 degrees either way.
+    double widest = 0.0;
+    for (const auto& [spot, probe] : f->_cola_nodes) {
+        const glm::vec3 at = probe.get()->position();
+        for (const eng::NodePtr& c : f->children()) {
+            const auto* can = dynamic_cast<const eng::Node3D*>(c.get());
+            if (!can || can->name() != "Prop" || glm::length(can->position() + glm::vec3(0, 0.18f, 0) - at) > 0.01f)
+                continue;
+            const double deg = std::abs(glm::degrees(double(can->yaw())));
+            EXPECT_LE(deg, 40.01) << spot;
+            widest = std::max(widest, deg);
+        }
+    }
+    EXPECT_GT(widest, 2.0);
     const double left = f->_cola_refresh;
     f->_cola_nodes[1]->queue_free();  // picked up
     frames(1);
@@ -386,6 +381,31 @@ TEST_F(FinaleStoryTest, EachBranchEndsOnTheEndingScreen) {
         f->queue_free();
         frames(2);
     }
+}
+
+TEST_F(FinaleStoryTest, TheStoryFiguresAndTheExitSignFaceTheirWay) {
+    Finale* f = open(false);
+    // A figure built facing +z and turned by θ degrees faces (sin θ, 0, cos θ).
+    auto faces = [](const eng::Node3D* n, double deg) {
+        const glm::vec3 front = glm::normalize(glm::vec3(n->global_transform() * glm::vec4(0, 0, 1, 0)));
+        const double r = glm::radians(deg);
+        return glm::dot(front, glm::vec3(float(std::sin(r)), 0.0f, float(std::cos(r)))) > 0.999f;
+    };
+    ASSERT_NE(f->_child, nullptr);
+    ASSERT_NE(f->_rodezaza, nullptr);
+    ASSERT_NE(f->_shadow_node, nullptr);
+    EXPECT_TRUE(faces(f->_child, 200.0));
+    EXPECT_TRUE(faces(f->_rodezaza, 226.0));
+    EXPECT_TRUE(faces(f->_shadow_node, 180.0));
+    // The sealed exit's sign at the far end reads from inside the arena.
+    const eng::Label3D* sign = nullptr;
+    std::function<void(const eng::Node*)> find = [&](const eng::Node* n) {
+        if (const auto* l = dynamic_cast<const eng::Label3D*>(n); l && l->text == "停车场出口 · 已封死") sign = l;
+        for (const eng::NodePtr& c : n->children()) find(c.get());
+    };
+    find(f);
+    ASSERT_NE(sign, nullptr);
+    EXPECT_TRUE(faces(sign, 180.0));
 }
 
 TEST_F(FinaleStoryTest, TheFightOptionNeedsFragmentsAndTrust) {
