@@ -10,7 +10,6 @@
 #include "scenes/levels2d/werewolf/WerewolfRandom.h"
 #include "scenes/levels2d/werewolf/WerewolfRoomSync.h"
 #include "scenes/levels2d/werewolf/WerewolfRules.h"
-#include "scripts/story/text/WerewolfLines.h"
 #include "scripts/story/text/WerewolfTableText.h"
 #include "scripts/ui/UIStyle.h"
 
@@ -185,7 +184,7 @@ eng::Task<> WerewolfDay::_leave_cop(std::string pick, int flow) {
         co_await g.say(me, eng::format(T::YOU_FAKE_SEER, s.name_of(accused)), "fear");
         g.chars._bump(accused, 2.0);
         g._add_timeline(eng::format("（你）悍跳预言家，查杀 %s", s.name_of(accused)));
-        g.host.chat(YOU, eng::format("我是预言家，%s 是狼。", s.name_of(accused)), YOU_INK);
+        g.host.chat(YOU, eng::format("我是预言家，%s是狼。", s.name_of(accused)), YOU_INK);
         co_return;
     }
     (void)flow;
@@ -391,6 +390,7 @@ eng::Task<> WerewolfDay::_player_self_bolt(int flow) {
     co_await g.say(me, T::YOU_BOLT, "fear");
     g.host.chat(YOU, T::YOU_BOLT, CONFESSION_INK);
     g.host.sfx("stinger", -4.0);
+    g.note_event("bolt", "[WW] 自爆：" + me);
     _die_without_heir(me);
     s.player_out = true;
     ++s.bolt_count;
@@ -517,6 +517,7 @@ eng::Task<> WerewolfDay::_vote_result(int flow) {
     const std::string role = s.role_of(out);
     if (role == "idiot" && idiom_first_time(out)) {
         s.idiot_revealed = out;
+        g.note_event("idiot", "[WW] 白痴亮牌：" + out);
         co_await g.narrate(eng::format(T::IDIOT_SHOWN, s.name_of(out)), "fear");
         g._add_timeline(eng::format("%s 投出白痴，亮牌不死", s.name_of(out)));
         co_await g.narrate(T::VOTE_SPENT);
@@ -579,6 +580,7 @@ eng::Task<> WerewolfDay::_player_hunter(int flow) {
     q.prompt = "你是猎人，你被出局了。\n要带走谁？";
     for (const std::string& id : s.alive_ids()) q.add("开枪打 " + s.name_of(id), id);
     q.add("不开枪", "pass");
+    g.note_event("hunter", "[WW] 猎人开枪：轮到你");
     const std::string key = co_await g.ask(q);
     if (!g._flow_ok(flow) || key.empty() || key == "pass" || !s.is_alive(key)) co_return;
     _die_without_heir(key);
@@ -591,7 +593,8 @@ eng::Task<> WerewolfDay::self_bolt_drama(int flow) {
         if (s.role_of(id) != "wolf" || g.rng.randf() >= 0.3) continue;
         _die_without_heir(id);
         ++s.bolt_count;
-        co_await g.say(id, WerewolfLines::SELF_BOLT, "fear");
+        g.note_event("bolt", "[WW] 自爆：" + id);
+        co_await g.say(id, g.chars._self_bolt_line(id), "fear");
         g._add_timeline(eng::format("%s 自爆", s.name_of(id)));
         if (!g._flow_ok(flow)) co_return;
         if (_bolt_out()) {

@@ -3,6 +3,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/core/Text.h"
 #include "engine/os/InputEvent.h"
+#include "engine/render/Font.h"
 #include "engine/ui/BoxContainer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayer.h"
@@ -17,6 +18,12 @@
 using namespace eng;
 
 namespace {
+// The status panel keeps a fixed width and small type, so it stays in the
+// corner the seats leave free at both table sizes (left of 刀姐 at six, above
+// the head of the fifth seat of ten); a long line wraps instead of widening it.
+constexpr float STATUS_X = 8.0f, STATUS_Y = 8.0f;
+constexpr int STATUS_MARGIN = 8;
+constexpr int ROLE_SIZE = 18;
 // The panel stays below the names of the seats on the right (seat 9 of ten).
 constexpr float CHAT_W = 560.0f, CHAT_H = 188.0f;
 // The rows that fit the panel above its field (the newest of the log's shown rows).
@@ -40,22 +47,28 @@ void WerewolfScreen::_build_ui() {
     root->mouse_filter = MouseFilter::Ignore;
     root->set_theme(UIStyle::theme());
 
-    // The status panel: the day line the largest, the extra line the smallest and wrapped.
-    PanelContainer* status = root->add_child(UIStyle::panel(UIStyle::PANEL.with_alpha(0.78f), UIStyle::PAPER_DARK, 10));
-    // Narrow enough to leave the name of the seat beside it (seat 5 of ten) readable.
-    status->set_position({12, 12});
-    status->set_custom_minimum_size({288, 128});
+    // The status panel: the day line the largest, the extra line the smallest;
+    // the role and extra lines wrap within the panel's width.
+    PanelContainer* status =
+        root->add_child(UIStyle::panel(UIStyle::PANEL.with_alpha(0.78f), UIStyle::PAPER_DARK, STATUS_MARGIN));
+    status->set_name("status_panel");
+    status->set_position({STATUS_X, STATUS_Y});
+    status->set_custom_minimum_size({STATUS_W, 0});
     status->mouse_filter = MouseFilter::Ignore;
     status_panel = status;
     VBoxContainer* col = status->make_child<VBoxContainer>();
+    col->add_theme_constant_override("separation", 2);
     col->mouse_filter = MouseFilter::Ignore;
-    day_line = col->add_child(UIStyle::label("第 1 天 · 开局", 26, UIStyle::GOLD, 2));
-    role_line = col->add_child(UIStyle::label("", 20, UIStyle::PAPER, 1));
-    alive_line = col->add_child(UIStyle::label("", 20, UIStyle::PAPER_DIM, 1));
-    extra_line = col->add_child(UIStyle::label("", 16, UIStyle::CYAN, 1));
-    extra_line->set_autowrap_mode(AutowrapMode::Word);
-    extra_line->set_custom_minimum_size({268, 0});
-    for (Label* l : {day_line, role_line, alive_line, extra_line}) l->mouse_filter = MouseFilter::Ignore;
+    day_line = col->add_child(UIStyle::label("第 1 天 · 开局", 24, UIStyle::GOLD, 2));
+    role_line = col->add_child(UIStyle::label("", ROLE_SIZE, UIStyle::PAPER, 1));
+    alive_line = col->add_child(UIStyle::label("", 18, UIStyle::PAPER_DIM, 1));
+    extra_line = col->add_child(UIStyle::label("", 14, UIStyle::CYAN, 1));
+    const float inner = STATUS_W - 2.0f * STATUS_MARGIN;
+    for (Label* l : {day_line, role_line, alive_line, extra_line}) {
+        l->mouse_filter = MouseFilter::Ignore;
+        l->set_autowrap_mode(AutowrapMode::Word);
+        l->set_custom_minimum_size({inner, 0});
+    }
 
     // The speak button at the bottom right, as the day's lines say.
     speak_button = root->add_child(UIStyle::button("发言", 26, UIStyle::GOLD));
@@ -73,11 +86,20 @@ void WerewolfScreen::_build_ui() {
     chat_rows = chat_col->make_child<VBoxContainer>();
     chat_rows->set_size_flags_vertical(size_flags::EXPAND_FILL);
     chat_rows->set_alignment(BoxAlignment::End);
-    entry = chat_col->make_child<LineEdit>();
+    // The field, and beside it the way back to the table.
+    HBoxContainer* field_row = chat_col->make_child<HBoxContainer>();
+    field_row->add_theme_constant_override("separation", 8);
+    entry = field_row->make_child<LineEdit>();
     entry->placeholder_text = "说一句…（回车发送）";
     entry->set_max_length(ENTRY_MAX);
     entry->focus_mode = FocusMode::All;
+    entry->set_size_flags_horizontal(size_flags::EXPAND_FILL);
     entry->text_submitted.connect(this, [this](const std::string&) { _submit_chat(); });
+    close_button = field_row->add_child(UIStyle::button(CLOSE_TEXT, 20, UIStyle::PAPER_DIM));
+    close_button->set_name("chat_close");
+    close_button->set_custom_minimum_size({84, 0});
+    close_button->focus_mode = FocusMode::None;
+    close_button->pressed.connect(this, [this] { close_chat(); });
     chat_panel->hide();
 
     // The restart box, centred on the canvas.
@@ -98,17 +120,23 @@ void WerewolfScreen::_build_ui() {
 
 void WerewolfScreen::_refresh_ui(const WerewolfState& s) {
     if (!layer) return;
-    const WerewolfStatus st = WerewolfStatus::of(s);
+    WerewolfStatus st = WerewolfStatus::of(s);
+    // The mates go to a line of their own rather than break in the middle of the names.
+    const std::shared_ptr<Font> font = UIStyle::font();
+    const size_t mates = st.role.find(" · 同伙 ");
+    if (font && mates != std::string::npos && font->measure(st.role, ROLE_SIZE) > STATUS_W - 2.0f * STATUS_MARGIN)
+        st.role = st.role.substr(0, mates) + "\n同伙 " + st.role.substr(mates + std::string(" · 同伙 ").size());
+    const bool changed = day_line->text() != st.day || role_line->text() != st.role ||
+                         alive_line->text() != st.alive || extra_line->text() != st.extra;
+    if (!changed) return;
     day_line->set_text(st.day);
     role_line->set_text(st.role);
     alive_line->set_text(st.alive);
     extra_line->set_text(st.extra);
-    // An empty extra line takes no room: the panel stays clear of the head
-    // of the seat below it.
-    if (extra_line->is_visible() != !st.extra.empty()) {
-        extra_line->set_visible(!st.extra.empty());
-        status_panel->set_size({0, 0});
-    }
+    // An empty extra line takes no room, and a line that wraps no longer
+    // gives its room back: the panel fits its text again, clear of the seats.
+    extra_line->set_visible(!st.extra.empty());
+    status_panel->set_size({0, 0});
 }
 
 void WerewolfScreen::_append_chat(const std::string& who, const std::string& text, Color color) {
@@ -145,9 +173,11 @@ void WerewolfScreen::open_chat() {
 
 void WerewolfScreen::close_chat() {
     if (!chat_panel) return;
+    const bool was_open = chat_panel->is_visible();
     chat_panel->hide();
     entry->set_text("");
     entry->release_focus();
+    if (was_open) chat_closed.emit();
 }
 
 bool WerewolfScreen::chat_open() const { return chat_panel && chat_panel->is_visible(); }

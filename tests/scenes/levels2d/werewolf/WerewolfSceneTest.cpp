@@ -3,22 +3,28 @@
 // at six and ten seats play to their end through the overlay's lines and
 // choices, a loss waits on the restart box, the first good win saves and
 // asks for the decision room, and a game continued from that save goes on
-// there; the chat box's answers come one at a time from a capped queue; in
-// an online room the owner's deal seats the table and typed lines reach the room.
+// there; the chat box's answers come one at a time from a capped queue, and
+// the chat opened from the speech menu sets the menu aside until it closes;
+// the seat that speaks is lit; in an online room the owner's deal seats the
+// table and typed lines reach the room.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasLayer.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
 #include "scenes/Main.h"
 #include "scenes/levels2d/werewolf/Werewolf.h"
+#include "scenes/levels2d/werewolf/WerewolfDay.h"
 #include "scenes/levels2d/werewolf/WerewolfGame.h"
 #include "scenes/levels2d/werewolf/WerewolfRoomSync.h"
 #include "scenes/levels2d/werewolf/WerewolfScreen.h"
 #include "scripts/flow/SceneRegistry.h"
+#include "scripts/hud/HudChoice.h"
 #include "scripts/hud/HudRouting.h"
 #include "tests/support/FakeSceneLoader.h"
 #include "tests/support/LoopbackClient.h"
@@ -85,6 +91,28 @@ protected:
             EXPECT_FALSE(w->game->s.ended);
         }
         return 0;
+    }
+
+    // A table of known cards with the scene's own intro set aside.
+    Werewolf* dealt(const std::vector<std::string>& cards) {
+        Werewolf* w = open(11);
+        WerewolfGame& g = *w->game;
+        ++g.flow_id;  // the intro stops at its next step
+        g.s.n_total = int(cards.size());
+        g._assign_roles();
+        for (size_t i = 0; i < cards.size(); ++i) g.s.roles[g.s.roster[i].id] = cards[i];
+        g.s.player_role = g.s.roles[g.s.player_id];
+        g.s.phase = "discussion";
+        return w;
+    }
+    // A click at a point of the 1280 × 720 canvas, as the window sends it.
+    bool click_canvas(glm::vec2 at) {
+        const glm::vec2 window = eng::Gui::window_size();
+        const eng::Rect2 view = eng::CanvasLayer::virtual_viewport(window);
+        const glm::vec2 p = view.position() + at * eng::CanvasLayer::virtual_scale(window);
+        const bool down = tree->push_input(eng::InputEvent::mouse_button(eng::MouseButton::Left, true, p));
+        tree->push_input(eng::InputEvent::mouse_button(eng::MouseButton::Left, false, p));
+        return down;
     }
 
     std::unique_ptr<eng::Gui> gui;
@@ -267,4 +295,75 @@ TEST_F(WerewolfSceneTest, InARoomTheOwnersDealSeatsTheTableAndTypedLinesReachThe
     frames(3);
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), "小周：[血月] 今晚谁都别信");
+}
+
+TEST_F(WerewolfSceneTest, TheChatFromTheSpeechMenuSetsTheMenuAsideAndShowsTheAnswer) {
+    Werewolf* w = dealt({"villager", "seer", "wolf", "wolf", "witch", "villager"});
+    frames(2);
+    eng::Task<> turn = w->game->day_flow->_player_speech(w->game->flow_id);
+    frames(2);
+    ASSERT_TRUE(hud->choice.choice_open());
+    EXPECT_NE(hud->choice.question()->text().find("还能说 2 次"), std::string::npos);
+    std::vector<eng::Button*> b = hud->choice.buttons();
+    ASSERT_GE(b.size(), 4u);
+    ASSERT_EQ(b[3]->text(), "（用聊天框跟所有人说一句）");
+    b[3]->pressed.emit();
+    frames(3);
+    WerewolfScreen& s = *w->screen;
+    EXPECT_TRUE(s.chat_open());
+    EXPECT_FALSE(hud->modal_open) << "the menu waits while the chat box is open";
+
+    // A click on the field gives it the keys.
+    s.entry->release_focus();
+    frames(1);
+    gui->layout_all();
+    EXPECT_TRUE(click_canvas(s.entry->global_rect().center()));
+    EXPECT_EQ(gui->focus_owner(), s.entry) << "the field takes the focus on a click";
+    EXPECT_TRUE(gui->text_entry_active());
+
+    // The answer shows in the dialogue box, named, with no menu over it.
+    w->_submit_chat("潘子，你昨晚在哪？");
+    frames(2);
+    ASSERT_TRUE(hud->dialogue_active);
+    EXPECT_EQ(hud->dialogue_name()->text(), "潘子");
+    EXPECT_FALSE(hud->modal_open);
+    EXPECT_EQ(w->speaking_seat(), "panzi") << "the one who answers is lit at the table";
+    hud->_advance_dialogue();
+    hud->_advance_dialogue();
+    frames(2);
+    EXPECT_FALSE(hud->dialogue_active);
+    EXPECT_EQ(s.log.records().back().who, "潘子");
+    EXPECT_FALSE(hud->modal_open) << "still typing: still no menu";
+    EXPECT_EQ(w->speaking_seat(), "");
+
+    // Closing the box brings the menu back, the turn's actions untouched.
+    s.close_button->pressed.emit();
+    frames(2);
+    EXPECT_FALSE(s.chat_open());
+    ASSERT_TRUE(hud->choice.choice_open());
+    EXPECT_NE(hud->choice.question()->text().find("还能说 2 次"), std::string::npos);
+    hud->choice.buttons().back()->pressed.emit();  // "过"
+    frames(2);
+    EXPECT_TRUE(turn.done());
+}
+
+TEST_F(WerewolfSceneTest, EverySeatSpeaksUnderItsOwnNameAndIsLitWhileItSpeaks) {
+    Werewolf* w = dealt({"villager", "seer", "witch", "guard", "hunter", "idiot", "wolf", "wolf", "wolf", "villager"});
+    frames(2);
+    for (const char* seat : {"linxia", "asu", "oldzhou", "xiaoyu", "daoge"}) {
+        eng::Task<> line = w->game->say(seat, "……");
+        frames(1);
+        ASSERT_TRUE(hud->dialogue_active) << seat;
+        EXPECT_EQ(hud->dialogue_name()->text(), w->game->s.name_of(seat)) << "no stranger's plate";
+        EXPECT_EQ(w->speaking_seat(), seat);
+        hud->_advance_dialogue();
+        hud->_advance_dialogue();
+        frames(1);
+        EXPECT_TRUE(line.done());
+    }
+    eng::Task<> narration = w->game->narrate("天亮了。");
+    frames(1);
+    EXPECT_EQ(w->speaking_seat(), "") << "the narrator lights no seat";
+    hud->_advance_dialogue();
+    hud->_advance_dialogue();
 }
