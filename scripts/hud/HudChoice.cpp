@@ -15,6 +15,7 @@
 #include "engine/render/Font.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudChoiceKeys.h"
 #include "scripts/hud/HudChoiceLayout.h"
 #include "scripts/hud/HudModal.h"
 #include "scripts/hud/HudView.h"
@@ -54,6 +55,8 @@ void blip() {
 }
 
 constexpr int PROMPT_SIZE = 26, OPTION_SIZE = 24;
+// The content margin of the style kit's button frame, above and below its text.
+constexpr float BUTTON_MARGIN = 12.0f;
 // A press that moves this far before it lets go scrolls the list instead.
 constexpr float DRAG_START = 10.0f;
 
@@ -147,6 +150,7 @@ eng::Control* HudChoice::open_question(const std::shared_ptr<Pending>& p, float 
     _scroll.reset();
     _holder.reset();
     _selected = -1;
+    _selected_look.reset();
     _columns = 1;
     eng::Control* column = panel_column(p->token, width);
     if (!column) return nullptr;
@@ -167,13 +171,15 @@ HudChoiceLayout::Fit HudChoice::fit_of(const std::string& prompt, const eng::Arr
         for (const eng::Variant& o : options) widest = std::max(widest, font->measure(option_text(o), OPTION_SIZE));
         if (cancelable) widest = std::max(widest, font->measure(BACK_TEXT, OPTION_SIZE));
     }
-    // The prompt measured at the narrowest width it may get (the one column's).
-    float prompt_h = 2.0f * PROMPT_SIZE * 1.5f;
+    // The prompt measured at the narrowest width it may get (the one column's),
+    // and a button as tall as its text and frame make it.
+    float prompt_h = 2.0f * PROMPT_SIZE * 1.5f, button_h = HudChoiceLayout::BUTTON_H;
     if (font) {
         const float w = std::min(HudChoiceLayout::ONE_COLUMN_W, screen.x - 2.0f * HudChoiceLayout::SCREEN_MARGIN);
         prompt_h = float(std::max<size_t>(1, font->wrap(prompt, PROMPT_SIZE, w).size())) * font->line_height(PROMPT_SIZE);
+        button_h = font->line_height(OPTION_SIZE) + 2.0f * BUTTON_MARGIN;
     }
-    return HudChoiceLayout::fit(count, widest, prompt_h, screen);
+    return HudChoiceLayout::fit(count, widest, prompt_h, screen, button_h);
 }
 
 void HudChoice::open_choice(const std::shared_ptr<Pending>& p) {
@@ -208,9 +214,6 @@ void HudChoice::open_choice(const std::shared_ptr<Pending>& p) {
             eng::Button* b = list->add_child(UIStyle::button(text, OPTION_SIZE, accent));
             b->set_custom_minimum_size({button_w, HudChoiceLayout::BUTTON_H});
             b->set_disabled(disabled);
-            // The arrow keys' choice is framed in gold.
-            b->focus_mode = eng::FocusMode::All;
-            b->add_theme_stylebox_override("focus", UIStyle::box(eng::Color(0, 0, 0, 0), UIStyle::GOLD, 3, 12));
             b->pressed.connect(&_hud, [this, index] { close_modal_and_emit_choice(index); });
             b->gui_input.connect(&_hud, [this, b](const eng::InputEvent& ev) { drag_over(*b, ev); });
             _buttons.emplace_back(b);
@@ -226,14 +229,8 @@ void HudChoice::open_choice(const std::shared_ptr<Pending>& p) {
             }
         }
         if (p->cancelable) add_button(BACK_TEXT, UIStyle::PAPER_DIM, false, -1);
-        // The keys come to the panel until an arrow picks a button.
-        if (eng::Control* holder = _holder.get()) {
-            holder->focus_mode = eng::FocusMode::All;
-            holder->gui_input.connect(&_hud, [this](const eng::InputEvent& ev) {
-                if (key_input(ev)) eng::Control::accept_event();
-            });
-            holder->grab_focus();
-        }
+        // The arrows, Enter and Space come to the panel before any control.
+        if (eng::Control* holder = _holder.get()) holder->make_child<HudChoiceKeys>(*this);
     }
     blip();
 
@@ -299,9 +296,15 @@ std::vector<bool> HudChoice::enabled_flags() const {
 void HudChoice::select(int index) {
     const std::vector<eng::Button*> list = buttons();
     if (index < 0 || index >= int(list.size())) return;
+    // The one picked is framed in gold, as a hovered button looks, without
+    // taking the keyboard from anything.
+    if (_selected >= 0 && _selected < int(list.size()) && _selected_look) {
+        list[size_t(_selected)]->add_theme_stylebox_override("normal", _selected_look);
+    }
     _selected = index;
     eng::Button* b = list[size_t(index)];
-    b->grab_focus();
+    _selected_look = b->get_theme_stylebox("normal");
+    b->add_theme_stylebox_override("normal", UIStyle::box(eng::Color(0.1f, 0.1f, 0.11f, 0.97f), UIStyle::GOLD, 3, 12));
     if (eng::ScrollContainer* scroll = _scroll.get()) scroll->ensure_control_visible(b);
 }
 

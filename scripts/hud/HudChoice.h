@@ -27,6 +27,7 @@ class Control;
 class Label;
 class LineEdit;
 class ScrollContainer;
+class StyleBox;
 struct InputEvent;
 }  // namespace eng
 
@@ -100,6 +101,7 @@ private:
     eng::Weak<eng::Control> _holder;
     eng::Weak<eng::ScrollContainer> _scroll;
     int _selected = -1;
+    std::shared_ptr<eng::StyleBox> _selected_look;  // the picked button's own look, to give back
     int _columns = 1;
     int _drag_pointer = -2;  // -1: the mouse; -2: none
     float _drag_moved = 0.0f;

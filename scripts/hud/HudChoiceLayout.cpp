@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-HudChoiceLayout::Fit HudChoiceLayout::fit(int count, float widest_text, float prompt_h, glm::vec2 screen) {
+HudChoiceLayout::Fit HudChoiceLayout::fit(int count, float widest_text, float prompt_h, glm::vec2 screen,
+                                           float button_h) {
     Fit f;
     const int n = std::max(0, count);
-    const float row_h = BUTTON_H + GAP;
+    const float row_h = std::max(BUTTON_H, button_h) + GAP;
     // Height and width the buttons may take inside the panel.
     const float room_h = screen.y - 2.0f * (SCREEN_MARGIN + PANEL_PAD) - prompt_h - PROMPT_GAP;
     const float room_w = screen.x - 2.0f * (SCREEN_MARGIN + PANEL_PAD);

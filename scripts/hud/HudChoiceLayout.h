@@ -10,14 +10,14 @@
 
 class HudChoiceLayout {
 public:
-    static constexpr float BUTTON_H = 52.0f;
+    static constexpr float BUTTON_H = 52.0f;         // the least a button stands (its text may need more)
     static constexpr float GAP = 12.0f;              // between buttons, both ways
     static constexpr float ONE_COLUMN_W = 560.0f;    // the usual single column
     static constexpr float MIN_COLUMN_W = 240.0f;
     static constexpr float BUTTON_PAD = 56.0f;       // a button's text to its frame, both sides
     static constexpr float SCREEN_MARGIN = 24.0f;    // the panel keeps this clear of every edge
     static constexpr float PANEL_PAD = 24.0f;        // the panel's own margin
-    static constexpr float PROMPT_GAP = 16.0f;       // below the prompt, above the buttons
+    static constexpr float PROMPT_GAP = 28.0f;       // below the prompt, above the buttons (gap, spacer, gap)
 
     struct Fit {
         int columns = 1;
@@ -29,9 +29,10 @@ public:
         float buttons_h = 0.0f;      // the height the buttons take on screen
     };
 
-    // `count` buttons whose widest text is `widest_text` wide, under a prompt
-    // `prompt_h` high, on an overlay of `screen` (layout space).
-    static Fit fit(int count, float widest_text, float prompt_h, glm::vec2 screen);
+    // `count` buttons `button_h` high whose widest text is `widest_text`
+    // wide, under a prompt `prompt_h` high, on an overlay of `screen`
+    // (layout space).
+    static Fit fit(int count, float widest_text, float prompt_h, glm::vec2 screen, float button_h = BUTTON_H);
 
     // The button the arrow keys move to from `from` (-1: none chosen yet) by
     // (dx, dy) on a grid of `columns` filled row by row, skipping the buttons

@@ -224,8 +224,8 @@ void check_werewolf_speaker6(const Image& img, Checks& c) {
 // the dialogue box with its speaker named, and the box's "收起".
 void check_werewolf_reply(const Image& img, Checks& c) {
     check_speaker_named(img, c);
-    c.at_least(share(img, 700, 460, 540, 50, dark), 0.5, "the chat panel stands above the dialogue box");
-    c.at_least(share(img, 700, 452, 540, 3, [](Color k) { return brightness(k) > 0.2f; }), 0.6,
+    c.at_least(share(img, 700, 466, 540, 50, dark), 0.5, "the chat panel stands above the dialogue box");
+    c.at_least(share(img, 700, 460, 540, 3, [](Color k) { return brightness(k) > 0.2f; }), 0.6,
                "the chat panel's frame shows");
     c.at_least(share(img, 1168, 592, 68, 26, lit), 0.05, "the chat box's \"收起\" shows beside the field");
     c.at_least(share(img, 294, 580, 60, 40, lit), 0.04, "the answer quotes the typed line");

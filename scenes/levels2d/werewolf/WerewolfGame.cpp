@@ -49,8 +49,12 @@ bool WerewolfGame::_flow_ok(int flow) const {
 
 eng::Task<> WerewolfGame::say(const std::string& seat, const std::string& text, const std::string& mood) {
     // The dialogue box names every seat by its table name: the overlay has no
-    // name of its own for the characters who sit only at this table.
-    return host.say(WerewolfRules::portrait(seat), text, mood, s.name_of(seat));
+    // name of its own for the characters who sit only at this table. Before
+    // the deal (the intro) a character is named from the character table.
+    std::string shown;
+    if (s.names.count(seat)) shown = s.name_of(seat);
+    else if (const WerewolfRules::Character* c = WerewolfRules::character(seat)) shown = c->name;
+    return host.say(WerewolfRules::portrait(seat), text, mood, shown);
 }
 
 eng::Task<> WerewolfGame::narrate(const std::string& text, const std::string& mood) {

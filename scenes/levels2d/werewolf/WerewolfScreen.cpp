@@ -24,10 +24,12 @@ namespace {
 constexpr float STATUS_X = 8.0f, STATUS_Y = 8.0f;
 constexpr int STATUS_MARGIN = 8;
 constexpr int ROLE_SIZE = 18;
-// The panel stays below the names of the seats on the right (seat 9 of ten).
-constexpr float CHAT_W = 560.0f, CHAT_H = 188.0f;
-// The rows that fit the panel above its field (the newest of the log's shown rows).
+// The panel stays below the name and card line of the seat on the right (seat 9 of ten).
+constexpr float CHAT_W = 560.0f, CHAT_H = 180.0f;
+// The rows that fit the panel above its field (the newest of the log's shown
+// rows), small enough that a full log keeps the panel at its height.
 constexpr size_t ROWS_FIT = 4;
+constexpr int ROW_SIZE = 16;
 constexpr float SPEAK_W = 120.0f, SPEAK_H = 52.0f;
 constexpr float MARGIN_R = 28.0f, MARGIN_B = 18.0f;
 }  // namespace
@@ -79,8 +81,11 @@ void WerewolfScreen::_build_ui() {
 
     // The chat panel above the button: rows stacked from the bottom up, then the field.
     chat_panel = root->add_child(UIStyle::panel(UIStyle::PANEL.with_alpha(0.9f), UIStyle::PAPER_DARK, 8));
-    chat_panel->set_position({CanvasLayer::VIRTUAL_W - MARGIN_R - CHAT_W,
-                              CanvasLayer::VIRTUAL_H - MARGIN_B - SPEAK_H - 10.0f - CHAT_H});
+    // Its bottom edge stays above the speak button, whatever its rows need.
+    chat_panel->set_anchors(1.0f, 1.0f, 1.0f, 1.0f);
+    chat_panel->set_grow_vertical(GrowDirection::Begin);
+    const float chat_bottom = -(MARGIN_B + SPEAK_H + 10.0f);
+    chat_panel->set_offsets(-MARGIN_R - CHAT_W, chat_bottom - CHAT_H, -MARGIN_R, chat_bottom);
     chat_panel->set_custom_minimum_size({CHAT_W, CHAT_H});
     VBoxContainer* chat_col = chat_panel->make_child<VBoxContainer>();
     chat_rows = chat_col->make_child<VBoxContainer>();
@@ -94,6 +99,7 @@ void WerewolfScreen::_build_ui() {
     entry->set_max_length(ENTRY_MAX);
     entry->focus_mode = FocusMode::All;
     entry->set_size_flags_horizontal(size_flags::EXPAND_FILL);
+    entry->add_theme_font_size_override("font_size", 20);
     entry->text_submitted.connect(this, [this](const std::string&) { _submit_chat(); });
     close_button = field_row->add_child(UIStyle::button(CLOSE_TEXT, 20, UIStyle::PAPER_DIM));
     close_button->set_name("chat_close");
@@ -159,7 +165,7 @@ void WerewolfScreen::_rebuild_chat_box() {
         row->set_bbcode_enabled(true);
         row->set_fit_content(true);
         row->set_custom_minimum_size({360, 0});
-        row->add_theme_font_size_override("normal_font_size", 18);
+        row->add_theme_font_size_override("normal_font_size", ROW_SIZE);
         row->set_text(markup);
     }
 }

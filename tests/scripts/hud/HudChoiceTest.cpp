@@ -368,11 +368,36 @@ TEST(HudChoice, TheHuntersListFitsEveryWindowFromTheSmallest) {
         ASSERT_EQ(b.size(), 10u);
         for (eng::Button* button : b) EXPECT_TRUE(inside(screen, button->global_rect())) << button->text() << " at " << where;
         EXPECT_EQ(rig.hud->choice.scroll(), nullptr) << "ten options never need to scroll";
+        // The whole panel keeps clear of the window's edges.
+        eng::Control* holder = dynamic_cast<eng::Control*>(rig.hud->view()->modal_center()->child(0));
+        ASSERT_NE(holder, nullptr);
+        auto* panel = dynamic_cast<eng::Control*>(holder->child(0));
+        ASSERT_NE(panel, nullptr);
+        const eng::Rect2 margin(8, 8, window.x - 16, window.y - 16);
+        EXPECT_TRUE(inside(margin, panel->global_rect())) << "the panel stands clear of the edges at " << where;
         // "不开枪" is there to be pressed.
         EXPECT_TRUE(click(rig, b[9]));
         EXPECT_EQ(pick.result(), 9);
     }
     eng::Gui::set_window_size({1280, 720});
+}
+
+TEST(HudChoice, AListOfEightStaysClearOfTheEdges) {
+    // The wolves' strike at ten: seven seats and "今晚空刀", under a prompt of two lines.
+    HudRig rig;
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    eng::Array options;
+    for (const char* name : {"潘子", "曾亮", "刀姐", "子涵", "潘博文", "林夏", "小雨"})
+        options.push_back(eng::Variant(std::string("刀 ") + name));
+    options.push_back(eng::Variant("今晚空刀"));
+    eng::Task<int> pick = rig.hud->choose("狼人请睁眼。今晚要刀谁？\n（同伙的票会在你选完之后一起算）", options);
+    lay_out(rig);
+    eng::Control* holder = dynamic_cast<eng::Control*>(rig.hud->view()->modal_center()->child(0));
+    ASSERT_NE(holder, nullptr);
+    auto* panel = dynamic_cast<eng::Control*>(holder->child(0));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(inside(eng::Rect2(8, 8, 1264, 704), panel->global_rect()))
+        << panel->global_rect().y << " to " << panel->global_rect().y + panel->global_rect().h;
 }
 
 TEST(HudChoice, ArrowKeysPickAButtonAndEnterPressesIt) {
@@ -387,9 +412,11 @@ TEST(HudChoice, ArrowKeysPickAButtonAndEnterPressesIt) {
     EXPECT_FALSE(pick.done());
     rig.key(Key::Down);
     EXPECT_EQ(rig.hud->choice.selected(), 0);
-    EXPECT_TRUE(rig.hud->choice.buttons()[0]->has_focus());
+    EXPECT_EQ(border_of(rig.hud->choice.buttons()[0]), UIStyle::GOLD) << "the picked button is framed in gold";
+    EXPECT_FALSE(rig.key(Key::E)) << "other keys go on as before";
     rig.key(Key::Right);  // over the disabled 曾亮 to 刀姐, in the next row
     EXPECT_EQ(rig.hud->choice.selected(), 2);
+    EXPECT_NE(border_of(rig.hud->choice.buttons()[0]), UIStyle::GOLD) << "the frame moves with the pick";
     rig.key(Key::Down);
     EXPECT_EQ(rig.hud->choice.selected(), 4);
     rig.key(Key::Up);

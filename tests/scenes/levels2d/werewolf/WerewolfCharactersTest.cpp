@@ -117,6 +117,11 @@ TEST(WerewolfCharacters, TheTableNamesEverySeatInTheDialogueBox) {
     game.narrate("天亮了。");
     EXPECT_EQ(shown, (std::vector<std::string>{"linxia=林夏", "asu=阿苏", "oldzhou=老周", "xiaoyu=小雨", "daoge=刀姐",
                                                "unknown=旁白"}));
+    // Before any deal (the intro's lines) the character table names them.
+    WerewolfGame fresh(host, t.player, t.rng);
+    shown.clear();
+    fresh.say("rodezaza", "都坐吧。");
+    EXPECT_EQ(shown, std::vector<std::string>{"rodezaza=潘博文"});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/ui/Gui.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
+#include "engine/ui/PanelContainer.h"
 #include "scenes/Main.h"
 #include "scenes/levels2d/werewolf/Werewolf.h"
 #include "scenes/levels2d/werewolf/WerewolfDay.h"
@@ -24,8 +25,11 @@
 #include "scenes/levels2d/werewolf/WerewolfRoomSync.h"
 #include "scenes/levels2d/werewolf/WerewolfScreen.h"
 #include "scripts/flow/SceneRegistry.h"
+#include "scenes/levels2d/werewolf/WerewolfTableView.h"
 #include "scripts/hud/HudChoice.h"
 #include "scripts/hud/HudRouting.h"
+#include "scripts/hud/HudStatus.h"
+#include "scripts/hud/HudView.h"
 #include "tests/support/FakeSceneLoader.h"
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/WorldRig.h"
@@ -366,4 +370,61 @@ TEST_F(WerewolfSceneTest, EverySeatSpeaksUnderItsOwnNameAndIsLitWhileItSpeaks) {
     EXPECT_EQ(w->speaking_seat(), "") << "the narrator lights no seat";
     hud->_advance_dialogue();
     hud->_advance_dialogue();
+}
+
+// What stays on the screen the whole game (the overlay's fragment row and
+// pause button, the table's status panel, speak button and chat box) leaves
+// every seat in view at both table sizes, on every window shape from the
+// smallest.
+TEST_F(WerewolfSceneTest, EverySeatStaysInViewOnEveryWindowShape) {
+    auto overlap = [](const eng::Rect2& a, const eng::Rect2& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (const glm::vec2 window : {glm::vec2(960, 540), glm::vec2(1280, 720), glm::vec2(1024, 768),
+                                   glm::vec2(1280, 1024), glm::vec2(2340, 1080), glm::vec2(2560, 1080)}) {
+        eng::Gui::set_window_size(window);
+        for (int seats : {6, 10}) {
+            Werewolf* w = dealt(seats == 6 ? std::vector<std::string>{"wolf", "seer", "wolf", "witch", "villager", "villager"}
+                                           : std::vector<std::string>{"seer", "villager", "witch", "guard", "hunter",
+                                                                      "idiot", "wolf", "wolf", "wolf", "villager"});
+            // The chat box open over a full log, with a long line in it.
+            for (int i = 0; i < 30; ++i)
+                w->screen->_append_chat("潘博文", "我不认同这个逻辑。今天要有人出局，这个位置最合适。", eng::Color(1, 1, 1, 1));
+            w->screen->open_chat();
+            frames(2);
+            gui->layout_all();
+            const float ui = hud->ui_scale();
+            const eng::Rect2 view = eng::CanvasLayer::virtual_viewport(window);
+            const float canvas = eng::CanvasLayer::virtual_scale(window);
+            auto on_window = [&](const eng::Rect2& r) {
+                return eng::Rect2(view.position() + r.position() * canvas, r.size() * canvas);
+            };
+            struct Standing {
+                std::string name;
+                eng::Rect2 r;
+            };
+            std::vector<Standing> standing;
+            const std::pair<std::string, eng::Control*> overlay[] = {{"the fragment row", hud->status.fragment_row()},
+                                                                     {"the pause button", hud->view()->pause_button()}};
+            for (const auto& [name, c] : overlay)
+                if (c && c->is_visible_in_tree()) {
+                    const eng::Rect2 r = hud->view()->layout_rect(*c);
+                    standing.push_back({name, eng::Rect2(r.position() * ui, r.size() * ui)});
+                }
+            const std::pair<std::string, eng::Control*> table[] = {{"the status panel", w->screen->status_panel},
+                                                                   {"the speak button", w->screen->speak_button},
+                                                                   {"the chat box", w->screen->chat_panel}};
+            for (const auto& [name, c] : table) standing.push_back({name, on_window(c->global_rect())});
+            const WerewolfState& s = w->game->s;
+            for (const WerewolfSeat& seat : s.roster) {
+                const eng::Rect2 at = on_window(WerewolfTableView::seat_bounds(s, seat.id, s.seat_pos.at(seat.id)));
+                for (const auto& [name, r] : standing)
+                    EXPECT_FALSE(overlap(r, at)) << name << " covers " << seat.id << " at " << seats << " seats in a "
+                                                 << window.x << "x" << window.y << " window";
+            }
+            w->queue_free();
+            frames(1);
+        }
+    }
+    eng::Gui::set_window_size({1280, 720});
 }
