@@ -56,7 +56,8 @@ void stage_play(const std::string& name, Werewolf& w) {
         s.phase = "discussion";
         g.say("daoge", "这票我先攥着。谁在带节奏，我盯死谁。");
     } else if (name == "werewolf_reply") {
-        // A line typed into the open chat box, and 潘子's answer in the dialogue box.
+        // A line typed into the open chat box; 潘子's answer, once read in the
+        // dialogue box, stands in the log of the box, which is back for the next line.
         deal(w, CARDS);
         s.phase = "discussion";
         s.day = 2;
@@ -75,7 +76,13 @@ bool WerewolfShots::known(const std::string& name) {
            name == "werewolf_restart" || name == "werewolf_six" || plays(name);
 }
 
-void WerewolfShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int) {
+void WerewolfShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
+    // The answer to the typed line is read, as a player reads it, and goes to the log.
+    if (name == "werewolf_reply" && frame == capture_frame - 40) {
+        if (HUD* hud = HUD::get())
+            for (int i = 0; i < 2 && hud->dialogue_active; ++i) hud->_advance_dialogue();
+        return;
+    }
     // On the first frame, before the intro's first line.
     if (!known(name) || frame != 0) return;
     Werewolf* w = tree.root()->find_child_of_type<Werewolf>();

@@ -9,7 +9,7 @@
 //   werewolf_hunter   the player hunter's choice of shot at a full table of ten
 //   werewolf_speaker10  林夏's line: her name and face in the box, her seat lit
 //   werewolf_speaker6   刀姐's line at the table of six, her seat lit
-//   werewolf_reply    the chat box open, a typed line and 潘子's answer showing
+//   werewolf_reply    the chat box open once 潘子's answer to a typed line was read: both in its log
 #include <string>
 
 namespace eng {

@@ -220,15 +220,19 @@ void check_werewolf_speaker6(const Image& img, Checks& c) {
     check_seat_shown(cv, c, WerewolfRules::SEATS_6[3], false, "刀姐's face shows beside the status panel");
 }
 
-// The chat box open over the day: the typed line in the log, the answer in
-// the dialogue box with its speaker named, and the box's "收起".
+// The chat box open over the day once the answer to a typed line was read:
+// the typed line (its name in gold) and 潘子's answer are the newest rows of the
+// log, the field is back for the next line beside "收起", and no dialogue box
+// stands over any of it.
 void check_werewolf_reply(const Image& img, Checks& c) {
-    check_speaker_named(img, c);
-    c.at_least(share(img, 700, 466, 540, 50, dark), 0.5, "the chat panel stands above the dialogue box");
     c.at_least(share(img, 700, 460, 540, 3, [](Color k) { return brightness(k) > 0.2f; }), 0.6,
                "the chat panel's frame shows");
+    c.at_least(share(img, 700, 526, 36, 20, gold), 0.05, "the typed line is posted under the player's name in gold");
+    c.at_least(share(img, 700, 554, 520, 22, lit), 0.05, "the answer is the newest row of the log");
+    c.at_least(share(img, 708, 594, 180, 24, lit), 0.04, "the empty field shows its placeholder");
     c.at_least(share(img, 1168, 592, 68, 26, lit), 0.05, "the chat box's \"收起\" shows beside the field");
-    c.at_least(share(img, 294, 580, 60, 40, lit), 0.04, "the answer quotes the typed line");
+    c.below(share(img, 294, 538, 60, 30, gold), 0.02, "no dialogue box is left over the table");
+    c.that(variety(img, 4) > 20, "the picture is not flat", variety(img, 4));
 }
 
 }  // namespace shots

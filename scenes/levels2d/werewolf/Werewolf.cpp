@@ -90,6 +90,10 @@ std::string Werewolf::speaking_seat() const {
 void Werewolf::process(double dt) {
     Level2D::process(dt);
     screen->_refresh_ui(game->s);
+    // A line (an answer to the chat among them) or an overlay panel takes the
+    // chat box's corner and keys until it is gone.
+    const HUD* hud = HUD::get();
+    screen->set_chat_aside(hud && (hud->dialogue_active || hud->modal_open));
 }
 
 void Werewolf::exit_tree() {

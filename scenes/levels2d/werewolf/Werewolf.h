@@ -12,7 +12,9 @@
 // scene gives it back when it leaves. While the chat box is open the table
 // waits for the player: the game's next line or choice comes once the box is
 // closed, so no menu stands over the box and every answer shows in the
-// dialogue box. Lines the player types get their answers one after another
+// dialogue box; while a line shows, the box (which sits where the dialogue
+// box does) steps aside with its text and gives the line the keys, and comes
+// back with the focus once the line is read. Lines the player types get their answers one after another
 // from a short queue: a line typed while the queue is full is posted but
 // gets no answer. The seat whose line the dialogue box shows is lit.
 //

@@ -172,21 +172,43 @@ void WerewolfScreen::_rebuild_chat_box() {
 
 void WerewolfScreen::open_chat() {
     if (!chat_panel) return;
-    chat_panel->show();
-    entry->grab_focus();
-    entry->set_caret_column(text::length(entry->text()));
+    _chat_open = true;
+    _show_chat_panel();
 }
 
 void WerewolfScreen::close_chat() {
     if (!chat_panel) return;
-    const bool was_open = chat_panel->is_visible();
+    const bool was_open = _chat_open;
+    _chat_open = false;
     chat_panel->hide();
     entry->set_text("");
     entry->release_focus();
     if (was_open) chat_closed.emit();
 }
 
-bool WerewolfScreen::chat_open() const { return chat_panel && chat_panel->is_visible(); }
+bool WerewolfScreen::chat_open() const { return _chat_open; }
+
+bool WerewolfScreen::chat_shown() const { return chat_panel && chat_panel->is_visible(); }
+
+void WerewolfScreen::set_chat_aside(bool aside) {
+    if (!chat_panel || aside == _chat_aside) return;
+    _chat_aside = aside;
+    if (!_chat_open) return;
+    if (aside) {
+        // The line's own keys (Enter, Space, a click) go to the line, not to the field.
+        chat_panel->hide();
+        entry->release_focus();
+    } else {
+        _show_chat_panel();
+    }
+}
+
+void WerewolfScreen::_show_chat_panel() {
+    if (_chat_aside) return;
+    chat_panel->show();
+    entry->grab_focus();
+    entry->set_caret_column(text::length(entry->text()));
+}
 
 void WerewolfScreen::_submit_chat() {
     if (!entry) return;
@@ -200,7 +222,7 @@ void WerewolfScreen::_submit_chat() {
 }
 
 bool WerewolfScreen::unhandled_input(const InputEvent& ev) {
-    if (ev.type == InputEvent::Type::Key && ev.pressed && !ev.echo && ev.key == Key::Escape && chat_open()) {
+    if (ev.type == InputEvent::Type::Key && ev.pressed && !ev.echo && ev.key == Key::Escape && chat_shown()) {
         close_chat();
         return true;
     }

@@ -42,7 +42,14 @@ public:
     void _rebuild_chat_box();
     void open_chat();
     void close_chat();
+    // Open from `open_chat` until `close_chat`, even while set aside.
     bool chat_open() const;
+    // Open and on the screen.
+    bool chat_shown() const;
+    // While a line or a panel of the overlay shows, an open chat box steps out
+    // of its way (it sits where the dialogue box does) and gives up the keys;
+    // it comes back with its text and the focus once the line is gone.
+    void set_chat_aside(bool aside);
     // Enter in the field: the trimmed text goes to `chat_submitted`; an empty line only closes the box.
     void _submit_chat();
     // `won`: the box follows a win whose way on was already taken.
@@ -72,4 +79,9 @@ public:
     eng::Label* box_title = nullptr;
     eng::Label* box_text = nullptr;
     eng::Button* restart_button = nullptr;
+
+private:
+    void _show_chat_panel();
+    bool _chat_open = false;
+    bool _chat_aside = false;
 };

@@ -219,7 +219,11 @@ TEST_F(WerewolfSceneTest, TypedLinesAreAnsweredOneAtATimeFromACappedQueue) {
     hud->dev_auto_dialogue = false;
     WerewolfScreen& s = *w->screen;
     s.open_chat();
-    EXPECT_TRUE(gui->text_entry_active());
+    frames(1);
+    EXPECT_TRUE(s.chat_open());
+    // Under a line still showing, the box waits aside without the keys.
+    EXPECT_EQ(gui->text_entry_active(), !hud->dialogue_active && !hud->modal_open);
+    EXPECT_EQ(s.chat_shown(), gui->text_entry_active());
     for (int i = 0; i < 6; ++i) w->_submit_chat("潘子你昨晚在哪");
     // Six lines posted; one being answered, three waiting, the rest dropped.
     auto count = [&s](const char* who) {
@@ -325,20 +329,32 @@ TEST_F(WerewolfSceneTest, TheChatFromTheSpeechMenuSetsTheMenuAsideAndShowsTheAns
     EXPECT_EQ(gui->focus_owner(), s.entry) << "the field takes the focus on a click";
     EXPECT_TRUE(gui->text_entry_active());
 
-    // The answer shows in the dialogue box, named, with no menu over it.
-    w->_submit_chat("潘子，你昨晚在哪？");
+    // The answer shows in the dialogue box, named, with no menu over it; the
+    // box steps out of its way and gives up the keys while it shows.
+    s.entry->set_text("潘子，你昨晚在哪？");
+    tree->push_input(eng::InputEvent::key_event(eng::Key::Enter, true));
+    tree->push_input(eng::InputEvent::key_event(eng::Key::Enter, false));
     frames(2);
     ASSERT_TRUE(hud->dialogue_active);
     EXPECT_EQ(hud->dialogue_name()->text(), "潘子");
     EXPECT_FALSE(hud->modal_open);
     EXPECT_EQ(w->speaking_seat(), "panzi") << "the one who answers is lit at the table";
-    hud->_advance_dialogue();
-    hud->_advance_dialogue();
-    frames(2);
+    EXPECT_TRUE(s.chat_open());
+    EXPECT_FALSE(s.chat_shown()) << "the chat box stands under the dialogue box";
+    EXPECT_NE(gui->focus_owner(), s.entry);
+    // Enter reads the answer on (it no longer sends an empty line that closes the box).
+    for (int i = 0; i < 2 && hud->dialogue_active; ++i) {
+        tree->push_input(eng::InputEvent::key_event(eng::Key::Enter, true));
+        tree->push_input(eng::InputEvent::key_event(eng::Key::Enter, false));
+        frames(2);
+    }
     EXPECT_FALSE(hud->dialogue_active);
+    EXPECT_TRUE(s.chat_open()) << "Enter on the answer kept the box open";
     EXPECT_EQ(s.log.records().back().who, "潘子");
     EXPECT_FALSE(hud->modal_open) << "still typing: still no menu";
     EXPECT_EQ(w->speaking_seat(), "");
+    EXPECT_TRUE(s.chat_shown()) << "the box is back once the answer is read";
+    EXPECT_EQ(gui->focus_owner(), s.entry) << "with the keys, for the next line";
 
     // Closing the box brings the menu back, the turn's actions untouched.
     s.close_button->pressed.emit();
