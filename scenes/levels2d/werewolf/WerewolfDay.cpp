@@ -40,6 +40,16 @@ void WerewolfDay::_die_without_heir(const std::string& id) {
 
 // --- the election ------------------------------------------------------------------------
 
+std::string WerewolfDay::order_text(const std::vector<std::string>& names) {
+    // Six names fit one line of the box; more go half to a line.
+    constexpr size_t ONE_LINE = 6;
+    if (names.size() <= ONE_LINE) return eng::text::join(names, " → ");
+    const size_t half = (names.size() + 1) / 2;
+    const std::vector<std::string> first(names.begin(), names.begin() + long(half));
+    const std::vector<std::string> rest(names.begin() + long(half), names.end());
+    return eng::text::join(first, " → ") + " →\n" + eng::text::join(rest, " → ");
+}
+
 eng::Task<> WerewolfDay::_badge_phase(int flow) {
     if (!g._flow_ok(flow)) co_return;
     s.phase = "badge";
@@ -202,7 +212,7 @@ eng::Task<> WerewolfDay::_discussion(int flow) {
     s.phase = "discussion";
     s.speech_order = co_await _speech_order(flow);
     if (!g._flow_ok(flow)) co_return;
-    co_await g.narrate(eng::format(T::ORDER, eng::text::join(s.names_of(s.speech_order), " → ")));
+    co_await g.narrate(eng::format(T::ORDER, order_text(s.names_of(s.speech_order))));
     const std::vector<std::string> order = s.speech_order;
     for (const std::string& id : order) {
         if (s.ended || g._day_over) co_return;

@@ -122,6 +122,9 @@ void WerewolfScreen::_build_ui() {
     restart_button->pressed.connect(this, [this] { restart_pressed.emit(); });
     _restart_box->hide();
     _center_restart_box();
+    // The chat box opened over a lost game's box stands above its lower edge,
+    // so the log's top row is not cut by it (the box's words and button end higher).
+    root->move_child(chat_panel, -1);
 }
 
 void WerewolfScreen::_refresh_ui(const WerewolfState& s) {

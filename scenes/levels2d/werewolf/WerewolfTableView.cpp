@@ -41,14 +41,33 @@ std::string seat_label(const WerewolfState& s, const std::string& id) {
     return s.name_of(id) + (id == s.player_id ? "（你）" : "");
 }
 
-// A short text for the vote badge: the first character of the target's name, "弃" for an abstention.
-std::string vote_mark(const WerewolfState& s, const std::string& voter) {
-    for (const auto& [who, target] : s.last_votes)
-        if (who == voter) return target.empty() ? std::string("弃") : eng::text::left(s.name_of(target), 1);
-    return std::string();
+// Each seat's mark, in seat order: the first character of its name that no
+// earlier seat took, so 小龙 and 小雨 (or 潘子 and 潘博文) read apart.
+std::string seat_mark(const WerewolfState& s, const std::string& target) {
+    std::vector<std::string> taken;
+    for (const WerewolfSeat& seat : s.roster) {
+        const std::string name = s.name_of(seat.id);
+        std::string mark = eng::text::left(name, 1);
+        for (int i = 0; i < eng::text::length(name); ++i) {
+            const std::string c = eng::text::substr(name, i, 1);
+            if (std::find(taken.begin(), taken.end(), c) == taken.end()) {
+                mark = c;
+                break;
+            }
+        }
+        if (seat.id == target) return mark;
+        taken.push_back(mark);
+    }
+    return eng::text::left(s.name_of(target), 1);
 }
 
 }  // namespace
+
+std::string WerewolfTableView::vote_mark(const WerewolfState& s, const std::string& voter) {
+    for (const auto& [who, target] : s.last_votes)
+        if (who == voter) return target.empty() ? std::string("弃") : seat_mark(s, target);
+    return std::string();
+}
 
 WerewolfTableView::Look WerewolfTableView::look_of(const std::string& id) {
     static const std::vector<std::pair<const char*, Look>> LOOKS = {

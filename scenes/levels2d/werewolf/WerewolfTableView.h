@@ -39,6 +39,9 @@ public:
     static void draw_world(eng::Canvas& c, const WerewolfState& s, double t, const std::string& speaking = {});
     static void _draw_seat(eng::Canvas& c, const WerewolfState& s, const std::string& id, glm::vec2 pos,
                            bool speaking = false, double t = 0.0);
+    // The vote badge of `voter` while it has voted: a character that stands for
+    // its target's seat alone at this table, "弃" for an abstention, "" before it votes.
+    static std::string vote_mark(const WerewolfState& s, const std::string& voter);
     // The clothes, skin and hair of a seat (a plain brown for seats without a character).
     static Look look_of(const std::string& id);
     // A rectangle snapped to a 4-pixel grid (figures and props sit on it).

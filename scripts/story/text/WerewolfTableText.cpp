@@ -86,7 +86,7 @@ const char* const WerewolfTableText::YOU_SEER_GOOD = "我是预言家，验到�
 const char* const WerewolfTableText::YOU_FAKE_SEER = "我是预言家。%s是狼，我验过了。";
 const char* const WerewolfTableText::YOU_CAMPAIGN = "我不跳身份，但每个人说的话我都会盯紧。警徽给我。";
 
-const char* const WerewolfTableText::ORDER = "发言顺序：%s。轮到谁都可以，右下角的「发言」能随时插话。";
+const char* const WerewolfTableText::ORDER = "发言顺序：%s。\n轮到谁都可以，右下角的「发言」能随时插话。";
 const char* const WerewolfTableText::YOU_QUESTION = "%s，天亮之前，你在哪儿？";
 const char* const WerewolfTableText::YOU_QUESTION_CHAT = "问%s：天亮前在哪？";
 const char* const WerewolfTableText::YOU_CLAIM_SEER_WOLF = "我是预言家。%s是狼，我验过了。";

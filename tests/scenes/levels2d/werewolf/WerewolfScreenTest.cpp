@@ -1,4 +1,4 @@
-// The table screen's pieces without a window: the status lines, the chat
+// The table screen's pieces without a window: the status lines, the vote badges, the chat
 // log and its rows, the characters' replies to typed lines, and the
 // controls (the chat box, the speak button, the restart box).
 #include <gtest/gtest.h>
@@ -61,6 +61,35 @@ TEST(WerewolfStatusLines, TellTheDayTheRoleAndWhatIsInHand) {
     EXPECT_EQ(WerewolfStatus::of(witch.s).extra, "剩余：无");
     EXPECT_EQ(WerewolfStatus::phase_label("intro"), "开局");
     EXPECT_EQ(WerewolfStatus::phase_label("day"), "开局");
+}
+
+// Every seat's vote badge reads apart from every other's at both table sizes
+// (小龙 and 小雨, 潘子 and 潘博文 share a first character).
+TEST(WerewolfVoteBadges, NameEachTargetApartAtBothTableSizes) {
+    for (const std::vector<std::string>& cards :
+         {TEN, std::vector<std::string>{"villager", "seer", "witch", "wolf", "wolf", "villager"}}) {
+        WerewolfTable t;
+        t.deal(cards);
+        t.s.phase = "vote";
+        std::vector<std::string> marks;
+        for (const WerewolfSeat& seat : t.s.roster) {
+            t.s.last_votes = {{"panzi", seat.id}};
+            marks.push_back(WerewolfTableView::vote_mark(t.s, "panzi"));
+            EXPECT_NE(t.s.name_of(seat.id).find(marks.back()), std::string::npos) << "a character of the name";
+        }
+        std::vector<std::string> sorted = marks;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << eng::text::join(marks, " ");
+        EXPECT_EQ(marks[0], "小") << "the player's seat keeps its first character";
+        t.s.last_votes = {{"panzi", ""}};
+        EXPECT_EQ(WerewolfTableView::vote_mark(t.s, "panzi"), "弃");
+        EXPECT_EQ(WerewolfTableView::vote_mark(t.s, "daoge"), "") << "no badge before the vote";
+    }
+    WerewolfTable ten;
+    ten.deal(TEN);
+    ten.s.last_votes = {{"panzi", "xiaoyu"}, {"daoge", "rodezaza"}};
+    EXPECT_EQ(WerewolfTableView::vote_mark(ten.s, "panzi"), "雨");
+    EXPECT_EQ(WerewolfTableView::vote_mark(ten.s, "daoge"), "博");
 }
 
 TEST(WerewolfChat, LogKeepsSixtyShowsTwentyFourAndEscapesMarkup) {
