@@ -37,6 +37,8 @@ class ChaseMonster;
 
 class Library : public Chapter, public LibraryAccess {
 public:
+    // m along z from a carrel's place to the middle of its booth.
+    static constexpr float CARREL_MIDDLE = -0.8f;
     static constexpr const char* PATH = "scenes/Library";
     static constexpr const char* SCENE_PATH = PATH;
     static constexpr float FLOOR_Y = LibraryLayout::FLOOR_Y;
