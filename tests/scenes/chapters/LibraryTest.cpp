@@ -8,6 +8,8 @@
 
 #include "engine/io/UserDir.h"
 #include "engine/model/ModelCache.h"
+#include "engine/scene3d/Camera3D.h"
+#include "engine/scene3d/Label3D.h"
 #include "engine/core/Format.h"
 #include "engine/core/Text.h"
 #include "scenes/chapters/Library/Library.h"
@@ -390,3 +392,35 @@ TEST_F(LibraryTest, ACarrelOffersItsHideFromEverySideAPlayerReaches) {
     EXPECT_GE(sides, 12) << "most sides of most carrels stand free";
 }
 
+
+// From the entry a newcomer looking about sees every book that is still on
+// its stand by its gold title, drawn over the shelves large enough to read
+// however far off it lies; a taken book's title goes back to its own size.
+TEST_F(LibraryTest, EveryBookOnItsStandShowsItsTitleReadablyFromTheEntry) {
+    Library* l = open();
+    l->_monster->active = false;
+    FPSPlayer* p = l->player;
+    const eng::Camera3D* cam = p->camera;
+    ASSERT_TRUE(cam);
+    auto title_px = [&](const Library::Book& b) {
+        const glm::vec3 at = b.label->global_position();
+        const glm::vec3 up = glm::normalize(glm::vec3(cam->global_transform()[1]));
+        const float half = 0.5f * b.label->text_size().y * glm::length(glm::vec3(b.label->global_transform()[1]));
+        return std::abs(cam->unproject_position(at + half * up).y - cam->unproject_position(at - half * up).y);
+    };
+    ASSERT_EQ(l->_books.size(), 4u);
+    for (const auto& [id, b] : l->_books) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(b.label && b.node);
+        EXPECT_GT(hdist(b.label->global_position(), p->global_position()), 15.0f) << "the books lie far off";
+        p->aim_at(b.label->global_position());
+        frames(2);
+        EXPECT_GE(title_px(b), Library::TITLE_MIN_PX - 1.0f) << "a title a newcomer can read from the entry";
+    }
+    // Taken, a book's title no longer grows.
+    const Library::Book& first = l->_books.at("shujian");
+    first.node->hide();
+    p->aim_at(first.label->global_position());
+    frames(2);
+    EXPECT_FLOAT_EQ(glm::length(glm::vec3(first.label->global_transform()[1])), 1.0f);
+}
