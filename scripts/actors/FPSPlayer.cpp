@@ -433,7 +433,31 @@ void FPSPlayer::_step_up(glm::vec3 asked, glm::vec3 wanted) {
     eng::CharacterBody::StepUp params;
     params.height = STEP_UP;
     params.forward = 0.4f;
-    try_step_up(glm::vec3(want.x, 0.0f, want.y), params);
+    const glm::vec3 dir = glm::normalize(glm::vec3(want.x, 0.0f, want.y));
+    if (!_ledge_is_a_step(dir, params.forward)) return;
+    try_step_up(dir, params);
+}
+
+bool FPSPlayer::_ledge_is_a_step(glm::vec3 dir, float forward) const {
+    const eng::PhysicsSpace* space = this->space();
+    if (!space) return true;
+    const glm::vec3 feet = global_position();
+    const uint32_t mask = eng::collision_layer::LEVEL | eng::collision_layer::ENEMY;
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    // The ledge's top, where the step would set the feet down.
+    const glm::vec3 ahead = feet + dir * forward;
+    const eng::PhysicsSpace::RayResult top =
+        space->ray(ahead + up * (STEP_UP + 0.15f), ahead - up * 0.1f, mask, {this});
+    if (!top.hit) return true;  // nothing to measure; the step-up's own tests decide
+    // The floor at the ledge's foot, between the body and the ledge: a point
+    // under the front of the capsule can never lie inside what it touches.
+    // Standing on a stool beside a table, that is the room's floor, and the
+    // table stays out of reach however high the stool.
+    const glm::vec3 foot = feet + dir * (RADIUS - 0.03f);
+    const eng::PhysicsSpace::RayResult below =
+        space->ray(foot + up * (STEP_UP + 0.15f), foot - up * LEDGE_FOOT_DEPTH, mask, {this});
+    const float foot_y = below.hit ? below.position.y : feet.y - LEDGE_FOOT_DEPTH;
+    return top.position.y - foot_y <= STEP_UP + 0.01f;
 }
 
 void FPSPlayer::_camera_step(double dt, bool moving, bool run_speed) {
@@ -549,6 +573,15 @@ void FPSPlayer::aim_at(glm::vec3 point, float weight) {
     apply_view();
 }
 
+void FPSPlayer::set_flat_view_size(float metres) {
+    _flat_view_size = metres > 0.0f ? metres : OVERHEAD_SIZE;
+    if (is_2d && camera) camera->set_orthographic(_flat_view_size, 0.05f, 120.0f);
+    // The ground ring grows with a wider view, a little less than the view
+    // does, so the player's own mark stays the largest on the screen.
+    const float k = std::max(1.0f, 0.7f * _flat_view_size / OVERHEAD_SIZE);
+    if (marker) marker->set_scale(glm::vec3(k, 1.0f, k));
+}
+
 void FPSPlayer::set_dimension(bool to_2d, bool instant) {
     if (to_2d == is_2d) return;
     set_aiming(false);
@@ -559,7 +592,7 @@ void FPSPlayer::set_dimension(bool to_2d, bool instant) {
         if (camera) {
             camera->set_rotation(glm::vec3(glm::radians(-OVERHEAD_TILT_DEG), 0.0f, 0.0f));
             camera->set_position(glm::vec3(0.0f, OVERHEAD_UP, OVERHEAD_BACK));
-            camera->set_orthographic(OVERHEAD_SIZE, 0.05f, 120.0f);
+            camera->set_orthographic(_flat_view_size, 0.05f, 120.0f);
         }
         velocity = glm::vec3(0.0f);
         if (marker) marker->show();

@@ -22,6 +22,7 @@
 #include "scripts/dev/LayoutRun.h"
 #include "scripts/dev/LibraryCheck.h"
 #include "scripts/dev/PhysicsRuns.h"
+#include "scripts/dev/ReachCheck.h"
 #include "scripts/dev/StoryRun.h"
 #include "scripts/dev/WerewolfPlay.h"
 #include "scripts/flow/SceneRegistry.h"
@@ -143,8 +144,8 @@ eng::Task<> DevHarness::_start(std::string run) {
     else if (run == "--story-run") {
         add_child(std::make_unique<StoryRun>(eng::OS::user_arg_value("--from", "prologue")));
     } else if (run == "--ww-play") {
-        add_child(std::make_unique<WerewolfPlay>(eng::OS::has_user_arg("--blind"),
-                                                 eng::OS::user_arg_value("--seats")));
+        add_child(std::make_unique<WerewolfPlay>(eng::OS::has_user_arg("--blind"), eng::OS::user_arg_value("--seats"),
+                                                 eng::OS::user_arg_value("--role")));
     } else if (run == "--wh-check") {
         finish(DevChecks::wh_check() ? PASSED : FAILED);
     } else if (run == "--sp-check") {
@@ -177,6 +178,7 @@ eng::Task<> DevHarness::_run(std::string run) {
     else if (run == "--reach") co_await PhysicsRuns::reach(*this);
     else if (run == "--climb") co_await PhysicsRuns::climb(*this);
     else if (run == "--ladder") co_await PhysicsRuns::ladders(*this);
+    else if (run == "--reach-all") co_await ReachCheck::run(*this);
     else _plain_check(run);
 }
 

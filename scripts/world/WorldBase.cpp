@@ -21,6 +21,7 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/catalog/NetMaps.h"
 #include "scripts/flow/SceneRegistry.h"
+#include "scripts/flow/SceneTable.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
 #include "scripts/hud/HudView.h"
@@ -32,6 +33,7 @@
 #include "scripts/state/Quality.h"
 #include "scripts/world/Build.h"
 #include "scripts/world/FlatLabels.h"
+#include "scripts/world/FlatMarks.h"
 #include "scripts/world/ModeFX.h"
 #include "scripts/world/Vision.h"
 
@@ -91,6 +93,7 @@ void WorldBase::_start() {
     }
     // 6-8.
     _make_environment();
+    flat_marks = add_child(std::make_unique<FlatMarks>(this));
     flat_labels = add_child(std::make_unique<FlatLabels>(this));
     // The flat view's letters keep off the overlay and off what the player may use.
     flat_labels->keep_out = [](glm::vec2 screen) {
@@ -238,6 +241,38 @@ void WorldBase::_tell_world_words() {
     hud->set_world_words(std::move(words));
 }
 
+int WorldBase::pick_target(glm::vec3 feet, glm::vec3 cam_pos, glm::vec3 fwd, bool is_2d) const {
+    int best = -1;
+    double best_score = -999.0;
+    for (size_t i = 0; i < interactables.size(); ++i) {
+        const InteractEntry& e = interactables[i];
+        if (!e.node_alive()) continue;
+        const glm::vec3 tp = e.target_point();
+        if (!in_height_window(tp, feet) || !_offers_interact(e, feet)) continue;
+        const double d = glm::length(tp - feet);
+        if (d > e.dist) continue;
+        double score;
+        if (is_2d) {
+            // Seen from above nothing shows how high a thing is: the nearest
+            // is the nearest over the floor (a phone lifted to eye height
+            // does not lose to a can lying beside it).
+            score = -double(glm::length(glm::vec2(tp.x - feet.x, tp.z - feet.z)));
+        } else {
+            const glm::vec3 t = tp - cam_pos;
+            const double along = glm::dot(fwd, t);
+            if (along <= 0.15) continue;
+            const double perp = glm::length(t - float(along) * fwd);
+            if (perp > std::max(0.62, 0.42 * along)) continue;
+            score = -6.0 * perp - 0.25 * along + 3.0 * e.prio;
+        }
+        if (score > best_score) {
+            best_score = score;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
 bool WorldBase::_hiding() const {
     const HUD* hud = HUD::get();
     return hud && hud->hide_exit_visible;
@@ -260,35 +295,9 @@ void WorldBase::_choose_target() {
         fwd = player->camera->forward();
     }
 
-    int best = -1;
-    double best_score = -999.0;
+    const int best = pick_target(feet, cam_pos, fwd, is_2d);
     bool any_gone = false;
-    for (size_t i = 0; i < interactables.size(); ++i) {
-        const InteractEntry& e = interactables[i];
-        if (!e.node_alive()) {
-            any_gone = true;
-            continue;
-        }
-        const glm::vec3 tp = e.target_point();
-        if (!in_height_window(tp, feet) || !_offers_interact(e, feet)) continue;
-        const double d = glm::length(tp - feet);
-        if (d > e.dist) continue;
-        double score;
-        if (is_2d) {
-            score = -d;
-        } else {
-            const glm::vec3 t = tp - cam_pos;
-            const double along = glm::dot(fwd, t);
-            if (along <= 0.15) continue;
-            const double perp = glm::length(t - float(along) * fwd);
-            if (perp > std::max(0.62, 0.42 * along)) continue;
-            score = -6.0 * perp - 0.25 * along + 3.0 * e.prio;
-        }
-        if (score > best_score) {
-            best_score = score;
-            best = int(i);
-        }
-    }
+    for (const InteractEntry& e : interactables) any_gone = any_gone || !e.node_alive();
     std::optional<InteractEntry> winner;
     if (best >= 0) winner = interactables[size_t(best)];
     if (any_gone) std::erase_if(interactables, [](const InteractEntry& e) { return !e.node_alive(); });
@@ -351,6 +360,7 @@ FPSPlayer* WorldBase::spawn_player(glm::vec3 pos, double yaw_value) {
     auto made = std::make_unique<FPSPlayer>();
     made->set_position(pos);
     player = add_child(std::move(made));
+    player->set_flat_view_size(SceneTable::flat_view_of(scene_path));
     if (eng::CharacterBody* c = player->character()) c->teleport(player->global_position());
     player->yaw = yaw_value;
     player->pitch = 0.0;
@@ -511,6 +521,7 @@ void WorldBase::_switch_view(bool is_2d, bool instant) {
     if (player) player->set_dimension(is_2d, instant);
     if (HUD* hud = HUD::get()) hud->set_actions(_current_actions());
     apply_vision(is_2d);
+    if (flat_marks) flat_marks->set_flat(is_2d);
     if (flat_labels) flat_labels->set_flat(is_2d);
     if (pixel_light) {
         pixel_light->set_visible(is_2d);

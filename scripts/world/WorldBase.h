@@ -45,6 +45,7 @@ class WorldEnvironment;
 class ChaseMonster;
 class FPSPlayer;
 class FlatLabels;
+class FlatMarks;
 class NetPeers;
 
 class WorldBase : public eng::Node3D, public HudWorld {
@@ -131,6 +132,11 @@ public:
     // Where the signs the view shows stand on the screen, for the overlay's
     // lines across the view to keep off.
     void _tell_world_words();
+    // The entry a player with its feet at `feet` and its camera at `cam_pos`
+    // looking along `fwd` would be offered in the given view (the index in
+    // `interactables`, -1 for none); what the frame's choice asks, and the
+    // developers' reach check with it.
+    int pick_target(glm::vec3 feet, glm::vec3 cam_pos, glm::vec3 fwd, bool is_2d) const;
     // One frame's ambient and fog blend (per-frame step 6).
     void _blend_environment();
 
@@ -146,6 +152,8 @@ public:
     eng::DirectionalLight3D* pixel_light = nullptr;
     // Letters the level's signs in the flat view (the labels draw themselves in 3D).
     FlatLabels* flat_labels = nullptr;
+    // Rings round every figure's feet in the flat view, so people and enemies read.
+    FlatMarks* flat_marks = nullptr;
     std::vector<eng::Weak<eng::Node>> vision_list;
     bool net_story = false;
     // The other members of the room, while online play runs here.
