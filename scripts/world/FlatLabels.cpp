@@ -177,10 +177,13 @@ const eng::Node3D* FlatLabels::board_of(const eng::Label3D& label, const eng::No
     if (!label.billboard) return nullptr;
     const auto* board = dynamic_cast<const eng::Node3D*>(label.parent());
     if (!board || board == level) return nullptr;
+    // A block of several lines stands on its own beside the column.
+    auto single = [](const eng::Label3D& l) { return !l.text.empty() && l.text.find('\n') == std::string::npos; };
+    if (!single(label)) return nullptr;
     // A board carries lines; one turned label over a thing is its name tag.
     int lines = 0;
     for (const eng::NodePtr& c : board->children())
-        if (const auto* l = dynamic_cast<const eng::Label3D*>(c.get()); l && l->billboard && !l->text.empty()) ++lines;
+        if (const auto* l = dynamic_cast<const eng::Label3D*>(c.get()); l && l->billboard && single(*l)) ++lines;
     if (lines < 2) return nullptr;
     return mesh_bounds(board).empty() ? nullptr : board;
 }

@@ -75,9 +75,9 @@ public:
     // whose place lies on one names it and may stand on it.
     std::function<std::vector<eng::Aabb>()> things;
     // The board a line is written on: the node its label hangs from, when the
-    // label turns to the camera (placed for this view), that node carries
-    // meshes of its own below the level and at least two such lines; null
-    // for any other label.
+    // label is one line turned to the camera (placed for this view), that
+    // node carries meshes of its own below the level and at least two such
+    // lines; null for any other label (a block of lines stands on its own).
     static const eng::Node3D* board_of(const eng::Label3D& label, const eng::Node* level);
     // A world box on the screen (empty when part of it lies behind the camera).
     static eng::Rect2 on_screen(const eng::Camera3D& cam, const eng::Aabb& box, glm::vec2 screen);
