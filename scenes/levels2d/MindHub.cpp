@@ -6,6 +6,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
 #include "scripts/audio/AudioDirector.h"
+#include "scripts/flow/SceneTable.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
@@ -80,7 +81,7 @@ eng::Task<> MindHub::_intro() {
     const ScenePayload payload = gs ? gs->scene_payload : ScenePayload();
     co_await eng::wait(0.5);
     if (!all_done) {
-        if (HUD* hud = HUD::get()) co_await hud->show_chapter_card("第二章", "心魔副本 · 三扇门");
+        if (HUD* hud = HUD::get()) co_await hud->show_chapter_card(SceneTable::number_of("mind"), "心魔副本 · 三扇门");
         if (StoryDirector* story = StoryDirector::get()) co_await story->say_line(mind_hub_text::INTRO, this);
     } else if (StoryDirector* story = StoryDirector::get()) {
         co_await story->say_line(mind_hub_text::ALL_DONE, this);

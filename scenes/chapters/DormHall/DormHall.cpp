@@ -331,6 +331,8 @@ void DormHall::_test_triggers() {
 eng::Task<> DormHall::_rule_beat() {
     if (_busy) co_return;
     _busy = true;
+    // The walk the first hint asked for is done: the note on the wall takes over.
+    hint("");
     AudioDirector::sfx("whisper", -8.0);
     co_await _play(SCRIPT, 12, 19);
     if (GameState* gs = GameState::get()) gs->set_flag("hall_rule", true);

@@ -36,7 +36,7 @@ eng::Task<> Finale::_endless_intro() {
     HUD* hud = HUD::get();
     if (!hud) co_return;
     co_await hud->show_chapter_card("自由模式", eng::format("%s · 无尽丧尸", place));
-    co_await _say(finale_text::ENDLESS_INTRO);
+    co_await _say(finale_text::endless_intro(info ? info->id : std::string()));
     if ((hud = HUD::get())) hud->set_hint("每 60 秒刷一波 · 场上同时最多 30 只");
 }
 

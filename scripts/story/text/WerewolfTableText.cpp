@@ -1,7 +1,7 @@
 #include "scripts/story/text/WerewolfTableText.h"
 
 const char* const WerewolfTableText::ROOM =
-    "七号楼的活动室空荡荡的，只剩一张长桌、%d 把椅子，和桌面上一排扣着的身份牌。";
+    "七号楼的活动室空荡荡的，只剩一张长桌、围着它的 %d 把椅子，和桌面上一排扣着的身份牌。墙角还叠着几把备用的。";
 const char* const WerewolfTableText::SIT_DOWN = "都坐吧。规则你们都懂：把狼全找出来，或者被狼全吃掉。";
 const char* const WerewolfTableText::RULES_SUMMARY =
     "【牌】6 人：预言家、女巫、2 狼、2 村民；10 人再加守卫、猎人、白痴，3 狼。\n"

@@ -114,6 +114,9 @@ TEST_F(EndlessFromTitleTest, EachMapOfThePickerPlaysWavesAndTheStorySaveWaits) {
         }
         EXPECT_EQ(f->waves.wave, 1);
         EXPECT_EQ(most_alive, 6) << "wave 1 brings six";
+        // The narration names the place the run is on; only the built-in arena is a car park.
+        EXPECT_EQ(hud->said(map == "school" ? std::string("停车场的六十个车位") : place), 1) << map;
+        if (map != "school") EXPECT_EQ(hud->said("停车场"), 0) << map;
 
         // A death and the game over's restart: a new run on the same map.
         gs->damage(1000);
