@@ -131,7 +131,7 @@ void GameState::process(double dt) {
         _tick_stamina(dt);
         _tick_clock(dt);
     }
-    if (doorplate_active && !timer_paused) {
+    if (doorplate_active && !timer_paused && !doorplate_held) {
         doorplate = std::max(0.0, doorplate - dt * doorplate_multiplier() / doorplate_duration);
         doorplate_changed.emit(doorplate);
         if (doorplate <= 0.0) {
@@ -410,6 +410,7 @@ void GameState::reset_new_game() {
     doorplate_active = false;
     doorplate_duration = DOORPLATE_DEFAULT;
     timer_paused = false;
+    doorplate_held = false;
     ui_blocking = false;
     running = false;
     lantern_lit = false;

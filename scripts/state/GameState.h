@@ -97,6 +97,9 @@ public:
     double doorplate_duration = DOORPLATE_DEFAULT;
     bool doorplate_active = false;
     bool timer_paused = false;
+    // A level holds the doorplate (only the doorplate) while it plays a
+    // scripted beat the player cannot act in; it sets this every frame.
+    bool doorplate_held = false;
     bool ui_blocking = false;
     bool penalty_enabled = false;
     bool running = false;
