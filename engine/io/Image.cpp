@@ -151,6 +151,29 @@ bool jpeg_tables_fit(const uint8_t* b, size_t n) {
     return true;
 }
 
+// An empty IDAT chunk (legal, if pointless) first in a PNG has stb copy
+// nothing into a buffer it has not made yet, which the sanitised build takes
+// for the fault it formally is. Such chunks are left out: the picture is the
+// same without them. Empty when none is there.
+std::vector<uint8_t> without_empty_idat(const uint8_t* b, size_t n) {
+    auto be32 = [&](size_t at) { return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3]; };
+    std::vector<uint8_t> out;
+    size_t at = 8, kept = 8;
+    // A chunk whose length and type are there counts, even when its check
+    // sum is cut off: stb reads its data before the sum.
+    while (at + 8 <= n) {
+        const uint64_t end = std::min<uint64_t>(uint64_t(at) + 12 + be32(at), n);
+        if (be32(at) == 0 && std::memcmp(b + at + 4, "IDAT", 4) == 0) {
+            if (out.empty()) out.assign(b, b + 8);
+            out.insert(out.end(), b + kept, b + at);
+            kept = size_t(end);
+        }
+        at = size_t(end);
+    }
+    if (!out.empty()) out.insert(out.end(), b + kept, b + n);
+    return out;
+}
+
 }  // namespace
 
 Image Image::load(const std::string& path) {
@@ -225,6 +248,14 @@ Image Image::decode(const uint8_t* bytes, size_t size, std::string& why, int max
     if (bytes[0] == 0xFF && !jpeg_tables_fit(bytes, size)) {
         why = "a JPEG Huffman table holds more than 256 codes";
         return img;
+    }
+    std::vector<uint8_t> cleaned;
+    if (has_png_signature(bytes, size)) {
+        cleaned = without_empty_idat(bytes, size);
+        if (!cleaned.empty()) {
+            bytes = cleaned.data();
+            size = cleaned.size();
+        }
     }
     int channels = 0;
     if (!stbi_info_from_memory(bytes, int(size), &w, &h, &channels) || w <= 0 || h <= 0 || w > limit ||

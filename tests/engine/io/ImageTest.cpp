@@ -110,6 +110,36 @@ TEST(Image, JpegHuffmanTablesPastTheirSizeAreRefused) {
     EXPECT_EQ(Image::decode(full.data(), full.size(), why).width(), 24) << why;
 }
 
+// An empty IDAT chunk is legal and changes nothing; the stb_image in use
+// copied it from a buffer it had not made yet (the fuzz target found it).
+// Before the first data and again before the end, the picture is the one
+// without them.
+TEST(Image, EmptyDataChunksInAPngChangeNothing) {
+    const Image picture = gradient(13, 7);
+    std::vector<uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* out, void* data, int size) {
+            auto* v = static_cast<std::vector<uint8_t>*>(out);
+            v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &png, picture.width(), picture.height(), 4, picture.data(), picture.width() * 4);
+    const std::vector<uint8_t> empty_idat = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    const size_t after_ihdr = 8 + 25;
+    std::vector<uint8_t> first = png;
+    first.insert(first.begin() + long(after_ihdr), empty_idat.begin(), empty_idat.end());
+    std::vector<uint8_t> twice = first;
+    const size_t iend = twice.size() - 12;
+    twice.insert(twice.begin() + long(iend), empty_idat.begin(), empty_idat.end());
+    for (const std::vector<uint8_t>* p : {&first, &twice}) {
+        std::string why;
+        const Image back = Image::decode(p->data(), p->size(), why);
+        ASSERT_EQ(back.width(), 13) << why;
+        ASSERT_EQ(back.height(), 7);
+        EXPECT_EQ(std::vector<uint8_t>(back.data(), back.data() + back.byte_size()),
+                  std::vector<uint8_t>(picture.data(), picture.data() + picture.byte_size()));
+    }
+}
+
 TEST(Image, MissingAndCorruptFilesGiveEmptyWithALogLine) {
     const std::string dir = fresh_dir("image");
     write_bytes(dir + "/junk.png", {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
