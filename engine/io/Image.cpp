@@ -174,6 +174,22 @@ std::vector<uint8_t> without_empty_idat(const uint8_t* b, size_t n) {
     return out;
 }
 
+// Whether every data chunk before the end marker has its data in the file:
+// stb grows its buffer to the length a chunk claims before it reads a byte,
+// so a 200-byte file claiming two gigabytes had it ask for them, and fail
+// only then (cut short) as it fails here without asking.
+bool png_data_fits(const uint8_t* b, size_t n) {
+    auto be32 = [&](size_t at) { return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3]; };
+    for (size_t at = 8; at + 8 <= n;) {
+        const uint64_t data_end = uint64_t(at) + 8 + be32(at);
+        if (std::memcmp(b + at + 4, "IEND", 4) == 0) return true;
+        if (std::memcmp(b + at + 4, "IDAT", 4) == 0 && data_end > n) return false;
+        if (data_end + 4 > n) return true;
+        at = size_t(data_end + 4);
+    }
+    return true;
+}
+
 }  // namespace
 
 Image Image::load(const std::string& path) {
@@ -251,6 +267,10 @@ Image Image::decode(const uint8_t* bytes, size_t size, std::string& why, int max
     }
     std::vector<uint8_t> cleaned;
     if (has_png_signature(bytes, size)) {
+        if (!png_data_fits(bytes, size)) {
+            why = "a PNG data chunk runs past the end of the file";
+            return img;
+        }
         cleaned = without_empty_idat(bytes, size);
         if (!cleaned.empty()) {
             bytes = cleaned.data();

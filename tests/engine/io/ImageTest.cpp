@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -24,6 +26,9 @@
 
 using namespace eng;
 
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*)) __attribute__((weak));
+
 namespace {
 // A picture where every pixel differs, so a swapped row or channel shows.
 Image gradient(int w, int h) {
@@ -31,6 +36,31 @@ Image gradient(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) img.set_rgba8(x, y, uint8_t(x * 7), uint8_t(y * 11), uint8_t(x + y), uint8_t(255 - x));
     return img;
+}
+
+std::vector<uint8_t> png_of(const Image& picture) {
+    std::vector<uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* out, void* data, int size) {
+            auto* v = static_cast<std::vector<uint8_t>*>(out);
+            v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &png, picture.width(), picture.height(), 4, picture.data(), picture.width() * 4);
+    return png;
+}
+
+// The largest single allocation while `watching` is set, through the
+// sanitizer's malloc hook (there only in a sanitised build: 0 otherwise).
+std::atomic<bool> watching{false};
+std::atomic<size_t> largest{0};
+void note_malloc(const volatile void*, size_t size) {
+    if (watching && size > largest) largest = size;
+}
+void note_free(const volatile void*) {}
+bool hooked() {
+    static const bool ok = __sanitizer_install_malloc_and_free_hooks &&
+                           __sanitizer_install_malloc_and_free_hooks(note_malloc, note_free) != 0;
+    return ok;
 }
 
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -116,13 +146,7 @@ TEST(Image, JpegHuffmanTablesPastTheirSizeAreRefused) {
 // without them.
 TEST(Image, EmptyDataChunksInAPngChangeNothing) {
     const Image picture = gradient(13, 7);
-    std::vector<uint8_t> png;
-    stbi_write_png_to_func(
-        [](void* out, void* data, int size) {
-            auto* v = static_cast<std::vector<uint8_t>*>(out);
-            v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-        },
-        &png, picture.width(), picture.height(), 4, picture.data(), picture.width() * 4);
+    const std::vector<uint8_t> png = png_of(picture);
     const std::vector<uint8_t> empty_idat = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
     const size_t after_ihdr = 8 + 25;
     std::vector<uint8_t> first = png;
@@ -137,6 +161,26 @@ TEST(Image, EmptyDataChunksInAPngChangeNothing) {
         ASSERT_EQ(back.height(), 7);
         EXPECT_EQ(std::vector<uint8_t>(back.data(), back.data() + back.byte_size()),
                   std::vector<uint8_t>(picture.data(), picture.data() + picture.byte_size()));
+    }
+}
+
+// A data chunk claiming more bytes than the file has (two gigabytes in a
+// file of a few hundred) is refused before the decoder makes room for it.
+TEST(Image, APngDataChunkPastTheFileIsRefusedBeforeAnyRoomIsMadeForIt) {
+    std::vector<uint8_t> png = png_of(gradient(13, 7));
+    const size_t idat = 8 + 25;
+    ASSERT_EQ(std::memcmp(&png[idat + 4], "IDAT", 4), 0);
+    png[idat] = 0x7E, png[idat + 1] = 0, png[idat + 2] = 0;
+    std::string why;
+    const bool watched = hooked();
+    largest = 0;
+    watching = true;
+    const Image back = Image::decode(png.data(), png.size(), why);
+    watching = false;
+    EXPECT_TRUE(back.empty());
+    EXPECT_NE(why.find("past the end"), std::string::npos) << why;
+    if (watched) {
+        EXPECT_LT(largest.load(), size_t(1) << 24);
     }
 }
 
