@@ -184,6 +184,31 @@ TEST(Image, APngDataChunkPastTheFileIsRefusedBeforeAnyRoomIsMadeForIt) {
     }
 }
 
+// A scan that decodes with a table no segment defined had stb read its
+// never-filled table memory (the fuzz target found it); a scan of tables the
+// file gives still decodes.
+TEST(Image, AJpegScanNamingAnUndefinedHuffmanTableIsRefused) {
+    const std::vector<uint8_t> good = fixtures::jpeg(gradient(24, 16));
+    size_t sos = 0;
+    for (size_t i = 2; i + 1 < good.size() && !sos; ++i)
+        if (good[i] == 0xFF && good[i + 1] == 0xDA) sos = i;
+    ASSERT_GT(sos, 0u);
+    // FF DA, length, the component count, then each component's id and tables.
+    const size_t first_tables = sos + 2 + 2 + 1 + 1;
+    ASSERT_EQ(good[first_tables], 0x00);
+    for (const uint8_t tables : {uint8_t(0x30), uint8_t(0x03), uint8_t(0x22)}) {
+        std::vector<uint8_t> bad = good;
+        bad[first_tables] = tables;
+        std::string why;
+        EXPECT_TRUE(Image::decode(bad.data(), bad.size(), why).empty()) << int(tables);
+        EXPECT_NE(why.find("never defines"), std::string::npos) << int(tables) << ": " << why;
+    }
+    std::vector<uint8_t> other = good;
+    other[first_tables] = 0x11;  // the chroma tables, defined too
+    std::string why;
+    EXPECT_EQ(Image::decode(other.data(), other.size(), why).width(), 24) << why;
+}
+
 TEST(Image, MissingAndCorruptFilesGiveEmptyWithALogLine) {
     const std::string dir = fresh_dir("image");
     write_bytes(dir + "/junk.png", {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
