@@ -425,3 +425,13 @@ void DeepSea::_draw_gauges(eng::Canvas& c) {
     c.draw_rect({x, top + 66.0f, bw * s, 12.0f}, UIStyle::GOLD);
     if (font) c.draw_text(*font, {x + bw + 14.0f, top + 79.0f}, "直视", 18, UIStyle::GOLD);
 }
+
+eng::Dict DeepSea::play_facts() const {
+    eng::Array glows;
+    for (const FalseExit& e : exits) glows.push_back(eng::Variant(eng::Dict{{"pos", e.pos}, {"taken", e.taken}}));
+    return eng::Dict{{"started", started},    {"success", success},
+                     {"player", player_pos},  {"beast", beast_pos},
+                     {"flash", flash_on},     {"facing", facing},
+                     {"oxygen", oxygen},      {"exits", glows},
+                     {"stare_start", double(STARE_START)}, {"exit_reach", double(EXIT_REACH)}};
+}
