@@ -109,6 +109,7 @@ void PlayRun::_enter(eng::Node* scene) {
     _scene = eng::Weak<eng::Node>(scene);
     _scene_name = scene ? scene->name() : std::string();
     _findings_told = 0;
+    _presses_told = 0;
     if (auto* world = dynamic_cast<WorldBase*>(scene)) {
         _walker = std::make_unique<PlayRunWalker>(_input, PlayRunRoutes::find(_scene_name), world);
     } else if (dynamic_cast<Level2D*>(scene)) {
@@ -185,6 +186,8 @@ void PlayRun::process(double dt) {
             _walker->step(dt);
             for (; _findings_told < _walker->findings.size(); ++_findings_told)
                 DevReport::say("[PLAY] 绊住：%s", _walker->findings[_findings_told]);
+            for (; _presses_told < _walker->presses.size(); ++_presses_told)
+                DevReport::say("[PLAY] 按交互键：%s", _walker->presses[_presses_told]);
             if (_walker->failed()) {
                 _stuck(_walker->failure, std::string());
                 return;

@@ -68,5 +68,6 @@ private:
     double _modal_wait = 0.0;
     double _click_wait = 0.0;
     size_t _findings_told = 0;
+    size_t _presses_told = 0;
     bool _tapped = false;
 };

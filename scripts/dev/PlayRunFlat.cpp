@@ -91,7 +91,6 @@ void PlayRunFlat::_keys_toward(glm::vec2 from, glm::vec2 to, float slack) {
 // --- the hub ---------------------------------------------------------------------------------
 
 void PlayRunFlat::_hub(const eng::Dict& f, double dt) {
-    (void)dt;
     if (f.get_bool("entered") || _wait > 0.0) return;
     // The doors in their row, the first one not yet passed; the blood-moon door once all three are.
     eng::Rect2 door;
@@ -117,9 +116,17 @@ void PlayRunFlat::_hub(const eng::Dict& f, double dt) {
     const HUD* hud = HUD::get();
     const eng::Control* look = hud && hud->view() ? hud->view()->look_layer() : nullptr;
     if (!PlayRunInput::reaches(look, at)) {
-        _fail(eng::format("门上 (%.0f, %.0f) 盖着别的控件", at.x, at.y));
+        // A fade may still be lifting: a player waits for the doors to show.
+        _covered += dt;
+        if (_covered < COVER_WAIT) return;
+        const eng::Gui* gui = look ? eng::Gui::of(look->tree()) : nullptr;
+        const eng::Control* over = gui ? gui->control_at(at) : nullptr;
+        std::string chain;
+        for (const eng::Control* c = over; c; c = c->parent_control()) chain += (chain.empty() ? "" : "<") + c->name();
+        _fail(eng::format("门上 (%.0f, %.0f) 盖着别的控件：%s", at.x, at.y, chain.empty() ? std::string("无") : chain));
         return;
     }
+    _covered = 0.0;
     _input.click_at(at);
     _progress = name + std::to_string(++_clicks);
     _wait = DOOR_WAIT;

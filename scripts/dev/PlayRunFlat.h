@@ -22,6 +22,8 @@ class PlayRunFlat {
 public:
     // How long after a click on a door the hub may take to answer.
     static constexpr double DOOR_WAIT = 3.0;
+    // How long something may lie over a door before the run gives up on it.
+    static constexpr double COVER_WAIT = 12.0;
 
     PlayRunFlat(PlayRunInput& input, eng::Node* level);
 
@@ -55,5 +57,5 @@ private:
     double _wait = 0.0;
     double _t = 0.0;
     int _clicks = 0;
-    bool _stare_pressed = false;
+    double _covered = 0.0;
 };

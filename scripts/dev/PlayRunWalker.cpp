@@ -87,9 +87,23 @@ std::string PlayRunWalker::state() const {
 }
 
 void PlayRunWalker::pause() {
+    // A press the level answered with a line or a panel.
+    if (_phase == Phase::Pressed) _answered();
     _input.release_keys();
     _input.lift_look();
     _snag_t = 0.0;
+}
+
+void PlayRunWalker::_answered() {
+    ++_uses;
+    ++uses_total;
+    _used.insert(_target);
+    _unanswered = 0;
+    _reach_scale = 1.0f;
+    _phase = Phase::Rest;
+    _phase_t = 0.0;
+    if (_road && !_fleeing && _step >= 0 && _step < int(_road->steps.size()) && !_road->steps[size_t(_step)].done)
+        _finished[size_t(_step)] = true;
 }
 
 void PlayRunWalker::_stop() {
@@ -285,13 +299,14 @@ void PlayRunWalker::_do_use(const PlayRunStep& s, double dt) {
         std::optional<glm::vec3> best_spot;
         for (const InteractEntry* e : things) {
             const float reach = float(e->dist) * _reach_scale;
-            const float window = float(WorldBase::HEIGHT_WINDOW) - 0.1f;
+            const float window = float(WorldBase::HEIGHT_WINDOW);
             // Seen from above the nearest thing in reach is offered: stand
             // where this one is nearer than every other.
             std::function<bool(glm::vec3)> first;
             if (flat) first = [this, e](glm::vec3 feet) { return _offered_first(*e, feet); };
             std::optional<glm::vec3> spot = _grid.spot_near(e->target_point(), reach - 0.3f, window, 0.35f, first);
             if (!spot) spot = _grid.spot_near(e->target_point(), reach - 0.08f, window, 0.2f, first);
+            if (!spot) spot = _grid.spot_near(e->target_point(), reach - 0.02f, window, 0.0f, first);
             if (!spot) continue;
             const float d = _grid.distance_to(*spot);
             if (d < best_d) {
@@ -354,6 +369,8 @@ void PlayRunWalker::_do_use(const PlayRunStep& s, double dt) {
             _input.lift_look();
             _press_hint = hud ? hud->hint_text : std::string();
             _input.tap(Key::E);
+            const glm::vec3 f = player->global_position();
+            presses.push_back(eng::format("「%s」（站在 %.1f, %.1f, %.1f）", _target_prompt, f.x, f.y, f.z));
             _phase = Phase::Pressed;
             _phase_t = 0.0;
             return;
@@ -376,14 +393,7 @@ void PlayRunWalker::_do_use(const PlayRunStep& s, double dt) {
         const bool answered = (hud && hud->is_busy()) || gone || (hud && hud->hint_text != _press_hint) ||
                               (hud && hud->hide_exit_visible);
         if (answered) {
-            ++_uses;
-            ++uses_total;
-            _used.insert(_target);
-            _unanswered = 0;
-            _reach_scale = 1.0f;
-            _phase = Phase::Rest;
-            _phase_t = 0.0;
-            if (!s.done) _finished[size_t(_step)] = true;
+            _answered();
             return;
         }
         if (_phase_t > ANSWER_WAIT) {
@@ -398,7 +408,7 @@ void PlayRunWalker::_do_use(const PlayRunStep& s, double dt) {
     }
     case Phase::Rest:
         _stop();
-        if (_phase_t > 0.4) _phase = target && !s.each ? Phase::Aim : Phase::Plan;
+        if (_phase_t > 1.0) _phase = target && !s.each ? Phase::Aim : Phase::Plan;
         if (_phase == Phase::Aim) _phase_t = 0.0;
         return;
     case Phase::Recover:

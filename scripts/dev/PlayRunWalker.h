@@ -63,6 +63,8 @@ public:
 
     // What the run found on its way, each once ("绊住 …").
     std::vector<std::string> findings;
+    // Every interact press, as "「prompt」（站在 x, y, z）".
+    std::vector<std::string> presses;
     int snags = 0;
     int uses_total = 0;
 
@@ -93,6 +95,8 @@ private:
     // Turns the view toward the point; true once it looks right at it.
     bool _aim(glm::vec3 point, double tolerance = 0.035);
     void _stop();
+    // The level answered the press: the thing counts as used.
+    void _answered();
     void _fail(const std::string& why);
     void _note_snag();
 
