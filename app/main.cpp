@@ -69,7 +69,14 @@ int main(int argc, char** argv) {
     // --ending=<id> goes with it in the payload (the ending screen's picture).
     ScenePayload payload;
     if (const std::string ending = eng::OS::user_arg_value("--ending"); !ending.empty()) payload.set("ending", ending);
-    if (!scene.empty() && main_scene) main_scene->go_to(scene, true, payload);
+    // --loading-screen opens it the way a player's change does, behind the
+    // loading screen (the frame benchmarks measure what follows it).
+    const bool via_loading = eng::OS::has_user_arg("--loading-screen");
+    if (!scene.empty() && main_scene) main_scene->go_to(scene, !via_loading, payload);
     eng::log_info("[Main] services: %s", eng::text::join(Boot::service_names(tree), " "));
-    return app.run(tree);
+    const int code = app.run(tree);
+    // Read from outside: how the current scene ran, from its first frame on.
+    eng::log_info("[Main] %s", app.frame_summary());
+    if (eng::OS::has_user_arg("--frame-split")) eng::log_info("[Main] split %s", app.frame_split());
+    return code;
 }

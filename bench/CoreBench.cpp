@@ -137,4 +137,16 @@ void BM_ConfigReadModifyWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_ConfigReadModifyWrite)->Unit(benchmark::kMicrosecond);
 
+
+// One chain of nodes `range(0)` deep, every one of them processing: a frame
+// asks each whether it may run, so the answer must not cost a walk to the
+// root (that was N² a frame).
+void BM_TreeStepDeepChain(benchmark::State& state) {
+    eng::SceneTree tree;
+    eng::Node* n = tree.root()->make_child<eng::Node>("top");
+    for (int64_t i = 0; i < state.range(0); ++i) n = n->make_child<eng::Node>("link");
+    for (auto _ : state) tree.step(1.0 / 60.0);
+}
+BENCHMARK(BM_TreeStepDeepChain)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

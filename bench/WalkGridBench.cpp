@@ -40,3 +40,21 @@ void BM_PlanPathAcrossFortyMetres(benchmark::State& state) {
     state.counters["points"] = double(points);
 }
 BENCHMARK(BM_PlanPathAcrossFortyMetres)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The smoothing alone, over the winding yard's grid path: from each corner
+// to the farthest later point in sight.
+void BM_SmoothWindingPath(benchmark::State& state) {
+    const eng::Rect2 area(-20.0f, -20.0f, 40.0f, 40.0f);
+    const WalkGrid grid(area, yard_blocks(true));
+    const glm::vec3 from(-19.0f, 0.0f, -19.0f), to(19.0f, 0.0f, 19.0f);
+    const std::vector<glm::ivec2> cells = grid.cell_path(*grid.nearest_free(grid.cell_of(from)),
+                                                         *grid.nearest_free(grid.cell_of(to)));
+    std::vector<glm::vec3> pts;
+    for (const glm::ivec2& c : cells) pts.push_back(grid.point_of(c));
+    for (auto _ : state) {
+        const std::vector<glm::vec3> path = grid.smooth(from, to, pts);
+        benchmark::DoNotOptimize(path.data());
+    }
+    state.counters["grid_points"] = double(pts.size());
+}
+BENCHMARK(BM_SmoothWindingPath)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include "engine/io/Files.h"
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
+#include "engine/scene3d/SceneRenderer.h"
 #include "engine/ui/Theme.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/flow/SceneRegistry.h"
@@ -158,11 +159,17 @@ eng::Task<> Main::_change(std::string path, bool instant, ScenePayload payload, 
     }
     eng::Node* added = add_child(std::move(scene));
     _current = eng::Weak<eng::Node>(added);
+    // The frame figures of the quit line start with the new scene.
+    if (eng::App* app = eng::App::get()) app->begin_scene();
     if (title && hud) hud->set_gameplay_visible(false);
 
     co_await eng::process_frames(2);
     if (_superseded(gen)) co_return;
     if (Quality* q = Quality::get()) q->apply_scene(this);
+    // What the scene may draw later (the flat view's effect, the canvas's
+    // programs) is built now: behind the loading screen, or after the first
+    // frames of a change without one, never in the middle of play.
+    if (eng::SceneTree* t = tree()) eng::SceneRenderer::warm_up(*t);
 
     if (hud) {
         if (!instant) {
@@ -178,6 +185,7 @@ eng::Task<> Main::_change(std::string path, bool instant, ScenePayload payload, 
             }
         }
     }
+    if (eng::App* app = eng::App::get()) app->scene_settled();
     _release(gen);
 }
 

@@ -38,6 +38,7 @@ Node* Node::attach_child(NodePtr child, int index) {
     }
     Node* raw = child.get();
     raw->_parent = this;
+    raw->forget_effective_mode();
     if (index < 0 || index > child_count()) _children.push_back(std::move(child));
     else _children.insert(_children.begin() + index, std::move(child));
     if (_tree) {
@@ -58,6 +59,7 @@ NodePtr Node::remove_child(Node* child) {
     NodePtr out = std::move(*it);
     _children.erase(it);
     out->_parent = nullptr;
+    out->forget_effective_mode();
     if (_tree) _tree->_order_dirty();
     return out;
 }
@@ -127,7 +129,44 @@ std::string Node::path() const {
 void Node::set_process(bool on) { _process_on = on; }
 void Node::set_physics_process(bool on) { _physics_on = on; }
 
-void Node::set_process_mode(ProcessMode mode) { _process_mode = mode; }
+void Node::set_process_mode(ProcessMode mode) {
+    if (mode == _process_mode) return;
+    _process_mode = mode;
+    forget_effective_mode();
+}
+
+void Node::forget_effective_mode() {
+    // A node that inherits knows its mode only while its parent does, so
+    // the walk stops at nodes that already forgot, and at children that set
+    // their own mode (nothing above them changes what they run under). No
+    // recursion: an imported model may nest thousands deep.
+    if (!_effective_known) return;
+    std::vector<Node*> todo{this};
+    while (!todo.empty()) {
+        Node* n = todo.back();
+        todo.pop_back();
+        n->_effective_known = false;
+        for (const NodePtr& c : n->_children)
+            if (c->_effective_known && c->_process_mode == ProcessMode::Inherit) todo.push_back(c.get());
+    }
+}
+
+ProcessMode Node::effective_process_mode() const {
+    if (_effective_known) return _effective_mode;
+    // Up to the first node that knows or sets its mode, then the answer is
+    // written on the way up again.
+    const Node* top = this;
+    while (!top->_effective_known && top->_process_mode == ProcessMode::Inherit && top->_parent) top = top->_parent;
+    ProcessMode mode = ProcessMode::Pausable;
+    if (top->_effective_known) mode = top->_effective_mode;
+    else if (top->_process_mode != ProcessMode::Inherit) mode = top->_process_mode;
+    for (const Node* n = this;; n = n->_parent) {
+        n->_effective_mode = mode;
+        n->_effective_known = true;
+        if (n == top) break;
+    }
+    return mode;
+}
 
 void Node::set_process_priority(int priority) {
     _priority = priority;
@@ -135,16 +174,7 @@ void Node::set_process_priority(int priority) {
 }
 
 bool Node::can_process() const {
-    const Node* n = this;
-    ProcessMode mode = ProcessMode::Inherit;
-    while (n) {
-        if (n->_process_mode != ProcessMode::Inherit) {
-            mode = n->_process_mode;
-            break;
-        }
-        n = n->_parent;
-    }
-    if (mode == ProcessMode::Inherit) mode = ProcessMode::Pausable;
+    const ProcessMode mode = effective_process_mode();
     SceneTree* t = _tree ? _tree : SceneTree::current();
     bool paused = t && t->paused();
     switch (mode) {

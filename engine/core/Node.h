@@ -107,7 +107,13 @@ public:
     void set_process_priority(int priority);
     int process_priority() const { return _priority; }
     // Whether the hooks run now, given the tree's pause and the inherited mode.
+    // The inherited mode is kept on each node and worked out again only after
+    // a mode above it changes or the node moves, so a deep tree costs one
+    // look a node each frame, not a walk to the root.
     bool can_process() const;
+    // The mode that applies: the node's own, else the nearest set above it,
+    // else Pausable.
+    ProcessMode effective_process_mode() const;
 
     // --- groups and metadata ------------------------------------------------
     void add_to_group(const std::string& group);
@@ -152,6 +158,7 @@ private:
     void cancel_own_routines();
     void mark_dead_recursive();
     void tree_changed();
+    void forget_effective_mode();
 
     struct Routine {
         std::coroutine_handle<> handle;
@@ -166,6 +173,8 @@ private:
     std::vector<std::string> _groups;
     std::vector<Routine> _routines;
     ProcessMode _process_mode = ProcessMode::Inherit;
+    mutable ProcessMode _effective_mode = ProcessMode::Pausable;
+    mutable bool _effective_known = false;
     int _priority = 0;
     bool _process_on = true;
     bool _physics_on = true;

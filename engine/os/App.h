@@ -3,7 +3,12 @@
 // steps the tree and presents the frame; headless (--headless, or no
 // display) it only steps the tree. --fixed-fps=N steps with a fixed delta as
 // fast as the work allows; --quit-after=S ends the run after S seconds of
-// game time, --quit-after-frames=N after N frames.
+// game time, --quit-after-frames=N after N frames, --quit-after-scene-frames=N
+// N frames after the current scene settled (its loading screen gone).
+//
+// The loop also keeps the frame figures of the current scene (frames, wall
+// time, the worst frame once it settled, and where the main thread's CPU
+// went), which the program prints when it quits.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +23,7 @@ struct AppOptions {
     int fixed_fps = 0;        // 0: real time
     double quit_after = -1.0;  // seconds of game time; < 0: run until closed
     int quit_after_frames = 0;  // 0: no limit
+    int quit_after_scene_frames = 0;  // settled frames of the current scene; 0: no limit
     int width = 1280;
     int height = 720;
     std::string title = "sandtide";
@@ -36,6 +42,25 @@ public:
     virtual void set_title(const std::string& title) = 0;
     virtual void open_url(const std::string& url) = 0;
     virtual glm::vec2 window_size() const = 0;
+};
+
+// The frames of the current scene, from its first frame on. "Settled"
+// frames come after its loading screen has gone (for a change without one,
+// after the change has finished); the worst frame and the CPU split are
+// taken over those only. CPU seconds: the main thread's in the tree's step
+// (logic) and in drawing the frame (submission), and every other thread of
+// the process (the software rasteriser's, sound, the loader) as the rest.
+struct SceneFrames {
+    int frames = 0;
+    double seconds = 0.0;
+    bool settled = false;
+    int settled_frames = 0;
+    double settled_seconds = 0.0;
+    double worst_ms = 0.0;
+    double logic_cpu = 0.0;
+    double submit_cpu = 0.0;
+    double main_cpu = 0.0;     // the main thread's whole frame
+    double process_cpu = 0.0;  // every thread's whole frame
 };
 
 class App {
@@ -67,6 +92,16 @@ public:
     void notify_focus(bool gained);
     void notify_paused(bool paused);
 
+    // The scene switcher's marks: a new scene was added (this frame is its
+    // first), and it has settled (frames after this one count as settled).
+    void begin_scene();
+    void scene_settled();
+    const SceneFrames& scene_frames() const { return _scene; }
+    // "frames=N seconds=T fps=F worst_ms=W" of the current scene.
+    std::string frame_summary() const;
+    // The settled frames' rate and CPU split per frame, for benchmarks.
+    std::string frame_split() const;
+
     Signal<> close_requested;
     Signal<> focus_lost;
     Signal<> focus_gained;
@@ -80,6 +115,9 @@ private:
     std::string _title;
     double _game_time = 0.0;
     int _frames = 0;
+    SceneFrames _scene;
+    bool _scene_begun = false;
+    bool _settle_pending = false;
 };
 
 }  // namespace eng

@@ -37,31 +37,60 @@ void main() {
 )";
 
 // GLSL 3.30 only indexes sampler arrays with constants, hence the chain.
-const char* FRAGMENT_SRC = R"(#version 330 core
+// One program per number of pictures a batch binds (0 to 8): a software
+// rasteriser runs every branch of the chain for every pixel, so a batch of
+// shapes samples nothing and one with only the glyph atlas samples once.
+const char* FRAGMENT_SRC = R"(
 in vec2 v_uv;
 in vec4 v_color;
 flat in int v_slot;
-uniform sampler2D u_tex[8];
 out vec4 o_color;
+#if SLOTS > 0
+uniform sampler2D u_tex[SLOTS];
 vec4 fetch(sampler2D s) { return texture(s, v_uv / vec2(textureSize(s, 0))); }
+#endif
 void main() {
     vec4 t = vec4(1.0);
+#if SLOTS > 0
     if (v_slot == 0) t = fetch(u_tex[0]);
-    else if (v_slot == 1) t = fetch(u_tex[1]);
-    else if (v_slot == 2) t = fetch(u_tex[2]);
-    else if (v_slot == 3) t = fetch(u_tex[3]);
-    else if (v_slot == 4) t = fetch(u_tex[4]);
-    else if (v_slot == 5) t = fetch(u_tex[5]);
-    else if (v_slot == 6) t = fetch(u_tex[6]);
-    else if (v_slot == 7) t = fetch(u_tex[7]);
+#endif
+#if SLOTS > 1
+    if (v_slot == 1) t = fetch(u_tex[1]);
+#endif
+#if SLOTS > 2
+    if (v_slot == 2) t = fetch(u_tex[2]);
+#endif
+#if SLOTS > 3
+    if (v_slot == 3) t = fetch(u_tex[3]);
+#endif
+#if SLOTS > 4
+    if (v_slot == 4) t = fetch(u_tex[4]);
+#endif
+#if SLOTS > 5
+    if (v_slot == 5) t = fetch(u_tex[5]);
+#endif
+#if SLOTS > 6
+    if (v_slot == 6) t = fetch(u_tex[6]);
+#endif
+#if SLOTS > 7
+    if (v_slot == 7) t = fetch(u_tex[7]);
+#endif
     o_color = t * v_color;
 }
 )";
 
-// One program for every canvas (the overlay's, render targets', tools').
-Shader& canvas_shader() {
-    static Shader shader("canvas", VERTEX_SRC, FRAGMENT_SRC);
-    return shader;
+// The canvas programs for every canvas (the overlay's, render targets',
+// tools'), one per number of bound pictures.
+Shader& canvas_shader(int slots) {
+    static Shader shaders[Canvas::MAX_TEXTURES + 1];
+    static bool made = false;
+    if (!made) {
+        made = true;
+        for (int k = 0; k <= Canvas::MAX_TEXTURES; ++k)
+            shaders[k] = Shader("canvas" + std::to_string(k), VERTEX_SRC,
+                                "#version 330 core\n#define SLOTS " + std::to_string(k) + "\n" + FRAGMENT_SRC);
+    }
+    return shaders[std::clamp(slots, 0, Canvas::MAX_TEXTURES)];
 }
 
 Color mul(Color a, Color b) { return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
@@ -656,8 +685,7 @@ void Canvas::copy_target(const Batch&) {
 }
 
 void Canvas::submit() {
-    Shader& shader = canvas_shader();
-    if (!shader.use()) return;
+    if (!canvas_shader(0).use()) return;
     if (!_vao || _gl_generation != GLDevice::generation()) {
         _gl_generation = GLDevice::generation();
         _screen_tex = 0;  // names of an older context mean nothing now
@@ -676,12 +704,6 @@ void Canvas::submit() {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, slot)));
-    }
-    // Sampler units are program state; setting them each frame is cheap and
-    // survives the program being rebuilt for a new context.
-    for (int i = 0; i < MAX_TEXTURES; ++i) {
-        const std::string name = "u_tex[" + std::to_string(i) + "]";
-        shader.set(name.c_str(), i);
     }
     glBindVertexArray(_vao);
 
@@ -716,18 +738,30 @@ void Canvas::submit() {
     const float vs = virtual_scale();
     std::array<unsigned, MAX_TEXTURES> bound{};
     size_t call = 0;
-    bool plain = true;  // the canvas program is current
+    // The plain program in use (null: a material's, or none yet) and the
+    // layer transform it was given.
+    Shader* plain = nullptr;
+    glm::vec4 xform(0.0f);
+    auto use_plain = [&](int slots) {
+        Shader& want = canvas_shader(slots);
+        if (plain == &want) return;
+        if (!want.use()) return;
+        plain = &want;
+        // Sampler units are program state; setting them on each use is cheap
+        // and survives the program being rebuilt for a new context.
+        for (int i = 0; i < slots; ++i) {
+            const std::string name = "u_tex[" + std::to_string(i) + "]";
+            want.set(name.c_str(), i);
+        }
+        want.set("u_xform", xform);
+    };
     for (int li : order) {
         const Layer& l = _layers[size_t(li)];
-        const glm::vec4 xform = l.space == Space::Virtual
-                                    ? glm::vec4(2 * vs / _size.x, -2 * vs / _size.y, -1 + 2 * vp.x / _size.x,
-                                                1 - 2 * vp.y / _size.y)
-                                    : glm::vec4(2.0f / _size.x, -2.0f / _size.y, -1.0f, 1.0f);
-        if (!plain) {
-            shader.use();
-            plain = true;
-        }
-        shader.set("u_xform", xform);
+        xform = l.space == Space::Virtual
+                    ? glm::vec4(2 * vs / _size.x, -2 * vs / _size.y, -1 + 2 * vp.x / _size.x, 1 - 2 * vp.y / _size.y)
+                    : glm::vec4(2.0f / _size.x, -2.0f / _size.y, -1.0f, 1.0f);
+        // The next plain batch sets the new layer's transform.
+        plain = nullptr;
         for (const Batch& b : l.batches) {
             if (b.count <= 0 || (b.clipped && (b.scissor.w <= 0 || b.scissor.h <= 0))) continue;
             const DrawCall& dc = _calls[call++];
@@ -745,11 +779,9 @@ void Canvas::submit() {
                 const Texture* t0 = b.texture_count > 0 ? b.textures[0] : nullptr;
                 ms.set("tex_size", t0 ? glm::vec2(float(t0->width()), float(t0->height())) : glm::vec2(1.0f));
                 mat->_apply_values();
-                plain = false;
-            } else if (!plain) {
-                shader.use();
-                shader.set("u_xform", xform);
-                plain = true;
+                plain = nullptr;
+            } else {
+                use_plain(b.texture_count);
             }
             for (int t = 0; t < b.texture_count; ++t) {
                 // gl_id() may upload, which binds on the active unit: select it first.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <cstdlib>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -63,7 +65,10 @@ struct Renderer3D::Gpu {
     Shader sky{"sky3d", shaders3d::FULLSCREEN_VS, shaders3d::SKY_FS};
     Shader bright{"glow_bright", shaders3d::FULLSCREEN_VS, shaders3d::GLOW_BRIGHT_FS};
     Shader blur{"glow_blur", shaders3d::FULLSCREEN_VS, shaders3d::GLOW_BLUR_FS};
-    Shader composite{"composite3d", shaders3d::FULLSCREEN_VS, shaders3d::COMPOSITE_FS};
+    Shader composite{"composite3d", shaders3d::FULLSCREEN_VS,
+                     std::string("#version 330 core\n#define GLOW 1\n") + shaders3d::COMPOSITE_FS};
+    Shader composite_plain{"composite3d_plain", shaders3d::FULLSCREEN_VS,
+                           std::string("#version 330 core\n#define GLOW 0\n") + shaders3d::COMPOSITE_FS};
     unsigned instance_vbo = 0, ubo = 0, empty_vao = 0, white = 0;
     size_t instance_capacity = 0;
     // The frame's joint matrices of skinned meshes, read by the vertex shaders.
@@ -140,7 +145,7 @@ struct Renderer3D::Gpu {
             glGenBuffers(1, &bone_buffer);
             glGenTextures(1, &bone_texture);
         }
-        return mesh.ok() && composite.ok();
+        return mesh.ok() && composite.ok() && composite_plain.ok();
     }
 
     bool ensure_color_target(ColorTarget& t, int w, int h, bool with_depth) {
@@ -252,20 +257,23 @@ unsigned Renderer3D::last_depth_texture() const {
     return _gpu->generation == GLContext::generation() ? _gpu->resolved.depth : 0;
 }
 
-void Renderer3D::prepare_and_render(RenderList& list, glm::ivec2 output_size, unsigned output_fbo) {
+void Renderer3D::prepare_and_render(RenderList& list, glm::ivec2 output_size, unsigned output_fbo, float scale) {
     list.prepare(settings().shadows);
-    render(list, output_size, output_fbo);
+    render(list, output_size, output_fbo, scale);
 }
 
-void Renderer3D::render(const RenderList& list, glm::ivec2 out, unsigned output_fbo) {
+glm::ivec2 Renderer3D::internal_size(glm::ivec2 out, float scale) {
+    const float k = std::clamp(scale > 0.0f ? scale : settings().render_scale, 0.1f, 2.0f);
+    return {std::max(1, int(std::lround(float(out.x) * k))), std::max(1, int(std::lround(float(out.y) * k)))};
+}
+
+void Renderer3D::render(const RenderList& list, glm::ivec2 out, unsigned output_fbo, float scale) {
     _stats = Stats();
     if (!GLContext::live() || out.x <= 0 || out.y <= 0) return;
     Gpu& g = *_gpu;
     if (!g.ensure()) return;
     const Settings& st = settings();
-    const float scale = std::clamp(st.render_scale, 0.1f, 2.0f);
-    const glm::ivec2 in(std::max(1, int(std::lround(float(out.x) * scale))),
-                        std::max(1, int(std::lround(float(out.y) * scale))));
+    const glm::ivec2 in = internal_size(out, scale);
     _last_internal = in;
     _last_near_far = glm::vec2(list.camera.near, list.camera.far);
     _last_orthographic = list.camera.orthographic;
@@ -539,27 +547,33 @@ void Renderer3D::render(const RenderList& list, glm::ivec2 out, unsigned output_
     // --- tone map and scale onto the output --------------------------------------------
     glBindFramebuffer(GL_FRAMEBUFFER, output_fbo);
     glViewport(0, 0, out.x, out.y);
-    if (g.composite.use()) {
+    bool glowing = false;
+    for (float w : weights) glowing |= w > 0.0f;
+    glowing &= env.glow_enabled;
+    Shader& composite = glowing ? g.composite : g.composite_plain;
+    if (composite.use()) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, g.resolved.color);
-        g.composite.set("u_scene", 0);
-        static const char* const names[Environment::GLOW_LEVELS] = {"u_glow0", "u_glow1", "u_glow2", "u_glow3",
-                                                                     "u_glow4", "u_glow5", "u_glow6"};
-        for (int k = 0; k < Environment::GLOW_LEVELS; ++k) {
-            glActiveTexture(GLenum(GL_TEXTURE1 + k));
-            glBindTexture(GL_TEXTURE_2D, weights[k] > 0 ? g.glow[k][0].color : g.white);
-            g.composite.set(names[k], 1 + k);
+        composite.set("u_scene", 0);
+        if (glowing) {
+            static const char* const names[Environment::GLOW_LEVELS] = {"u_glow0", "u_glow1", "u_glow2", "u_glow3",
+                                                                         "u_glow4", "u_glow5", "u_glow6"};
+            for (int k = 0; k < Environment::GLOW_LEVELS; ++k) {
+                glActiveTexture(GLenum(GL_TEXTURE1 + k));
+                glBindTexture(GL_TEXTURE_2D, weights[k] > 0 ? g.glow[k][0].color : g.white);
+                composite.set(names[k], 1 + k);
+            }
+            glActiveTexture(GL_TEXTURE0);
+            const GLint loc = composite.location("u_glow_weight");
+            if (loc >= 0) glUniform1fv(loc, Environment::GLOW_LEVELS, weights);
+            composite.set("u_glow_intensity", env.glow_intensity);
         }
-        glActiveTexture(GL_TEXTURE0);
-        const GLint loc = g.composite.location("u_glow_weight");
-        if (loc >= 0) glUniform1fv(loc, Environment::GLOW_LEVELS, weights);
-        g.composite.set("u_glow_intensity", env.glow_enabled ? env.glow_intensity : 0.0f);
-        g.composite.set("u_exposure", env.exposure);
-        g.composite.set("u_white", env.white);
-        g.composite.set("u_tonemap", env.tonemap == Environment::ToneMap::Filmic ? 1
-                                     : env.tonemap == Environment::ToneMap::Aces ? 2 : 0);
-        g.composite.set("u_bcs", env.adjustments_enabled ? glm::vec3(env.brightness, env.contrast, env.saturation)
-                                                         : glm::vec3(1.0f));
+        composite.set("u_exposure", env.exposure);
+        composite.set("u_white", env.white);
+        composite.set("u_tonemap", env.tonemap == Environment::ToneMap::Filmic ? 1
+                                   : env.tonemap == Environment::ToneMap::Aces ? 2 : 0);
+        composite.set("u_bcs", env.adjustments_enabled ? glm::vec3(env.brightness, env.contrast, env.saturation)
+                                                       : glm::vec3(1.0f));
         g.fullscreen();
     }
     glBindVertexArray(0);

@@ -47,9 +47,13 @@ public:
     // Draws a prepared list onto framebuffer `output_fbo` (0: the window),
     // covering `output_size` pixels. The viewport and the framebuffer are
     // left bound to the output.
-    void render(const RenderList& list, glm::ivec2 output_size, unsigned output_fbo);
+    // `scale` overrides the settings' render scale when positive (1: the
+    // output is already the size the picture is drawn at).
+    void render(const RenderList& list, glm::ivec2 output_size, unsigned output_fbo, float scale = -1.0f);
     // Convenience: prepares the list (with shadow casters when they can be used) and renders it.
-    void prepare_and_render(RenderList& list, glm::ivec2 output_size, unsigned output_fbo);
+    void prepare_and_render(RenderList& list, glm::ivec2 output_size, unsigned output_fbo, float scale = -1.0f);
+    // The size the 3D picture is drawn at for an output of `output` pixels.
+    static glm::ivec2 internal_size(glm::ivec2 output, float scale = -1.0f);
 
     const Stats& stats() const { return _stats; }
     // Depth of the latest 3D picture (internal size), for screen effects

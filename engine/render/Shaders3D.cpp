@@ -168,17 +168,28 @@ void main() {
             if (dir_dir[i].w > 0.5 && (u_flags & 16) != 0) c *= shadow_at(n, l);
             color += c;
         }
-        for (int i = 0; i < counts.x; ++i) {
-            uint bit = i < 32 ? (v_masks.x >> uint(i)) & 1u : (v_masks.y >> uint(i - 32)) & 1u;
-            if (bit == 0u) continue;
-            vec3 d = omni_pos_range[i].xyz - v_world;
-            float dist = length(d);
-            if (dist >= omni_pos_range[i].w) continue;
-            float att = distance_fade(dist, omni_pos_range[i].w, omni_color_att[i].w);
-            color += light_term(n, v, d / max(dist, 1e-4), omni_color_att[i].rgb * att, diffuse, spec_color, shininess);
+        // Only the lights whose bit the object carries: the loops run once
+        // per light that reaches it. A software rasteriser runs both sides
+        // of a branch, so skipping by a test inside a loop over every light
+        // of the frame would still pay for all of them.
+        for (int word = 0; word < 2; ++word) {
+            uint m = word == 0 ? v_masks.x : v_masks.y;
+            while (m != 0u) {
+                uint low = m & (~m + 1u);
+                m ^= low;
+                int i = int(log2(float(low)) + 0.5) + 32 * word;
+                vec3 d = omni_pos_range[i].xyz - v_world;
+                float dist = length(d);
+                if (dist >= omni_pos_range[i].w) continue;
+                float att = distance_fade(dist, omni_pos_range[i].w, omni_color_att[i].w);
+                color += light_term(n, v, d / max(dist, 1e-4), omni_color_att[i].rgb * att, diffuse, spec_color, shininess);
+            }
         }
-        for (int i = 0; i < counts.y; ++i) {
-            if (((v_masks.z >> uint(i)) & 1u) == 0u) continue;
+        uint sm = v_masks.z;
+        while (sm != 0u) {
+            uint low = sm & (~sm + 1u);
+            sm ^= low;
+            int i = int(log2(float(low)) + 0.5);
             vec3 d = spot_pos_range[i].xyz - v_world;
             float dist = length(d);
             if (dist >= spot_pos_range[i].w) continue;
@@ -287,8 +298,12 @@ void main() {
 }
 )";
 
-const char* const COMPOSITE_FS = R"(#version 330 core
+// Without a version line: the renderer builds it twice, with GLOW 1 and with
+// GLOW 0 (no glow texture is read at all; a software rasteriser would read
+// all seven for every pixel even behind a test).
+const char* const COMPOSITE_FS = R"(
 uniform sampler2D u_scene;
+#if GLOW
 uniform sampler2D u_glow0;
 uniform sampler2D u_glow1;
 uniform sampler2D u_glow2;
@@ -298,6 +313,7 @@ uniform sampler2D u_glow5;
 uniform sampler2D u_glow6;
 uniform float u_glow_weight[7];
 uniform float u_glow_intensity;
+#endif
 uniform float u_exposure;
 uniform float u_white;
 uniform int u_tonemap;  // 0 linear, 1 filmic, 2 ACES
@@ -323,6 +339,7 @@ vec3 aces_tonemap(vec3 c) {
 
 void main() {
     vec3 c = texture(u_scene, v_uv).rgb;
+#if GLOW
     vec3 g = vec3(0.0);
     if (u_glow_weight[0] > 0.0) g += texture(u_glow0, v_uv).rgb * u_glow_weight[0];
     if (u_glow_weight[1] > 0.0) g += texture(u_glow1, v_uv).rgb * u_glow_weight[1];
@@ -332,6 +349,7 @@ void main() {
     if (u_glow_weight[5] > 0.0) g += texture(u_glow5, v_uv).rgb * u_glow_weight[5];
     if (u_glow_weight[6] > 0.0) g += texture(u_glow6, v_uv).rgb * u_glow_weight[6];
     c += g * u_glow_intensity;
+#endif
     c *= u_exposure;
     if (u_tonemap == 1) c = filmic_tonemap(c, u_white);
     else if (u_tonemap == 2) c = aces_tonemap(c);

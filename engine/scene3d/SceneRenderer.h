@@ -6,6 +6,11 @@
 //   3. the screen effects and the canvas layers, interleaved by layer: the
 //      canvas layers below an effect's layer, then the effect over them, ...,
 //      then the remaining layers (the HUD on top).
+// When the effects lie over the 3D view alone (no canvas layers given), the
+// view is drawn at its render scale into a picture of that size, the
+// effects shade that picture, and one bilinear pass scales it onto the
+// window; with no 3D view either there is nothing beneath them to shade and
+// they are left out.
 // The platform's present() calls render_frame() and then swaps. Without a GL
 // context the CPU half still runs (gathering and preparing), so headless runs
 // cost what a frame costs minus the GPU.
@@ -30,12 +35,22 @@ public:
     using CanvasLayers = std::function<void(int from, int to)>;
 
     static void render_frame(SceneTree& tree, glm::ivec2 window_size, const CanvasLayers& canvas = {});
-    // Steps 1 and 2 only.
-    static void render_world(SceneTree& tree, glm::ivec2 window_size);
+    // Steps 1 and 2 only; true when a camera drew the window's view.
+    // `window_fbo` and `scale` say where that view goes and at what render
+    // scale (negative: the settings'), as render_view takes them.
+    static bool render_world(SceneTree& tree, glm::ivec2 window_size, unsigned window_fbo = 0, float scale = -1.0f);
     // One camera's view of a world onto framebuffer `fbo` (0: the window).
-    static void render_view(Node* world, Camera3D& camera, glm::ivec2 size, unsigned fbo);
+    static void render_view(Node* world, Camera3D& camera, glm::ivec2 size, unsigned fbo, float scale = -1.0f);
     // The visible screen effects of the tree, by layer (tree order among equal layers).
     static std::vector<ScreenEffect*> screen_effects(SceneTree& tree);
+
+    // Compiles and draws once, into a small picture of its own, what a scene
+    // may need later than its first frames: every screen effect of the tree
+    // (shown or not) and the canvas programs for each number of pictures a
+    // batch binds. A software rasteriser builds its code for a draw the
+    // first time it meets it, so this runs while the loading screen is up
+    // and the player never waits for it later. Nothing without a context.
+    static void warm_up(SceneTree& tree);
 
     // The list of the latest window view (tests, benchmarks).
     static RenderList& last_list();

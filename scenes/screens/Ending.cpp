@@ -200,8 +200,10 @@ void Ending::draw_screen(Canvas& c, vec2 /*screen*/) {
     else if (_id == "hidden") _draw_hidden(c);
     else if (_id == "bad") _draw_bad(c);
     else _draw_dark(c);
-    // A veil of twelve thin black layers over the picture.
-    for (int i = 0; i < 12; ++i) c.draw_rect({0, 0, W, H}, Color(0, 0, 0, 0.02f));
+    // The veil of twelve thin black layers over the picture, laid as the one
+    // layer they add up to (1 − 0.98^12): the same darkening, drawn once
+    // instead of twelve times over the whole canvas.
+    c.draw_rect({0, 0, W, H}, Color(0, 0, 0, VEIL_ALPHA));
 }
 
 void Ending::_draw_sky(Canvas& c, Color top, Color bottom) const {

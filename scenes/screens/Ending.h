@@ -30,6 +30,8 @@ public:
     static constexpr int TEXT_LAYER = 10;
     // The painting lies beneath the view effect.
     static constexpr int PAINT_LAYER = 1;
+    // Twelve black layers of opacity 0.02 over the painting, as one: 1 − 0.98^12.
+    static constexpr float VEIL_ALPHA = 0.21528f;
     static constexpr float COLUMN_LEFT = 74.0f, COLUMN_RIGHT_GAP = 760.0f, COLUMN_MIN_W = 560.0f;
     static constexpr float COLUMN_TOP = 50.0f, COLUMN_BOTTOM_GAP = 44.0f;
 

@@ -1,9 +1,11 @@
 #include "scenes/chapters/Finale/Finale.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/os/OS.h"
 #include "engine/render/Environment.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/actors/Zombie.h"
@@ -118,6 +120,7 @@ void Finale::build_scene() {
             hud->set_wave_info(0, 60, 0);
         }
         _build_ammo_crate();
+        _dev_crowd = std::clamp(std::atoi(eng::OS::user_arg_value("--crowd").c_str()), 0, 400);
     }
 }
 

@@ -175,6 +175,9 @@ public:
     std::vector<eng::Weak<Zombie>> _zombies;
     std::vector<glm::vec3> _spawn_points;
     int _spawn_pts_tries = 0;
+    // A developer run's crowd (--crowd=N): N zombies let in at once in the
+    // endless mode, past the living cap, for the frame benchmarks.
+    int _dev_crowd = 0;
     double _spawn_t = 6.0;
     double _command_t = 12.0;
     std::map<int, eng::Weak<eng::Node3D>> _cola_nodes;

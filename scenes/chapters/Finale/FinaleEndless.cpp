@@ -53,6 +53,7 @@ void Finale::_update_free_waves(double dt) {
     const int wave_before = waves.wave;
     const ArenaWaves::Step s = waves.step(dt, [this] { return _free_alive_count(); });
     for (int i = 0; i < s.entries; ++i) _spawn_zombie(true);
+    for (; _dev_crowd > 0; --_dev_crowd) _spawn_zombie(true);
     // A wave that began in this frame is announced with the living count it met.
     for (int w = 0; w < s.waves_begun; ++w) _begin_free_wave(wave_before + w + 1, s.begun_alive[w]);
     if (s.refresh_label)

@@ -140,3 +140,43 @@ TEST(Tree, TheFirstQuitDecidesTheExitStatus) {
         EXPECT_EQ(tree.exit_code(), first);
     }
 }
+
+// The mode a node runs under is kept on it: it must follow every change
+// above it (a mode set or cleared on an ancestor, a move under another
+// parent) after it has been asked once.
+TEST(Tree, InheritedProcessModeFollowsChangesAboveAfterItWasAsked) {
+    SceneTree tree;
+    Node* top = tree.root()->make_child<Node>("top");
+    Node* n = top;
+    for (int i = 0; i < 50; ++i) n = n->make_child<Node>("link");
+    Node* leaf = n;
+    Node* own = leaf->make_child<Node>("own");
+    own->set_process_mode(ProcessMode::Disabled);
+    Node* under_own = own->make_child<Node>("under_own");
+    tree.set_paused(true);
+    EXPECT_FALSE(leaf->can_process());
+    EXPECT_FALSE(under_own->can_process());
+
+    top->set_process_mode(ProcessMode::Always);
+    EXPECT_TRUE(leaf->can_process());
+    EXPECT_FALSE(under_own->can_process());  // its own parent's Disabled still holds
+    EXPECT_EQ(under_own->effective_process_mode(), ProcessMode::Disabled);
+
+    own->set_process_mode(ProcessMode::Inherit);
+    EXPECT_TRUE(under_own->can_process());
+    top->set_process_mode(ProcessMode::WhenPaused);
+    EXPECT_TRUE(under_own->can_process());
+    tree.set_paused(false);
+    EXPECT_FALSE(under_own->can_process());
+
+    // Moved out from under the mode: back to the root's Pausable.
+    NodePtr moved = leaf->remove_child(own);
+    EXPECT_EQ(own->effective_process_mode(), ProcessMode::Pausable);
+    Node* always = tree.root()->make_child<Node>("always");
+    always->set_process_mode(ProcessMode::Always);
+    always->attach_child(std::move(moved));
+    tree.set_paused(true);
+    EXPECT_TRUE(under_own->can_process());
+    always->set_process_mode(ProcessMode::Inherit);
+    EXPECT_FALSE(under_own->can_process());
+}

@@ -1,6 +1,7 @@
 // The ending screen: which ending a payload shows and records, the run's
 // statistics and the endings reached, its two ways on, and which of the
 // paintings move.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -187,4 +188,23 @@ TEST_F(EndingTest, TheRainMovesInTheDarkPaintingAndNothingMovesInTheBadOne) {
     frames(1);
     Ending* bad = open({{"ending", "bad"}});
     EXPECT_EQ(painted(*bad, 0.0), painted(*bad, 7.3));
+}
+
+// The veil over the painting darkens it as twelve layers of 0.02 black do,
+// and is laid once: the canvas is covered by black only one time, last.
+TEST_F(EndingTest, TheVeilIsOneLayerAsDarkAsTwelveThinOnes) {
+    EXPECT_NEAR(1.0 - Ending::VEIL_ALPHA, std::pow(0.98, 12), 1e-5);
+    Ending* e = open({{"ending", "hidden"}});
+    eng::Canvas c;
+    c.begin_frame({1280, 720});
+    e->draw_screen(c, {1280, 720});
+    std::vector<eng::Canvas::Vertex> v;
+    std::vector<uint32_t> idx;
+    c.collect(v, idx);
+    // No thin layer is left, and the last thing laid is the veil over the whole canvas.
+    for (const auto& p : v) EXPECT_FALSE(p.color.a == 0.02f && p.color.r == 0.0f);
+    ASSERT_GE(v.size(), 4u);
+    EXPECT_FLOAT_EQ(v[v.size() - 4].color.a, Ending::VEIL_ALPHA);
+    EXPECT_EQ(v[v.size() - 4].pos, glm::vec2(0, 0));
+    EXPECT_EQ(v[v.size() - 2].pos, glm::vec2(1280, 720));
 }
