@@ -95,7 +95,8 @@ void PlayRunWalker::pause() {
 }
 
 void PlayRunWalker::_answered() {
-    ++_uses;
+    if (++_uses > USE_LIMIT && !_fleeing)
+        _fail(eng::format("用了 %d 次「%s」，这一步还是没完成", _uses, _target_prompt));
     ++uses_total;
     _used.insert(_target);
     _unanswered = 0;

@@ -34,6 +34,8 @@ public:
     // How long a press may go without the level answering.
     static constexpr double ANSWER_WAIT = 2.5;
     static constexpr int UNANSWERED_LIMIT = 8;
+    // Answered presses one step may take before it counts as going round in circles.
+    static constexpr int USE_LIMIT = 30;
     // Where no route is found for this long, the step is given up.
     static constexpr double NO_ROUTE_LIMIT = 6.0;
     // A chasing lantern this near sends the player to hide.
