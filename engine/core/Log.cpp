@@ -9,7 +9,15 @@ Log::Sink g_sink;
 bool g_quiet = false;
 }  // namespace
 
-void Log::write(LogLevel level, const std::string& line) {
+std::string Log::cut(const std::string& line) {
+    if (line.size() <= MAX_LINE) return line;
+    size_t keep = MAX_LINE;
+    while (keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80) --keep;
+    return line.substr(0, keep) + " [... " + std::to_string(line.size() - keep) + " more bytes]";
+}
+
+void Log::write(LogLevel level, const std::string& raw) {
+    const std::string line = raw.size() > MAX_LINE ? cut(raw) : raw;
     if (g_sink) {
         g_sink(level, line);
         return;

@@ -15,8 +15,13 @@ enum class LogLevel { Info, Warning, Error };
 class Log {
 public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
+    // A longer line (a library's error quoting a file's raw bytes) is cut to
+    // this many bytes, at a character, with a note of how much was left out.
+    static constexpr size_t MAX_LINE = 2000;
 
     static void write(LogLevel level, const std::string& line);
+    // The line as write() passes it on.
+    static std::string cut(const std::string& line);
     // Replaces the output; an empty sink restores standard error.
     static void set_sink(Sink sink);
     // Lines below this level are dropped (tests keep the output quiet).

@@ -27,6 +27,9 @@ bool valid_name(const std::string& s, bool section) {
     }
     if (section) return true;
     if (s.empty() || s[0] == '[' || s[0] == ';' || s[0] == '#') return false;
+    // A key written first would begin the file with it and be read back as
+    // the file's byte order mark, leaving the key changed (or a header).
+    if (s.starts_with(BYTE_ORDER_MARK)) return false;
     return text::strip(s) == s;
 }
 
@@ -155,9 +158,12 @@ std::string ConfigFile::to_text() const {
     return out;
 }
 
-bool ConfigFile::save(const std::string& path) const {
-    if (path.empty()) return false;
-    return files::write_atomic(path, to_text());
+bool ConfigFile::save(const std::string& path, files::WriteFailure* failure) const {
+    if (path.empty()) {
+        if (failure) *failure = files::WriteFailure::Other;
+        return false;
+    }
+    return files::write_atomic(path, to_text(), failure);
 }
 
 Dict* ConfigFile::find(const std::string& section) {

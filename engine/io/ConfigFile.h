@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Variant.h"
+#include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/io/ReadLimits.h"
 
@@ -37,7 +38,8 @@ public:
 
     Status load(const std::string& path, const ReadLimits& limits = DEFAULT_LIMITS);
     Status parse(const std::string& text, const ReadLimits& limits = DEFAULT_LIMITS);
-    bool save(const std::string& path) const;
+    // Written whole (files::write_atomic); `failure` gets the kind of a failed write.
+    bool save(const std::string& path, files::WriteFailure* failure = nullptr) const;
     std::string to_text() const;
 
     void set_value(const std::string& section, const std::string& key, Variant value);

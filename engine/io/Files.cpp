@@ -1,6 +1,9 @@
 #include "engine/io/Files.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,14 +99,6 @@ bool read_fd(int fd, const struct stat& st, std::vector<uint8_t>& out, int64_t m
     }
 }
 
-// Flushes a folder's entries, so a rename in it survives a power cut.
-void sync_dir(const std::string& dir) {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 bool read_bytes(const std::string& path, std::vector<uint8_t>& out, int64_t max_bytes, ReadFailure* failure) {
@@ -153,47 +148,118 @@ int remove_stale_temps(const std::string& dir) {
     return removed;
 }
 
-bool write_atomic(const std::string& path, const std::string& content) {
+namespace {
+
+WriteFailure failure_of(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return WriteFailure::NoSpace;
+        case EROFS:
+        case EACCES:
+        case EPERM: return WriteFailure::ReadOnly;
+        case ENAMETOOLONG: return WriteFailure::NameTooLong;
+        default: return WriteFailure::Other;
+    }
+}
+
+// Six letters or digits for a temporary's name. Only uniqueness matters (the
+// open itself is exclusive), so a mixed clock, process id and counter will do.
+std::string six_letters() {
+    static std::atomic<uint64_t> counter{0};
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    uint64_t x = uint64_t(now) ^ (uint64_t(::getpid()) << 40) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    static const char ALPHABET[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string out(TEMP_RANDOM, 'a');
+    for (char& c : out) {
+        c = ALPHABET[x % 62];
+        x /= 62;
+    }
+    return out;
+}
+
+}  // namespace
+
+const char* write_failure_name(WriteFailure failure) {
+    switch (failure) {
+        case WriteFailure::None: return "written";
+        case WriteFailure::NoSpace: return "the disk is full";
+        case WriteFailure::ReadOnly: return "the folder may not be written";
+        case WriteFailure::NameTooLong: return "the path is too long";
+        case WriteFailure::Other: break;
+    }
+    return "the write failed";
+}
+
+std::string temp_name_for(const std::string& file_name, const std::string& six) {
+    const size_t room = size_t(NAME_MAX) - 1 - std::strlen(TEMP_MARK) - six.size();
+    size_t keep = std::min(file_name.size(), room);
+    // Cut before a character, not inside one.
+    while (keep > 0 && keep < file_name.size() && (static_cast<unsigned char>(file_name[keep]) & 0xC0) == 0x80) --keep;
+    return "." + file_name.substr(0, keep) + TEMP_MARK + six;
+}
+
+bool write_atomic(const std::string& path, const std::string& content, WriteFailure* failure) {
+    if (failure) *failure = WriteFailure::None;
+    auto fail = [&](int err, const char* what) {
+        if (failure) *failure = failure_of(err);
+        log_error("Cannot %s %s: %s", std::string(what), path, std::string(std::strerror(err)));
+        return false;
+    };
+    const fs::path p(path);
+    const std::string name = p.filename().string();
+    if (name.empty() || name == "." || name == "..") return fail(EISDIR, "write");
+    // What cannot be opened again later is not written now.
+    if (path.size() >= size_t(PATH_MAX) || name.size() > size_t(NAME_MAX)) return fail(ENAMETOOLONG, "write");
     std::error_code ec;
-    fs::path p(path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
     const std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string();
-    // A fresh file of our own: mkstemp creates it exclusively, so a link or
-    // a file someone placed at any name is never opened or truncated.
-    std::string tmp = join(dir, "." + p.filename().string() + TEMP_MARK + std::string(TEMP_RANDOM, 'X'));
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        log_error("Cannot write %s", path);
-        return false;
+    // Everything happens relative to the folder: the temporary's longer name
+    // never meets the whole-path limit.
+    const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return fail(errno, "write");
+    // A fresh file of our own: created exclusively, so a link or a file
+    // someone placed at any name is never opened or truncated.
+    std::string tmp;
+    int fd = -1;
+    for (int tries = 0; tries < 64 && fd < 0; ++tries) {
+        tmp = temp_name_for(name, six_letters());
+        fd = ::openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
     }
+    if (fd < 0) {
+        const int err = errno;
+        ::close(dfd);
+        return fail(err, "write");
+    }
+    auto abandon = [&](int err, const char* what) {
+        ::unlinkat(dfd, tmp.c_str(), 0);
+        ::close(dfd);
+        return fail(err, what);
+    };
     ::fchmod(fd, 0644);
     size_t done = 0;
     while (done < content.size()) {
-        ssize_t w = ::write(fd, content.data() + done, content.size() - done);
+        const ssize_t w = ::write(fd, content.data() + done, content.size() - done);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
+            const int err = w < 0 ? errno : ENOSPC;
             ::close(fd);
-            ::unlink(tmp.c_str());
-            log_error("Cannot write %s", path);
-            return false;
+            return abandon(err, "write");
         }
         done += static_cast<size_t>(w);
     }
     // A full disk may only show at the flush or the close; the old file
     // stays unless the new one is known to be whole on disk.
-    const bool flushed = ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!flushed || !closed) {
-        ::unlink(tmp.c_str());
-        log_error("Cannot write %s", path);
-        return false;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        log_error("Cannot replace %s", path);
-        return false;
-    }
-    sync_dir(dir);
+    int err = ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) return abandon(err, "write");
+    if (::renameat(dfd, tmp.c_str(), dfd, name.c_str()) != 0) return abandon(errno, "replace");
+    ::fsync(dfd);
+    ::close(dfd);
     return true;
 }
 

@@ -17,6 +17,11 @@ constexpr int64_t MAX_READ_BYTES = 64ll * 1024 * 1024;
 // log line and the read logs nothing; without one the read logs the line.
 enum class ReadFailure { None, Missing, NotRegular, TooLarge, Unreadable };
 
+// Why a write failed, in the kinds a player can do something about: the disk
+// is full (or a file size limit was hit), the folder may not be written, the
+// path is longer than the system takes, or anything else.
+enum class WriteFailure { None, NoSpace, ReadOnly, NameTooLong, Other };
+
 bool exists(const std::string& path);
 bool is_dir(const std::string& path);
 bool read_text(const std::string& path, std::string& out, int64_t max_bytes = MAX_READ_BYTES,
@@ -24,8 +29,15 @@ bool read_text(const std::string& path, std::string& out, int64_t max_bytes = MA
 bool read_bytes(const std::string& path, std::vector<uint8_t>& out, int64_t max_bytes = MAX_READ_BYTES,
                 ReadFailure* failure = nullptr);
 // The temporary is created afresh under a name of its own next to the file
-// (never through a link planted there); the folder is flushed after the rename.
-bool write_atomic(const std::string& path, const std::string& content);
+// (never through a link planted there), opened relative to the folder and
+// cut to the system's name limit, so any path that can hold the file can hold
+// its temporary; the folder is flushed after the rename. A failure logs one
+// line and, when asked, says its kind.
+bool write_atomic(const std::string& path, const std::string& content, WriteFailure* failure = nullptr);
+// The temporary's name for a file name: ".<name>.tmp-" and six letters or
+// digits, the name cut (at a character) so the whole fits in NAME_MAX bytes.
+std::string temp_name_for(const std::string& file_name, const std::string& six);
+const char* write_failure_name(WriteFailure failure);
 // Whether a file name is one of write_atomic's temporaries (".save.cfg.tmp-Ab12Cd").
 bool is_temp_name(const std::string& name);
 // Removes the temporaries a crashed write left in a folder (only ours, only

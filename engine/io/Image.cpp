@@ -94,6 +94,63 @@ Image decode_quietly(const std::string& path) {
     return Image::decode(bytes.data(), bytes.size(), why);
 }
 
+// The stb_image the game is built with (2.27) reads the sixteen code counts
+// of a JPEG's Huffman table and fills tables of 256 entries from them without
+// checking their sum: counts past 256 write up to ~4 KB beyond the table.
+// Every table stb could come to is checked here before stb sees the file.
+//
+// The DHT segment whose length begins at `at`, read as stb reads it (zeros
+// past the end): false when a table in it holds more than 256 codes.
+bool huffman_tables_fit(const uint8_t* b, size_t n, size_t at) {
+    size_t i = at;
+    auto get8 = [&]() -> int { return i < n ? b[i++] : (++i, 0); };
+    const int hi = get8();
+    int left = (hi << 8 | get8()) - 2;
+    while (left > 0) {
+        const int q = get8();
+        if ((q >> 4) > 1 || (q & 15) > 3) return true;  // stb refuses the table itself
+        int count = 0;
+        for (int k = 0; k < 16; ++k) count += get8();
+        if (count > 256) return false;
+        i += size_t(count);
+        left -= 17 + count;
+    }
+    return true;
+}
+
+// Whether every Huffman table of a JPEG fits. Before the first scan the
+// segments are followed by their lengths, as stb follows them; from the first
+// scan on every marker stb could stop at is looked at (the entropy-coded data
+// holds 0xFF only before a zero byte or a marker).
+bool jpeg_tables_fit(const uint8_t* b, size_t n) {
+    size_t i = 0;
+    bool in_scans = false;
+    while (i + 1 < n) {
+        if (b[i] != 0xFF) {
+            ++i;
+            continue;
+        }
+        size_t m = i + 1;
+        while (m < n && b[m] == 0xFF) ++m;
+        if (m >= n) break;
+        const uint8_t marker = b[m];
+        i = m + 1;
+        if (marker == 0xC4 && !huffman_tables_fit(b, n, i)) return false;
+        if (in_scans) continue;
+        if (marker == 0xD9) return true;                       // the end of the picture
+        if (marker == 0xD8 || marker == 0x01 || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xDA) {
+            in_scans = true;
+            continue;
+        }
+        if (i + 1 >= n) break;
+        const size_t length = size_t(b[i]) << 8 | b[i + 1];
+        if (length < 2) return true;  // stb stops at such a segment
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 Image Image::load(const std::string& path) {
@@ -118,6 +175,11 @@ void Image::decode_ahead(const std::string& path) {
     std::promise<Image> promise;
     keep_ahead(path, promise.get_future().share());
     promise.set_value(decode_quietly(path));
+}
+
+bool Image::has_png_signature(const uint8_t* bytes, size_t size) {
+    static const uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes && size >= 8 && std::memcmp(bytes, SIGNATURE, 8) == 0;
 }
 
 bool Image::is_picture_path(const std::string& path) {
@@ -158,6 +220,10 @@ Image Image::decode(const uint8_t* bytes, size_t size, std::string& why, int max
     }
     if (size > size_t(INT32_MAX)) {
         why = "file too large";
+        return img;
+    }
+    if (bytes[0] == 0xFF && !jpeg_tables_fit(bytes, size)) {
+        why = "a JPEG Huffman table holds more than 256 codes";
         return img;
     }
     int channels = 0;

@@ -19,7 +19,8 @@ public:
     Image(int w, int h, Color fill = Color(0, 0, 0, 0));
 
     // Decodes PNG, JPG or WebP by their magic bytes. A missing or undecodable
-    // file logs one line and gives an empty image.
+    // file logs one line and gives an empty image. A JPEG whose Huffman
+    // tables the decoder would overrun is refused before it is decoded.
     // A picture decoded ahead (below) is taken from there instead.
     static Image load(const std::string& path);
     // `max_side` (when above 0) refuses a picture wider or taller before decoding it.
@@ -36,6 +37,8 @@ public:
     // again by load(), which logs why.
     static void prefetch(const std::string& path);
     static void decode_ahead(const std::string& path);
+    // Whether the bytes begin as a PNG file does.
+    static bool has_png_signature(const uint8_t* bytes, size_t size);
     // Whether the path names a picture this class decodes (by its extension).
     static bool is_picture_path(const std::string& path);
     // Writes a PNG; false (and a log line) when the file cannot be written.

@@ -139,6 +139,12 @@ bool Json::parse(const std::string& text, Variant& out, const ReadLimits& limits
         if (error) *error = "too large";
         return false;
     }
+    // The parser takes a NUL for the end of the text: what follows one would
+    // go unread, so a text that holds one is refused whole.
+    if (text.find('\0') != std::string::npos) {
+        if (error) *error = "a NUL byte in the text";
+        return false;
+    }
     Builder b(limits);
     const bool ok = nlohmann::json::sax_parse(text, &b);
     // Counted either way: past limits.max_values when that is what stopped it.

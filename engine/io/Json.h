@@ -1,7 +1,8 @@
 #pragma once
 // JSON text <-> keyed records. Parsing never throws and is refused whole
-// when the text breaks its caps (size, values, nesting), so a hostile text
-// can exhaust neither the stack nor the memory.
+// when the text breaks its caps (size, values, nesting) or holds a raw NUL
+// byte, so a hostile text can exhaust neither the stack nor the memory, and
+// nothing can hide behind a NUL.
 #include <string>
 
 #include "engine/core/Variant.h"

@@ -55,7 +55,9 @@ const text::EndingRow& Ending::row(const std::string& id) {
 }
 
 std::string Ending::_time_string(double seconds) {
-    const long long s = seconds > 0.0 ? (long long)std::floor(seconds) : 0;
+    // Whatever the number (a cloud copy's, a broken one), the cast below stays defined.
+    const double kept = std::isfinite(seconds) ? std::clamp(seconds, 0.0, GameState::PLAY_SECONDS_MAX) : 0.0;
+    const long long s = (long long)std::floor(kept);
     return eng::format("%02lld:%02lld", s / 60, s % 60);
 }
 

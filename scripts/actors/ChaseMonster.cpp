@@ -14,6 +14,7 @@
 #include "engine/physics/CollisionShape.h"
 #include "engine/scene3d/OmniLight3D.h"
 #include "engine/scene3d/PhysicsSpace.h"
+#include "scripts/actors/FPSPlayer.h"
 #include "scripts/actors/FigureAnimator.h"
 #include "scripts/actors/RigAnim.h"
 #include "scripts/audio/AudioDirector.h"
@@ -259,6 +260,11 @@ bool ChaseMonster::can_see_player() const {
     return !s->ray(me + glm::vec3(0.0f, 1.7f, 0.0f), them + glm::vec3(0.0f, 1.2f, 0.0f), LEVEL).hit;
 }
 
+bool ChaseMonster::player_sneaking() const {
+    const auto* fp = dynamic_cast<const FPSPlayer*>(player.get());
+    return fp && fp->is_sneaking();
+}
+
 bool ChaseMonster::_in_safe_band(const eng::Node3D* p) const {
     if (!use_safe_band || !p) return false;
     const float y = p->global_position().y;
@@ -319,10 +325,11 @@ void ChaseMonster::physics_process(double dt) {
     const glm::vec3 ppos = p->global_position();
     const bool safe = _in_safe_band(p);
     if (safe && chasing) _end_chase();
-    _seen = !player_hidden && !safe && can_see_player();
+    const bool sneaking = player_sneaking();
+    _seen = !player_hidden && !safe && !(sneaking && !sees_sneaking) && can_see_player();
 
-    // 8. Hearing.
-    if (!player_hidden && !safe && !chasing) {
+    // 8. Hearing: a sneaking body makes no sound at any pace.
+    if (!player_hidden && !safe && !chasing && !sneaking) {
         const float moving = flat_len(p->velocity);
         if (moving > HEAR_MIN_SPEED) {
             const GameState* gs = GameState::get();
@@ -413,6 +420,7 @@ void ChaseMonster::_start_chase() {
     _lost_t = 0.0;
     _searching = false;
     _search_t = 0.0;
+    catch_cd = std::max(catch_cd, chase_grace);
     if (!seen_sound.empty()) AudioDirector::sfx(seen_sound, -2.0);
     if (!seen_notice.empty())
         if (HUD* hud = HUD::get()) hud->notify(seen_notice, hud_palette::BLOOD);

@@ -116,7 +116,14 @@ public:
     std::string seen_sound = "scream";
     std::string seen_notice = "灯笼看见你了。跑，或者躲进亮绿灯的柜子。";
     double harmless_keep = 3.2;
+    // Whether its eyes find a player who sneaks (crouched past half way). A
+    // sneaking player is never heard; a chaser without eyes (the dorm hall's
+    // shadow hunts by sound) loses one from sight as well.
+    bool sees_sneaking = true;
     double catch_cd = 0.0;
+    // Each chase starts with at least this much catch cooldown: the player
+    // has that long to react to its notice before the first touch can land.
+    double chase_grace = 0.0;
     bool active = true;
 
     // --- state ----------------------------------------------------------------------------
@@ -138,6 +145,8 @@ public:
 
     // --- what levels, tests and the harness read --------------------------------------
     bool has_last_seen() const { return _has_last_seen; }
+    // The body sneaks: crouched low enough to make no sound.
+    bool player_sneaking() const;
     glm::vec3 last_seen() const { return _last_seen; }
     bool investigating() const { return _curious; }
     bool searching() const { return _searching; }

@@ -123,6 +123,9 @@ void FPSPlayer::_build() {
 void FPSPlayer::enter_tree() {
     eng::CharacterBody3D::enter_tree();
     if (camera) camera->make_current();
+    // The crouch button speaks for this body from now on: a new player
+    // stands, whatever the button said in the level before it.
+    if (HUD* hud = HUD::get()) hud->set_crouch(crouching);
     if (!gun) {
         // Every weapon's model is read now, so a swap mid-fight reads no file.
         preload_weapon_models();

@@ -155,6 +155,9 @@ public:
     bool is_2d = false;
     bool crouching = false;
     float base_fov = BASE_FOV;
+    // Crouched at least half way down: the steps make no sound a chaser hears.
+    bool is_sneaking() const { return crouching && _crouch_t >= SNEAK_CROUCH; }
+    static constexpr double SNEAK_CROUCH = 0.5;
 
     eng::Node3D* head = nullptr;
     eng::Camera3D* camera = nullptr;

@@ -170,7 +170,11 @@ bool HudLayout::save() const {
     eng::ConfigFile cfg;
     for (const auto& [key, value] : layout) cfg.set_value("controls", key, value);
     cfg.set_value("meta", "version", LAYOUT_VERSION);
-    return cfg.save(path());  // a failed write keeps the layout in memory as edited
+    // A failed write keeps the layout in memory as edited.
+    eng::files::WriteFailure why = eng::files::WriteFailure::None;
+    if (cfg.save(path(), &why)) return true;
+    if (GameState* gs = GameState::get()) gs->report_write_failure(FILE_NAME, why);
+    return false;
 }
 
 // --- placing -----------------------------------------------------------------------------

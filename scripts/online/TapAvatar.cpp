@@ -28,7 +28,7 @@ std::map<std::string, Backoff>& backoff() {
 
 double now() { return double(eng::OS::ticks_msec()) / 1000.0; }
 
-// Our own cache files are PNGs we wrote, at most 2048 × 2048.
+// Our own cache files are PNGs we wrote, at most 2048 × 2048, and only PNGs are read back.
 constexpr int64_t MAX_CACHE_FILE = 32ll * 1024 * 1024;
 
 }  // namespace
@@ -71,14 +71,19 @@ TapAvatar::Show TapAvatar::load(const std::string& raw) {
 
     const std::string cached = cache_path(address);
     if (!cached.empty() && eng::files::exists(cached)) {
-        std::string bytes;
-        if (eng::files::read_text(cached, bytes, MAX_CACHE_FILE)) {
-            eng::Image img = eng::Image::load_from_memory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                                          "avatar cache", MAX_SIDE);
-            if (!img.empty() && img.width() > 0) {
-                picture = std::make_shared<eng::Texture>(std::move(img));
-                loaded_url = address;
-                return Show::Remote;
+        std::vector<uint8_t> bytes;
+        if (eng::files::read_bytes(cached, bytes, MAX_CACHE_FILE)) {
+            // Only what we wrote is taken: a PNG. Anything else in its place
+            // (whatever its name says) is never handed to a decoder.
+            if (eng::Image::has_png_signature(bytes.data(), bytes.size())) {
+                eng::Image img = eng::Image::load_from_memory(bytes.data(), bytes.size(), "avatar cache", MAX_SIDE);
+                if (!img.empty() && img.width() > 0) {
+                    picture = std::make_shared<eng::Texture>(std::move(img));
+                    loaded_url = address;
+                    return Show::Remote;
+                }
+            } else {
+                eng::log_warn("[AVATAR] the cached avatar is not a PNG; it is not read");
             }
         }
         // An unreadable cache file is replaced by a new download.

@@ -131,7 +131,7 @@ void GameState::process(double dt) {
         _tick_stamina(dt);
         _tick_clock(dt);
     }
-    if (doorplate_active && !timer_paused) {
+    if (doorplate_active && !timer_paused && !doorplate_held) {
         doorplate = std::max(0.0, doorplate - dt * doorplate_multiplier() / doorplate_duration);
         doorplate_changed.emit(doorplate);
         if (doorplate <= 0.0) {
@@ -410,6 +410,7 @@ void GameState::reset_new_game() {
     doorplate_active = false;
     doorplate_duration = DOORPLATE_DEFAULT;
     timer_paused = false;
+    doorplate_held = false;
     ui_blocking = false;
     running = false;
     lantern_lit = false;
@@ -694,7 +695,31 @@ void GameState::_write_save(const std::string& chapter_id) {
     cf.set_value("meta", "timestamp", eng::OS::datetime_text());
     // hp above is hit points, not hearts: older files stored 0..3 as hearts.
     cf.set_value("meta", "hp_points", true);
-    if (!cf.save(user_file(SAVE_FILE))) eng::log_warn("[GameState] could not write %s", std::string(SAVE_FILE));
+    _write_file(cf, SAVE_FILE);
+}
+
+void GameState::_write_file(const eng::ConfigFile& cf, const char* name) {
+    eng::files::WriteFailure why = eng::files::WriteFailure::None;
+    if (!cf.save(user_file(name), &why)) report_write_failure(name, why);
+}
+
+std::string GameState::write_failure_notice(eng::files::WriteFailure why) {
+    using eng::files::WriteFailure;
+    switch (why) {
+        case WriteFailure::NoSpace: return "保存失败：磁盘空间不够了";
+        case WriteFailure::ReadOnly: return "保存失败：存档文件夹不让写入";
+        case WriteFailure::NameTooLong: return "保存失败：存档文件夹的路径太长";
+        default: return "保存失败：存档文件夹写不进去";
+    }
+}
+
+void GameState::report_write_failure(const std::string& file, eng::files::WriteFailure why) {
+    if (why == eng::files::WriteFailure::None) return;
+    eng::log_warn("[GameState] could not write %s: %s", file, std::string(eng::files::write_failure_name(why)));
+    const unsigned bit = 1u << static_cast<unsigned>(why);
+    if (_told_write_failures & bit) return;
+    _told_write_failures |= bit;
+    notice(write_failure_notice(why), UIStyle::BLOOD);
 }
 
 bool GameState::has_save() const { return eng::files::exists(user_file(SAVE_FILE)); }
@@ -839,7 +864,7 @@ void GameState::unlock_ending(const std::string& id) {
 void GameState::save_endings() {
     eng::ConfigFile cf;
     cf.set_value("meta", "endings", endings);
-    if (!cf.save(user_file(ENDINGS_FILE))) eng::log_warn("[GameState] could not write %s", std::string(ENDINGS_FILE));
+    _write_file(cf, ENDINGS_FILE);
 }
 
 void GameState::load_endings() {
@@ -900,7 +925,7 @@ void GameState::save_profile() {
     cf.set_value("profile", "map", selected_map);
     cf.set_value("profile", "sound", sound_on);
     if (!save_cleared_at.empty()) cf.set_value("profile", "save_cleared_at", save_cleared_at);
-    if (!cf.save(user_file(PROFILE_FILE))) eng::log_warn("[GameState] could not write %s", std::string(PROFILE_FILE));
+    _write_file(cf, PROFILE_FILE);
 }
 
 bool GameState::has_checked_in_today() const { return last_checkin == eng::OS::date_text(); }
@@ -1018,7 +1043,7 @@ bool GameState::apply_save_json(const std::string& text) {
     colas_changed.emit(colas);
     has_torch = d.get_bool("has_torch", false);
     torch_changed.emit(torch_on);
-    play_seconds = d.has("play_seconds") ? std::max(0.0, d.get("play_seconds").as_real()) : 0.0;
+    play_seconds = d.has("play_seconds") ? std::clamp(d.get("play_seconds").as_real(), 0.0, PLAY_SECONDS_MAX) : 0.0;
     if (d.has("chapter")) chapter = d.get_text("chapter");
     return true;
 }

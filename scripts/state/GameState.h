@@ -20,10 +20,15 @@
 #include "engine/core/Service.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
+#include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/io/ReadLimits.h"
 #include "scripts/catalog/RuleCatalog.h"
 #include "scripts/flow/SceneTable.h"
+
+namespace eng {
+class ConfigFile;
+}
 
 // One collected rule card: a deep copy of its catalogue row plus the marks
 // the card view would use. An empty id is "no card".
@@ -72,6 +77,8 @@ public:
     static constexpr int DMG_ZOMBIE = 34;  // hit points one zombie blow takes
     static constexpr int DMG_TVMAN = 24;   // hit points one tv man blow takes
     static constexpr double DOORPLATE_DEFAULT = 300.0;  // seconds of a doorplate begun without a length
+    // Play time taken from outside (a cloud copy) is kept to ten years.
+    static constexpr double PLAY_SECONDS_MAX = 10.0 * 365.0 * 24.0 * 3600.0;
 
     // Views of the one scene table (scripts/flow/SceneTable): the chapter ids
     // in story order (the index is the chapter's number), the older chapters
@@ -97,6 +104,9 @@ public:
     double doorplate_duration = DOORPLATE_DEFAULT;
     bool doorplate_active = false;
     bool timer_paused = false;
+    // A level holds the doorplate (only the doorplate) while it plays a
+    // scripted beat the player cannot act in; it sets this every frame.
+    bool doorplate_held = false;
     bool ui_blocking = false;
     bool penalty_enabled = false;
     bool running = false;
@@ -294,6 +304,12 @@ public:
     static constexpr int64_t FLAGS_MAX_BYTES = 128 * 1024;
     static bool flags_fit(const eng::Dict& flags);
 
+    // A file of the user folder could not be written: one log line, and the
+    // player hears of it once per kind of failure in a run (a full disk, a
+    // folder that may not be written, a path too long), never every save.
+    void report_write_failure(const std::string& file, eng::files::WriteFailure why);
+    static std::string write_failure_notice(eng::files::WriteFailure why);
+
 private:
     void _tick_stamina(double dt);
     void _tick_clock(double dt);
@@ -306,5 +322,9 @@ private:
     // endings.cfg at once, so a new game (which deletes the save) keeps it.
     void _keep_merged_endings();
 
+    // Writes one of the files above; a failure is reported.
+    void _write_file(const eng::ConfigFile& cf, const char* name);
+
     double _clock_accum = 0.0;
+    unsigned _told_write_failures = 0;  // one bit per files::WriteFailure
 };

@@ -17,6 +17,7 @@
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/WorldEnvironment.h"
+#include "scripts/state/GameState.h"
 
 const char* const Quality::NAMES[3] = {"流畅", "标准", "高清"};
 
@@ -239,5 +240,8 @@ void Quality::_write_level() {
     eng::ConfigFile cfg;
     cfg.load(path, FILE_LIMITS);
     cfg.set_value(SECTION, KEY, level);
-    if (!cfg.save(path)) eng::log_warn("[Quality] could not write %s", FILE_NAME);
+    eng::files::WriteFailure why = eng::files::WriteFailure::None;
+    if (cfg.save(path, &why)) return;
+    if (GameState* gs = GameState::get()) gs->report_write_failure(FILE_NAME, why);
+    else eng::log_warn("[Quality] could not write %s", FILE_NAME);
 }

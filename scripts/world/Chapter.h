@@ -38,6 +38,8 @@ public:
     eng::Array _current_actions() const override;
     void _on_player_dead() override;
     void _on_timer_zero() override;
+    // The doorplate stands still through the chapter's scripted beats.
+    bool _holds_doorplate() const override { return _busy || WorldBase::_holds_doorplate(); }
 
     // The chapter's columns of its scene-table row, and its chapter id.
     const ChapterValues& values() const { return _values; }

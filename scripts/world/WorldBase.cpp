@@ -108,6 +108,8 @@ void WorldBase::exit_tree() {
     // A hide or a drink this level began ends with it; its routines are gone.
     if (hud && hiding_now) hud->show_hide_exit(false);
     if (hud && drinking) hud->drink_end();
+    // A crouch is this level's player's; the next scene starts standing.
+    if (hud && player && player->crouching) hud->set_crouch(false);
     hiding_now = false;
     drinking = false;
     if (Net* net = Net::get()) net->stop_pose_relay();
@@ -119,6 +121,7 @@ void WorldBase::exit_tree() {
     if (gs) {
         gs->running = false;
         gs->lantern_lit = false;
+        gs->doorplate_held = false;
     }
     _net_release();
     eng::Node3D::exit_tree();
@@ -156,8 +159,14 @@ void WorldBase::_make_environment() {
 
 // --- per frame ---------------------------------------------------------------------------
 
+bool WorldBase::_holds_doorplate() const {
+    const HUD* hud = HUD::get();
+    return hud && hud->is_busy();
+}
+
 void WorldBase::process(double dt) {
     mode_cooldown = std::max(0.0, mode_cooldown - dt);
+    if (GameState* gs = GameState::get()) gs->doorplate_held = _holds_doorplate();
     if (!player) return;
     _net_tick(dt);
     if (HUD* hud = HUD::get()) {
@@ -205,7 +214,7 @@ void WorldBase::_choose_target() {
             continue;
         }
         const glm::vec3 tp = e.target_point();
-        if (std::abs(tp.y - feet.y) > HEIGHT_WINDOW || !_offers_interact(e, feet)) continue;
+        if (!in_height_window(tp, feet) || !_offers_interact(e, feet)) continue;
         const double d = glm::length(tp - feet);
         if (d > e.dist) continue;
         double score;
@@ -336,7 +345,7 @@ std::vector<PickupOption> WorldBase::pickup_options() {
         const InteractEntry& e = interactables[i];
         if (!e.pickup || !e.node_alive()) continue;
         const glm::vec3 tp = e.target_point();
-        if (std::abs(tp.y - feet.y) > HEIGHT_WINDOW || !_offers_interact(e, feet)) continue;
+        if (!in_height_window(tp, feet) || !_offers_interact(e, feet)) continue;
         const double d = glm::length(tp - feet);
         if (d > e.dist) continue;
         out.push_back(PickupOption{int(i), e.prompt, d});

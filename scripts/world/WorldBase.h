@@ -13,6 +13,7 @@
 // A chapter derives from it and overrides the hooks; where the HUD or a
 // neighbour asks for something only some levels have, the call is a
 // virtual with a no-op default and an offers_…() query (see HudWorld).
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,7 +51,14 @@ public:
     static constexpr double MODE_COOLDOWN = 0.55;
     static constexpr double LOCKED_SWITCH_COST = 15.0;  // seconds off the doorplate
     // Targets more than this above or below the player's feet are never chosen.
-    static constexpr double HEIGHT_WINDOW = 2.2;
+    // The test runs in float, the precision positions are kept in, with a
+    // centimetre of slack: a point placed exactly 2.2 m above the floor is in
+    // the window whatever the floor's height and its rounding.
+    static constexpr float HEIGHT_WINDOW = 2.2f;
+    static constexpr float HEIGHT_SLACK = 0.01f;
+    static bool in_height_window(glm::vec3 target, glm::vec3 feet) {
+        return std::abs(target.y - feet.y) <= HEIGHT_WINDOW + HEIGHT_SLACK;
+    }
     // A pickup chosen from the list may lie this much beyond its reach.
     static constexpr double PICKUP_SLACK = 1.5;
     static constexpr double BLEND_PER_FRAME = 0.05;
@@ -74,6 +82,10 @@ public:
     // Whether an interactable in reach may be offered to a player standing at
     // `feet` (a level of stacked floors keeps each floor's to itself).
     virtual bool _offers_interact(const InteractEntry& /*entry*/, glm::vec3 /*feet*/) const { return true; }
+    // Whether the doorplate stands still this frame: the base holds it while
+    // a line, a panel or a cutscene keeps the player from acting; a chapter
+    // also holds it through its scripted beats.
+    virtual bool _holds_doorplate() const;
 
     // --- operations for chapters --------------------------------------------------------
     FPSPlayer* spawn_player(glm::vec3 pos, double yaw_value = 0.0);

@@ -221,6 +221,9 @@ void DormHall::_spawn_behind_phantom(bool armed, bool at_fixed_point) {
     // No lantern: a faceless dark shape that announces itself in the hall's own words.
     s->seen_sound = "growl";
     s->seen_notice = SHADOW_NOTICE;
+    // It has no eyes and hunts by sound: a player who sneaks is lost to it.
+    s->sees_sneaking = false;
+    s->chase_grace = CHASE_GRACE;
     s->glow_energy = 0.35;
     s->glow_range = 3.0;
     if (eng::Node3D* fig = s->figure()) {

@@ -42,7 +42,11 @@ public:
     static constexpr glm::vec3 STAIRS_AT{0.0f, 0.0f, -24.0f};
     static constexpr float BEHIND = 1.6f;       // the shadow stands this far behind the player
     static constexpr float CAUGHT_AHEAD = 1.45f;  // where it stands after a catch
-    static constexpr const char* SHADOW_NOTICE = "影子转过来了。它听见你了。";
+    // Said when the shadow turns to hunt: what saves the player, too.
+    static constexpr const char* SHADOW_NOTICE = "影子转过来了。它听见你了 —— 蹲下（C），别出声。";
+    // Seconds from the shadow turning to hunt to the first touch it may give:
+    // time to read its notice and crouch.
+    static constexpr double CHASE_GRACE = 2.0;
 
     DormHall();
 

@@ -67,7 +67,9 @@ void Gate::build_scene() {
     register_interact(push_at, "推门", [this] { _push_door(); }, {.dist = 3.0, .height = 1.0});
     auto* flip_at = make_child<eng::Node3D>("FlipAnchor");
     flip_at->set_position({1.6f, 1.2f, -16.6f});
-    register_interact(flip_at, "把门牌翻过来", [this] { _flip_plate(); }, {.dist = 2.8, .height = 1.2, .prio = 4.0});
+    // The anchor itself is the point looked at, at chest height: raised any
+    // further it would leave the height window of a player standing before it.
+    register_interact(flip_at, "把门牌翻过来", [this] { _flip_plate(); }, {.dist = 2.8, .height = 0.0, .prio = 4.0});
     _finish_build();
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Color.h"
+#include "engine/core/Log.h"
 #include "engine/core/Rng.h"
 #include "engine/core/Text.h"
 #include "engine/core/Variant.h"
@@ -139,4 +140,21 @@ TEST(VariantEdge, AssigningAValueFromInsideItself) {
     Variant copy_src(Array{Variant("x")});
     copy_src = copy_src.as_array()[0];
     EXPECT_EQ(copy_src.as_text(), "x");
+}
+
+// A library's error that quotes a whole file: the line is cut at a character,
+// and says how much was left out; short lines pass as they are.
+TEST(LogEdge, OverlongLinesAreCutAtACharacter) {
+    LogCapture log;
+    std::string raw;
+    while (raw.size() < 117104) raw += "砂x\x01";
+    log_warn("[Model] a.gltf cannot be read as a model: %s", raw);
+    log_info("[Main] short");
+    ASSERT_EQ(log.count(), 2);
+    const std::string& cut = log.lines[0].text;
+    EXPECT_LE(cut.size(), Log::MAX_LINE + 40);
+    EXPECT_TRUE(text::is_valid_utf8(cut.substr(0, cut.find(" [... "))));
+    EXPECT_NE(cut.find(" more bytes]"), std::string::npos);
+    EXPECT_EQ(cut.rfind("[Model] a.gltf", 0), 0u);
+    EXPECT_EQ(log.lines[1].text, "[Main] short");
 }

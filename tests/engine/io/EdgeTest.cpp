@@ -8,9 +8,11 @@
 #include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <climits>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/io/ConfigFile.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
@@ -39,6 +41,11 @@ TEST(JsonEdge, NumbersLiteralsAndStrings) {
         {"duplicate keys", R"({"a":1,"a":2})", true},
         {"deep after an escaped backslash", "[\"\\\\\"," + std::string(70, '[') + std::string(71, ']'), false},
         {"brackets after an escaped quote stay in the string", "\"\\\"" + std::string(200, '[') + "\"", true},
+        // The parser would stop at a NUL and never see what follows it.
+        {"text after a NUL", std::string("{\"a\":1}\0GARBAGE", 15), false},
+        {"a NUL alone", std::string("\0", 1), false},
+        {"a NUL after white space", std::string("[1] \0", 5), false},
+        {"an escaped NUL is text", "\"a\\u0000b\"", true},
     };
     for (const Case& c : cases) {
         Variant v;
@@ -118,10 +125,13 @@ TEST(ConfigEdge, NamesThatCannotRoundTripAreRefused) {
     LogCapture log;
     ConfigFile c;
     for (const char* key : {"", "a=b", "line\nbreak", "[looks_like_header", ";comment", "#comment", " padded",
-                            "padded ", "tail\u3000"})
+                            "padded ", "tail\u3000", "\uFEFFmarked"})
         c.set_value("s", key, 1);
     for (const char* section : {"a]b", "a[b", "line\nbreak"}) c.set_value(section, "k", 1);
-    EXPECT_EQ(log.count_containing("Config key refused"), 12);
+    // Written first in a file, a key opening with U+FEFF would read back as
+    // the file's byte order mark: a key changed, or one that makes a header.
+    for (const char* key : {"\uFEFF", "\uFEFF[profile]", "\uFEFFcoins"}) c.set_value("", key, 1);
+    EXPECT_EQ(log.count_containing("Config key refused"), 16);
     EXPECT_TRUE(c.sections().empty());
     // Names that are unusual but safe are kept and come back.
     c.set_value("s", "key]with[brackets", 1);
@@ -206,6 +216,63 @@ TEST(FilesEdge, WritesNeverFollowLinksAndFailuresKeepTheOldFile) {
     ASSERT_TRUE(files::read_text(path, text));
     EXPECT_EQ(text, "newer");
     for (const std::string& name : files::list_dir(dir)) EXPECT_FALSE(files::is_temp_name(name)) << name;
+}
+
+// The temporary's longer name never fails a write that the file's own name
+// allows: a name at the system's limit, a path just inside PATH_MAX. What the
+// file could not be opened by is refused, and every failure says its kind.
+TEST(FilesEdge, TemporariesFitWhereTheFileFitsAndFailuresSayTheirKind) {
+    namespace fs = std::filesystem;
+    const std::string dir = fresh_dir("limits");
+    std::string text;
+    files::WriteFailure why = files::WriteFailure::Other;
+
+    const std::string long_name = dir + "/" + std::string(NAME_MAX - 4, 'n') + ".cfg";
+    ASSERT_TRUE(files::write_atomic(long_name, "at the name limit", &why));
+    EXPECT_EQ(why, files::WriteFailure::None);
+    ASSERT_TRUE(files::read_text(long_name, text));
+    EXPECT_EQ(text, "at the name limit");
+    // Cut at a character: a name of three-byte characters keeps whole ones.
+    std::string wide_name = "a";
+    for (int i = 0; i < 84; ++i) wide_name += "名";
+    const std::string wide = files::temp_name_for(wide_name, "abcdef");
+    EXPECT_LE(wide.size(), size_t(NAME_MAX));
+    EXPECT_TRUE(text::is_valid_utf8(wide));
+    EXPECT_TRUE(files::is_temp_name(wide));
+    EXPECT_TRUE(files::is_temp_name(files::temp_name_for(std::string(NAME_MAX, 'z'), "Zz09aa")));
+
+    // Folders nested until the file's path is one byte inside PATH_MAX.
+    std::string deep = dir;
+    while (deep.size() + 200 < size_t(PATH_MAX) - 20) deep += "/" + std::string(199, 'd');
+    const std::string name = "save.cfg";
+    deep += "/" + std::string(size_t(PATH_MAX) - 1 - deep.size() - 1 - name.size() - 1, 'e');
+    const std::string at_limit = deep + "/" + name;
+    ASSERT_EQ(at_limit.size(), size_t(PATH_MAX) - 1);
+    ASSERT_TRUE(files::write_atomic(at_limit, "deep", &why));
+    ASSERT_TRUE(files::read_text(at_limit, text));
+    EXPECT_EQ(text, "deep");
+
+    LogCapture log;
+    EXPECT_FALSE(files::write_atomic(deep + "/" + name + "x", "too long", &why));
+    EXPECT_EQ(why, files::WriteFailure::NameTooLong);
+    EXPECT_FALSE(files::write_atomic(dir + "/" + std::string(NAME_MAX + 1, 'n'), "too long", &why));
+    EXPECT_EQ(why, files::WriteFailure::NameTooLong);
+    fs::create_directory(dir + "/taken");
+    EXPECT_FALSE(files::write_atomic(dir + "/taken", "a folder is there", &why));
+    EXPECT_EQ(why, files::WriteFailure::Other);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    ::getrlimit(RLIMIT_FSIZE, &old_limit);
+    rlimit tiny = old_limit;
+    tiny.rlim_cur = 2;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool wrote = files::write_atomic(dir + "/full.cfg", "more than the limit", &why);
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(why, files::WriteFailure::NoSpace);
+    EXPECT_EQ(log.count(), 4);
+    for (const std::string& n : files::list_dir(dir)) EXPECT_FALSE(files::is_temp_name(n)) << n;
+    fs::remove_all(dir);
 }
 
 TEST(FilesEdge, OnlyOurOwnStaleTemporariesAreRemoved) {

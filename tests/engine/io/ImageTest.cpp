@@ -20,6 +20,7 @@
 #include "engine/io/Image.h"
 
 #include "support/FreshDir.h"
+#include "support/PictureFixtures.h"
 
 using namespace eng;
 
@@ -70,6 +71,43 @@ TEST(Image, JpgLoadsCloseToTheOriginal) {
     EXPECT_NEAR(back.get_pixel(4, 8).b, 220 / 255.0f, 0.05f);
     EXPECT_NEAR(back.get_pixel(28, 8).g, 200 / 255.0f, 0.05f);
     EXPECT_EQ(back.get_pixel(28, 8).a, 1.0f);
+}
+
+// The stb_image in use fills Huffman tables of 256 codes from counts it does
+// not add up; a table declaring more is refused before stb reads it, wherever
+// in the file stb would come to it. A table of exactly 256 still decodes.
+TEST(Image, JpegHuffmanTablesPastTheirSizeAreRefused) {
+    const std::vector<uint8_t> good = fixtures::jpeg(gradient(24, 16));
+    std::string why;
+    ASSERT_EQ(Image::decode(good.data(), good.size(), why).width(), 24) << why;
+
+    const std::vector<uint8_t> first = fixtures::with_oversized_huffman_table(good);
+    // The same table after the picture's scan, where stb reads on for more tables.
+    std::vector<uint8_t> after_scan(good.begin(), good.end() - 2);
+    const std::vector<uint8_t> table(first.begin() + 2, first.end() - long(good.size() - 2));
+    after_scan.insert(after_scan.end(), table.begin(), table.end());
+    after_scan.insert(after_scan.end(), {0xFF, 0xD9});
+    // Behind fill bytes, as stb skips them.
+    std::vector<uint8_t> filled = first;
+    filled.insert(filled.begin() + 2, {0xFF, 0xFF});
+    const std::vector<uint8_t>* hostile[] = {&first, &after_scan, &filled};
+    for (const std::vector<uint8_t>* bad : hostile) {
+        why.clear();
+        LogCapture log;
+        EXPECT_TRUE(Image::load_from_memory(bad->data(), bad->size(), "hostile.jpg").empty());
+        ASSERT_EQ(log.count(), 1);
+        EXPECT_NE(log.lines[0].text.find("Huffman"), std::string::npos) << log.lines[0].text;
+    }
+
+    // 256 codes (32 of each length from 9 to 16) is a full table, not an overrun.
+    std::vector<uint8_t> full = first;
+    size_t at = 2 + 5;
+    for (int length = 1; length <= 16; ++length) full[at + size_t(length - 1)] = length >= 9 ? 32 : 0;
+    const size_t segment = 2 + 17 + 256;
+    full[4] = uint8_t(segment >> 8);
+    full[5] = uint8_t(segment & 0xFF);
+    full.erase(full.begin() + long(2 + 2 + segment), full.begin() + long(table.size() + 2));
+    EXPECT_EQ(Image::decode(full.data(), full.size(), why).width(), 24) << why;
 }
 
 TEST(Image, MissingAndCorruptFilesGiveEmptyWithALogLine) {

@@ -162,6 +162,77 @@ TEST_F(DormHallTest, TheShadowSpeaksInTheHallsOwnWordsAndCatchesOnlyOutsideABeat
     h->_busy = false;
 }
 
+// Back from a capture the shadow stands 1.6 m behind the player. Crouched
+// (the C key, or the 蹲 button: the same press) he walks down the hall with
+// the W key to the first beat unheard; on foot he is heard, and once the
+// shadow hunts him, crouching loses him again.
+TEST_F(DormHallTest, ACrouchedPlayerWalksPastTheShadowAndCrouchingLosesItsHunt) {
+    DormHall* h = open(ScenePayload{{"restart", true}});
+    seconds(2.6);
+    ChaseMonster* s = h->phantom();
+    ASSERT_TRUE(s && s->active);
+    hud->crouch_pressed.emit();
+    seconds(0.3);
+    hold("move_up", true);
+    bool hunted = false;
+    for (int i = 0; i < 20 * 60 && h->_step < 2; ++i) {
+        frames(1);
+        hunted = hunted || s->chasing || s->investigating();
+    }
+    hold("move_up", false);
+    EXPECT_EQ(h->_step, 2) << "the rule beat, reached crouched";
+    EXPECT_FALSE(hunted);
+    EXPECT_FALSE(h->_caught_busy);
+    EXPECT_TRUE(requested.empty());
+
+    // On foot it hears him and turns to hunt; he crouches and it loses him.
+    tree.reset();
+    SetUp();
+    h = open(ScenePayload{{"restart", true}});
+    seconds(2.6);
+    s = h->phantom();
+    hold("move_up", true);
+    for (int i = 0; i < 3 * 60 && !s->chasing; ++i) frames(1);
+    ASSERT_TRUE(s->chasing) << "a walking player is heard";
+    EXPECT_EQ(hud->count(DormHall::SHADOW_NOTICE), 1);
+    seconds(0.5);  // reading the notice
+    hud->crouch_pressed.emit();
+    seconds(1.0);
+    hold("move_up", false);  // short of the first beat
+    ASSERT_EQ(h->_step, 0);
+    seconds(3.0);
+    EXPECT_FALSE(s->chasing);
+    EXPECT_FALSE(h->_caught_busy);
+    EXPECT_TRUE(requested.empty());
+}
+
+// Back from the punishment run the doorplate runs; the lines of a beat hold
+// the player, so they hold the doorplate as well: three seconds left when
+// the rule beat starts are three seconds left when it ends.
+TEST_F(DormHallTest, TheDoorplateStandsStillThroughABeat) {
+    DormHall* h = open(ScenePayload{{"restart", true}});
+    StoryRunner runner(hud, /*autopilot=*/false);
+    seconds(1.0);
+    h->phantom()->active = false;
+    gs->begin_doorplate(300.0);
+    hold("move_up", true);
+    for (int i = 0; i < 5 * 60 && h->_step < 2; ++i) frames(1);
+    hold("move_up", false);
+    ASSERT_EQ(h->_step, 2);
+    gs->doorplate = 3.0 / 300.0;
+    for (int i = 0; i < 60 * 60 && h->_busy; ++i) {
+        runner.before_frame(h);
+        frames(1);
+    }
+    EXPECT_FALSE(h->_busy);
+    EXPECT_TRUE(gs->doorplate_active);
+    EXPECT_NEAR(gs->doorplate * 300.0, 3.0, 0.1);
+    EXPECT_TRUE(requested.empty()) << "no punishment run";
+    // Free again, it drains.
+    seconds(1.0);
+    EXPECT_NEAR(gs->doorplate * 300.0, 2.0, 0.1);
+}
+
 // The shadow's catch, the punishment run and the resumed hall, through the real scene change.
 TEST_F(DormHallTest, ACatchGoesThroughThePunishmentRunBackIntoAResumedHall) {
     SceneRegistry::add(DormHall::PATH, [] { return std::make_unique<DormHall>(); });

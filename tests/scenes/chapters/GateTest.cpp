@@ -132,3 +132,18 @@ TEST_F(GateTest, TheFlipInTheSolidViewOpensTheCardFrontUp) {
     EXPECT_FALSE(on_back);
     EXPECT_EQ(g->plate_label()->text, gate_text::PLATE_BACK);
 }
+
+// A player standing before the plate, looking at the door, is offered the
+// flip and turns the plate by pressing interact.
+TEST_F(GateTest, AStandingPlayerBeforeThePlateIsOfferedTheFlip) {
+    Gate* g = open_after_intro<Gate>();
+    g->player->respawn({1.6f, 0.0f, -15.0f});
+    g->player->yaw = 0.0;
+    g->player->pitch = 0.0;
+    g->player->apply_view();
+    frames(2);
+    EXPECT_EQ(hud->prompt_text, "把门牌翻过来");
+    hud->interact_pressed.emit();
+    EXPECT_TRUE(run([g] { return g->flipped() && !g->_busy; }, 30));
+}
+

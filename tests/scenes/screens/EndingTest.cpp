@@ -2,6 +2,7 @@
 // statistics and the endings reached, its two ways on, and which of the
 // paintings move.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,11 @@ TEST_F(EndingTest, TheStatisticsLineCountsCardsTrueFragmentsAndMinutesPastTheHou
         const char* shown;
     };
     for (const Time& t : {Time{0.0, "00:00"}, Time{59.9, "00:59"}, Time{61.0, "01:01"}, Time{3600.0, "60:00"},
-                          Time{6000.0, "100:00"}, Time{-3.0, "00:00"}})
+                          Time{6000.0, "100:00"}, Time{-3.0, "00:00"},
+                          // Any number at all reads as a time, at most the ten years a save keeps.
+                          Time{1e300, "5256000:00"}, Time{-1e300, "00:00"},
+                          Time{std::numeric_limits<double>::quiet_NaN(), "00:00"},
+                          Time{std::numeric_limits<double>::infinity(), "00:00"}})
         EXPECT_EQ(Ending::_time_string(t.seconds), t.shown) << t.seconds;
 
     struct Fragments {

@@ -141,6 +141,80 @@ TEST_F(ChaseMonsterTest, ItHearsARunningPlayerFartherThanAWalkingOne) {
     }
 }
 
+// The level's own player walking away 2 m behind the monster: heard on
+// foot, never while crouched, whatever the stick asks; an eyeless chaser
+// loses a crouched player from sight too.
+TEST_F(ChaseMonsterTest, ACrouchedPlayerIsNeverHeardAndAnEyelessChaserLosesHimFromSight) {
+    struct Case {
+        const char* what;
+        bool crouched;
+        float stretch;  // of the stick; 2 runs
+        bool heard;
+    };
+    const Case cases[] = {
+        {"walking", false, 0.5f, true},
+        {"running", false, 2.0f, true},
+        {"crouched", true, 0.5f, false},
+        {"crouched, run held", true, 2.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.reset();
+        SetUp();
+        level = add_level([](RigLevel& l) {
+            Build::collider(&l, {120.0f, 0.2f, 120.0f}, {0.0f, -0.1f, 0.0f});
+            l.spawn_player({0.0f, 0.0f, -2.0f});
+        });
+        FPSPlayer* p = level->player;
+        if (c.crouched) p->toggle_crouch();
+        seconds(0.5);
+        mon = level->add_child(std::make_unique<ChaseMonster>());
+        mon->setup(p, {PatrolPoint(0, 0, 0), PatrolPoint(0, 0, 20)});  // it looks along +z, away from him
+        frames(1);
+        hud->set_joystick({0.0f, -1.0f}, c.stretch);
+        seconds(0.6);
+        hud->set_joystick(glm::vec2(0.0f), 0.0f);
+        EXPECT_GT(hspeed(p), 1.2f) << "fast enough to be heard on foot";
+        EXPECT_EQ(mon->investigating() || mon->chasing, c.heard);
+    }
+
+    // Crouched right in front of it: eyes see him, an eyeless chaser does not.
+    for (const bool eyes : {true, false}) {
+        SCOPED_TRACE(eyes ? "with eyes" : "eyeless");
+        tree.reset();
+        SetUp();
+        level = add_level([](RigLevel& l) {
+            Build::collider(&l, {120.0f, 0.2f, 120.0f}, {0.0f, -0.1f, 0.0f});
+            l.spawn_player({0.0f, 0.0f, 4.0f});
+        });
+        level->player->toggle_crouch();
+        seconds(0.5);
+        auto made = std::make_unique<ChaseMonster>();
+        made->sees_sneaking = eyes;
+        mon = level->add_child(std::move(made));
+        mon->setup(level->player, facing_z());
+        frames(2);
+        EXPECT_EQ(mon->chasing, eyes);
+    }
+}
+
+// A chase with a grace gives the player that long before its first touch,
+// however near it starts.
+TEST_F(ChaseMonsterTest, AChaseGraceHoldsTheFirstTouchBack) {
+    start(facing_z(), {0, 0, 1.6f}, [](ChaseMonster& m) {
+        m.harmless = true;
+        m.story_catch = true;
+        m.chase_grace = 2.0;
+    });
+    count_catches();
+    frames(1);
+    ASSERT_TRUE(mon->chasing);
+    seconds(1.9);
+    EXPECT_EQ(caught_count(), 0);
+    seconds(0.2);
+    EXPECT_EQ(caught_count(), 1);
+}
+
 TEST_F(ChaseMonsterTest, SeeingStartsAChaseWithItsScreamAndToastAndLosingItEndsIt) {
     start(facing_z(), {0, 0, 6});
     frames(1);

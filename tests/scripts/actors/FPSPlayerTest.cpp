@@ -147,6 +147,31 @@ TEST_F(FPSPlayerTest, StandingUpUnderALowCeilingWaitsForRoom) {
     EXPECT_NEAR(p->head->position().y, FPSPlayer::STAND_EYE, 1e-5f);
 }
 
+// A player is born standing, whatever the crouch button said in the level
+// before (the penalty run, a scene load); from then on every press of the
+// crouch key or button flips it, also pressed against a wall.
+TEST_F(FPSPlayerTest, ANewPlayerStandsAndEveryCrouchPressFlipsIt) {
+    hud->set_crouch(true);  // as the last level left it
+    start(glm::vec3(0.0f), [](RigLevel& l) { Build::collider(&l, {4.0f, 3.0f, 0.2f}, {0.0f, 1.5f, -2.0f}); });
+    EXPECT_FALSE(p->crouching);
+    EXPECT_FALSE(hud->crouch_on) << "the button reads 蹲 for a standing player";
+    for (int press = 1; press <= 4; ++press) {
+        SCOPED_TRACE(press);
+        forward();  // into the wall
+        hud->crouch_pressed.emit();
+        seconds(0.6);
+        const bool down = press % 2 == 1;
+        EXPECT_EQ(p->crouching, down);
+        EXPECT_EQ(hud->crouch_on, down);
+        EXPECT_NEAR(p->_crouch_t, down ? 1.0 : 0.0, 1e-6);
+    }
+    release();
+    p->toggle_crouch();
+    level->queue_free();
+    frames(1);
+    EXPECT_FALSE(hud->crouch_on) << "a level that leaves takes its crouch with it";
+}
+
 TEST_F(FPSPlayerTest, OnlyAJumpLandingDipsTheCamera) {
     // A fall without a jump: no dip at any speed.
     start({0.0f, 4.0f, 0.0f});

@@ -15,6 +15,7 @@
 #include "engine/render/Texture.h"
 #include "scripts/online/TapAvatar.h"
 #include "tests/support/FakeHttpRequest.h"
+#include "tests/support/PictureFixtures.h"
 #include "tests/support/TreeFixture.h"
 
 namespace {
@@ -106,6 +107,32 @@ TEST_F(TapAvatarTest, BadAnswersShowThePixelPortrait) {
         EXPECT_FALSE(avatar->loading) << c.name;
         EXPECT_NE(avatar->loaded_url, url) << c.name;
         EXPECT_FALSE(eng::files::exists(TapAvatar::cache_path(url))) << c.name;
+    }
+}
+
+// The cache is ours and only ever a PNG: a file of another kind under its
+// name (a JPEG, here one whose tables would overrun the decoder) is never
+// decoded; the address is fetched again and the new PNG replaces it.
+TEST_F(TapAvatarTest, OnlyAPngIsTakenFromTheCache) {
+    const std::vector<uint8_t> jpg = fixtures::jpeg(eng::Image(16, 16, eng::Color(0.2f, 0.4f, 0.9f, 1)));
+    for (const std::vector<uint8_t>& bytes : {jpg, fixtures::with_oversized_huffman_table(jpg)}) {
+        TapAvatar::reset_backoff();
+        const std::string cached = TapAvatar::cache_path(URL);
+        ASSERT_TRUE(eng::files::write_atomic(cached, std::string(bytes.begin(), bytes.end())));
+        TapAvatar* fresh = tree->root()->make_child<TapAvatar>();
+        eng::LogCapture log;
+        EXPECT_EQ(fresh->load(URL), TapAvatar::Show::Unchanged);
+        EXPECT_FALSE(fresh->picture);
+        EXPECT_EQ(log.count_containing("not a PNG"), 1);
+        auto* request = static_cast<FakeHttpRequest*>(fresh->request());
+        ASSERT_TRUE(request);
+        request->answer_ok(png(16, 16));
+        ASSERT_TRUE(fresh->picture);
+        std::vector<uint8_t> now;
+        ASSERT_TRUE(eng::files::read_bytes(cached, now));
+        EXPECT_TRUE(eng::Image::has_png_signature(now.data(), now.size()));
+        fresh->queue_free();
+        frames(1);
     }
 }
 

@@ -1,6 +1,10 @@
 // save.cfg, endings.cfg, profile.cfg and the cloud-save text: what is
 // written, how it reads back, and what a damaged or hostile file costs.
+#include <climits>
 #include <cmath>
+#include <csignal>
+
+#include <sys/resource.h>
 
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Log.h"
@@ -447,6 +451,62 @@ TEST_F(SaveTest, CloudTextValuesAreRangeChecked) {
     // An older text without the marker stored hearts.
     ASSERT_TRUE(gs->apply_save_json(R"({"v":1,"hp":1})"));
     EXPECT_EQ(gs->hp, 33);
+
+    // A play time no one can have played is kept to the cap, and goes out again as a number.
+    ASSERT_TRUE(gs->apply_save_json(R"({"v":1,"play_seconds":1e300})"));
+    EXPECT_EQ(gs->play_seconds, GameState::PLAY_SECONDS_MAX);
+    eng::Variant back;
+    ASSERT_TRUE(eng::Json::parse(gs->to_save_json(), back));
+    EXPECT_EQ(back.as_dict().get_real("play_seconds"), GameState::PLAY_SECONDS_MAX);
+    ASSERT_TRUE(gs->apply_save_json(R"({"v":1,"play_seconds":7265.5})"));
+    EXPECT_EQ(gs->play_seconds, 7265.5);
+}
+
+// A save that cannot be written keeps the old file and tells the player, once
+// for each kind of failure, however often the game saves meanwhile.
+TEST_F(SaveTest, FailedSavesAreToldOncePerKind) {
+    gs->chapter = "library";
+    gs->save_game();
+    const std::string before = read("save.cfg");
+    ASSERT_FALSE(before.empty());
+    auto failure_toasts = [&] {
+        int n = 0;
+        for (const auto& t : hud->toasts) n += t.first.rfind("保存失败", 0) == 0 ? 1 : 0;
+        return n;
+    };
+
+    // A full disk (a file size limit stands in for it).
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    ::getrlimit(RLIMIT_FSIZE, &old_limit);
+    rlimit tiny = old_limit;
+    tiny.rlim_cur = 8;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    gs->chapter = "highway";
+    for (int i = 0; i < 5; ++i) gs->save_game();
+    gs->save_profile();
+    gs->save_endings();
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    frames(2);
+    EXPECT_EQ(failure_toasts(), 1);
+    ASSERT_FALSE(hud->toasts.empty());
+    EXPECT_EQ(hud->toasts.back().first, GameState::write_failure_notice(eng::files::WriteFailure::NoSpace));
+    EXPECT_EQ(read("save.cfg"), before);
+
+    // Another kind is told too, once: a folder whose path the system cannot take.
+    std::string deep = dir;
+    while (deep.size() < size_t(PATH_MAX) - 8) deep += "/" + std::string(std::min<size_t>(200, PATH_MAX - 8 - deep.size()), 'd');
+    ::setenv("SANDTIDE_USER_DIR", deep.c_str(), 1);
+    gs->save_game();
+    gs->save_game();
+    ::setenv("SANDTIDE_USER_DIR", dir.c_str(), 1);
+    EXPECT_EQ(failure_toasts(), 2);
+    EXPECT_EQ(hud->toasts.back().first, GameState::write_failure_notice(eng::files::WriteFailure::NameTooLong));
+
+    // Writing works again: the save is the newest run.
+    gs->save_game();
+    EXPECT_NE(read("save.cfg"), before);
+    EXPECT_EQ(failure_toasts(), 2);
 }
 
 // Damaged and hostile files: the game starts, logs one line, uses defaults

@@ -106,6 +106,32 @@ TEST_F(WorldBaseTest, TargetChoiceFollowsTheAimConeReachAndHeightWindow) {
     gs->is_2d = false;
 }
 
+// A point placed exactly 2.2 m above the floor stands at the top of the
+// window, whatever height the floor has: it is offered and listed, a point
+// 2.3 m up is not.
+TEST_F(WorldBaseTest, APointExactly2_2MetresUpIsInTheWindowWhereverTheFeetStand) {
+    RigLevel* level = add_level();
+    FPSPlayer* p = level->player;
+    p->pitch = 0.6;  // looking up at it
+    p->apply_view();
+    struct Case {
+        float feet, target;
+        bool offered;
+    };
+    const Case cases[] = {{0.0f, 2.2f, true}, {-0.5f, 1.7f, true}, {-1.0f, 1.2f, true}, {3.9f, 6.1f, true},
+                          {0.0f, 2.3f, false}, {-1.0f, 1.3f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "feet " << c.feet << ", target " << c.target);
+        p->respawn({0.0f, c.feet, 0.0f});
+        level->interactables.clear();
+        level->register_interact(anchor(*level, {0.0f, c.target, -1.2f}), "窗", [] {},
+                                 {.dist = 3.2, .height = 0.0, .pickup = true});
+        level->_choose_target();
+        EXPECT_EQ(level->current_interact.has_value(), c.offered);
+        EXPECT_EQ(level->pickup_options().size(), c.offered ? 1u : 0u);
+    }
+}
+
 TEST_F(WorldBaseTest, EqualScoresKeepTheFirstAndPriorityCountsOnlyIn3D) {
     RigLevel* level = add_level();
     const glm::vec3 cam = level->player->camera->global_position();
