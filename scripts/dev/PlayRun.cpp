@@ -194,6 +194,8 @@ void PlayRun::process(double dt) {
             }
         } else if (_flat) {
             _flat->step(dt);
+            for (; _findings_told < _flat->findings.size(); ++_findings_told)
+                DevReport::say("[PLAY] 发现：%s", _flat->findings[_findings_told]);
             if (_flat->failed()) {
                 _stuck(_flat->failure, std::string());
                 return;

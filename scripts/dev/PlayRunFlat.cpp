@@ -126,6 +126,8 @@ void PlayRunFlat::_hub(const eng::Dict& f, double dt) {
         _fail(eng::format("门上 (%.0f, %.0f) 盖着别的控件：%s", at.x, at.y, chain.empty() ? std::string("无") : chain));
         return;
     }
+    if (_covered > 1.0)
+        findings.push_back(eng::format("%s：「%s」上盖了 %.1f 秒才点得到", _name, name, _covered));
     _covered = 0.0;
     _input.click_at(at);
     _progress = name + std::to_string(++_clicks);

@@ -8,6 +8,7 @@
 // What it reads of a level is what the screen shows (the level's visible
 // facts: where the doors, the beast, the obstacles are).
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -35,6 +36,8 @@ public:
     std::string waiting_for() const;
     std::string state() const;
     std::string progress() const { return _progress; }
+    // What the run found on its way that a player would meet too.
+    std::vector<std::string> findings;
 
     // A point of the level's 1280 × 720 canvas in window pixels.
     static glm::vec2 canvas_to_window(glm::vec2 p);
