@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     // A developer run may open a registered scene in place of the title.
     const std::string asked = eng::OS::user_arg_value("--scene");
     register_game_scenes();
+    if (DevHarness::has_developer_option(eng::OS::user_args())) register_developer_scenes();
     // --endless=<map> opens the arena in its endless mode on that map (school,
     // hl_frenzy, industrial_yard) without the title's picker.
     const std::string endless = eng::OS::user_arg_value("--endless");

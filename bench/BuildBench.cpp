@@ -43,7 +43,8 @@ void BM_BuildPeople(benchmark::State& state) {
         eng::SceneTree tree;
         auto* level = tree.root()->make_child<eng::Node3D>("Level");
         for (int i = 0; i < 20; ++i)
-            Build::person(level, glm::vec3(float(i), 0, 0), PALETTE[i % 8], eng::Color(0.86f, 0.7f, 0.6f), 0.3 * i,
+            Build::person(level, glm::vec3(float(i), 0, 0), PALETTE[i % 8], eng::Color(0.86f, 0.7f, 0.6f),
+                          Degrees::of_radians(0.3 * i),
                           i % 3 == 0);
         benchmark::DoNotOptimize(level->child_count());
     }

@@ -66,6 +66,9 @@ void register_game_scenes() {
     SceneRegistry::add(Playground::PATH, [] { return std::make_unique<Playground>(); });
     SceneRegistry::add(Gate::PATH, [] { return std::make_unique<Gate>(); });
     SceneRegistry::add(Ending::PATH, [] { return std::make_unique<Ending>(); });
+}
+
+void register_developer_scenes() {
     // Developer stage of the dialogue, choices, rule cards and pause menu.
     SceneRegistry::add(StoryStage::PATH, [] { return std::make_unique<StoryStage>(); });
     // Developer fixture, opened with --scene=scenes/TestLevel.

@@ -244,7 +244,10 @@ eng::Task<> Main::_on_title_requested() {
 }
 
 void Main::_on_leave() {
+    // Closing the window, pausing the app or losing focus keeps the chapter's
+    // progress for every player whose story is under way, logged in or not:
+    // an offline player's run is on this machine only.
     GameState* gs = GameState::get();
-    if (!gs || !gs->login_done || !GameState::_is_real_chapter(gs->chapter)) return;
+    if (!gs || !GameState::_is_real_chapter(gs->chapter)) return;
     gs->save_game(gs->chapter);
 }

@@ -7,6 +7,8 @@
 
 #include <glm/geometric.hpp>
 #include "engine/io/Json.h"
+#include "engine/os/InputEvent.h"
+#include "engine/ui/Button.h"
 #include "scenes/dev/TestLevel.h"
 #include "scenes/screens/Lobby.h"
 #include "scenes/screens/Room.h"
@@ -17,6 +19,14 @@
 #include "scripts/state/GameState.h"
 
 namespace {
+
+// Only a developer's build (the one with the tests) may turn online play on
+// for a picture: the program `make run` builds knows just the closed lobby.
+#ifdef SANDTIDE_ONLINE_SHOTS
+constexpr bool OPENS_ONLINE = true;
+#else
+constexpr bool OPENS_ONLINE = false;
+#endif
 
 LoopbackRoomService* service = nullptr;
 LoopbackBridge* her = nullptr;
@@ -59,20 +69,35 @@ std::string her_room() {
 }  // namespace
 
 bool OnlineShots::known(const std::string& name) {
-    return name == "lobby_closed" || name == "lobby_open" || name == "room_open" || name == "net_peers";
+    if (name == "lobby_closed") return true;
+    return OPENS_ONLINE && (name == "lobby_open" || name == "room_open" || name == "net_peers" ||
+                            name == "room_tips" || name == "lobby_tips");
 }
 
 void OnlineShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
-    if (name == "lobby_closed") return;  // the scene as the edition opens it
+    if (name == "lobby_closed" || !known(name)) return;  // the scene as the edition opens it
     Net* net = Net::get();
     if (frame == 2) open_online(tree);
     if (!service || !net) return;
-    if (name == "lobby_open" && frame == 4) go(Lobby::PATH);
-    if (name == "room_open" || name == "net_peers") {
+    const bool lobby = name == "lobby_open" || name == "lobby_tips";
+    const bool room = name == "room_open" || name == "room_tips";
+    if (lobby && frame == 4) go(Lobby::PATH);
+    // The mouse comes to rest on a control with a hint, long before the picture.
+    if (frame == 40 && (name == "room_tips" || name == "lobby_tips")) {
+        eng::Control* target = nullptr;
+        if (auto* r = tree.root()->find_child_of_type<Room>()) target = r->_start_btn;
+        if (auto* l = tree.root()->find_child_of_type<Lobby>(); l && l->_join_buttons.size() > 1)
+            target = l->_join_buttons[1];
+        if (target) {
+            const eng::Rect2 at = target->global_rect();
+            tree.push_input(eng::InputEvent::mouse_motion({at.x + at.w * 0.5f, at.y + at.h * 0.5f}, {1.0f, 0.0f}));
+        }
+    }
+    if (room || name == "net_peers") {
         if (frame == 4) net->connect_service();
         if (frame == 8) net->join_room(her_room(), eng::Dict{{"joined", "1"}, {"pwd", "7391"}});
-        if (frame == 12 && name == "room_open") go(Room::PATH);
-        if (frame == 20 && name == "room_open") {
+        if (frame == 12 && room) go(Room::PATH);
+        if (frame == 20 && room) {
             net->set_my_status(1);
             her->battle_send_message(json(eng::Dict{{"k", "chat"}, {"text", "302 的门我去看过了，锁着"}}), 0, "");
             net->send_chat("那就从图书馆走");

@@ -7,6 +7,8 @@
 //   lobby_open     the lobby listing 阿青's locked room and one more
 //   room_open      the room screen: 阿青 owns it, we are in it, ready, chatting
 //   net_peers      the test yard in a shared game: 阿青's body and name tag
+//   room_tips      room_open with the mouse resting on the start button: its hint
+//   lobby_tips     lobby_open with the mouse resting on the started room's button
 #include <string>
 
 namespace eng {

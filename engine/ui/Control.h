@@ -145,6 +145,10 @@ public:
     void set_clip_contents(bool on) { _clip = on; }
 
     MouseFilter mouse_filter = MouseFilter::Stop;
+    // Shown by the mouse once it rests on the control (Gui::tooltip), also
+    // while the control is disabled; a child without one of its own shows
+    // its nearest parent's. Empty: none.
+    std::string tooltip_text;
     // Wheel steps a stopping control does not use still reach its parents.
     bool mouse_force_pass_scroll_events = true;
     FocusMode focus_mode = FocusMode::None;

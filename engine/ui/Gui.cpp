@@ -1,12 +1,17 @@
 #include "engine/ui/Gui.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
 
 #include "engine/core/SceneTree.h"
 #include "engine/ui/CanvasLayer.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/LineEdit.h"
+#include "engine/ui/StyleBox.h"
 
 namespace eng {
 
@@ -185,6 +190,8 @@ void Gui::set_hover(Control* c) {
     Control* old = _hover.get();
     if (old == c) return;
     _hover = Weak<Control>(c);
+    _hover_since = _tree->time();
+    _tip_closed = false;
     if (old) old->_set_hovered(false);
     if (c) c->_set_hovered(true);
 }
@@ -192,6 +199,8 @@ void Gui::set_hover(Control* c) {
 bool Gui::route_pointer(const InputEvent& ev) {
     using T = InputEvent::Type;
     Control* target = nullptr;
+    if (ev.type == T::MouseMotion || ev.type == T::MouseButton) _pointer = ev.position;
+    if (ev.type == T::MouseButton && ev.pressed) _tip_closed = true;
     switch (ev.type) {
         case T::MouseButton: {
             const int bit = mouse_bit(ev.button);
@@ -301,6 +310,65 @@ void Gui::check_focus() {
     if (Control* h = _hover.get(); h && (!h->is_inside_tree() || !h->is_visible_in_tree())) set_hover(nullptr);
 }
 
+// --- tooltips ------------------------------------------------------------------------------
+
+Gui::Tooltip Gui::tooltip() const {
+    Tooltip tip;
+    Control* hovered = _hover.get();
+    if (!hovered || _tip_closed || _mouse_buttons != 0) return tip;
+    if (_tree->time() - _hover_since < TOOLTIP_DELAY) return tip;
+    Control* owner = hovered;
+    while (owner && owner->tooltip_text.empty()) owner = owner->parent_control();
+    if (!owner || !owner->is_inside_tree() || !owner->is_visible_in_tree()) return tip;
+
+    const std::shared_ptr<Font> font = owner->get_theme_font("font", "TooltipLabel");
+    const int size = owner->get_theme_font_size("font_size", "TooltipLabel");
+    const std::shared_ptr<StyleBox> box = owner->get_theme_stylebox("panel", "TooltipPanel");
+    const glm::vec2 pad = box ? box->minimum_size() : glm::vec2(12.0f, 8.0f);
+    tip.owner = owner;
+    tip.text = owner->tooltip_text;
+    tip.font_size = size;
+    float widest = 0.0f;
+    if (font) {
+        for (const Font::Line& l : font->wrap(tip.text, size, TOOLTIP_MAX_WIDTH)) {
+            tip.lines.push_back(tip.text.substr(l.begin, l.end - l.begin));
+            widest = std::max(widest, l.width);
+        }
+    }
+    if (tip.lines.empty()) tip.lines.push_back(tip.text);
+    const float line_h = font ? font->line_height(size) : float(size);
+    const glm::vec2 extent(std::ceil(widest) + pad.x, std::ceil(line_h * float(tip.lines.size())) + pad.y);
+
+    // Below and right of the mouse; moved left, and above the mouse, where
+    // the window ends, and never out past its top or left edge.
+    const glm::vec2 win = g_window_size;
+    glm::vec2 at = _pointer + TOOLTIP_OFFSET;
+    if (at.x + extent.x > win.x - TOOLTIP_MARGIN) at.x = win.x - TOOLTIP_MARGIN - extent.x;
+    if (at.y + extent.y > win.y - TOOLTIP_MARGIN) at.y = _pointer.y - TOOLTIP_MARGIN - extent.y;
+    at = glm::max(at, glm::vec2(TOOLTIP_MARGIN));
+    tip.rect = Rect2(glm::round(at), extent);
+    return tip;
+}
+
+void Gui::draw_tooltip(Canvas& canvas) const {
+    const Tooltip tip = tooltip();
+    if (!tip.owner) return;
+    const std::shared_ptr<Font> font = tip.owner->get_theme_font("font", "TooltipLabel");
+    const std::shared_ptr<StyleBox> box = tip.owner->get_theme_stylebox("panel", "TooltipPanel");
+    const Color ink = tip.owner->has_theme_color("font_color", "TooltipLabel")
+                          ? tip.owner->get_theme_color("font_color", "TooltipLabel")
+                          : Color(0.92f, 0.9f, 0.86f, 1.0f);
+    canvas.set_layer(TOOLTIP_LAYER, Canvas::Space::Window);
+    if (box) box->draw(canvas, tip.rect);
+    else canvas.draw_rect(tip.rect, Color(0.05f, 0.05f, 0.06f, 0.94f));
+    if (!font) return;
+    const Rect2 inner = box ? box->content_rect(tip.rect) : Rect2(tip.rect.position() + glm::vec2(6, 4), tip.rect.size());
+    const float line_h = font->line_height(tip.font_size);
+    const float ascent = font->ascent(tip.font_size);
+    for (size_t i = 0; i < tip.lines.size(); ++i)
+        canvas.draw_text(*font, {inner.x, inner.y + ascent + line_h * float(i)}, tip.lines[i], tip.font_size, ink);
+}
+
 // --- frame ---------------------------------------------------------------------------------
 
 void Gui::layout_all() {
@@ -323,6 +391,7 @@ void Gui::draw_layers(Canvas& canvas) {
             draw_control(canvas, c);
         }
     }
+    draw_tooltip(canvas);
 }
 
 }  // namespace eng

@@ -74,6 +74,29 @@ public:
     void set_ime_composition(const std::string& text) { _composition = text; }
     const std::string& ime_composition() const { return _composition; }
 
+    // --- tooltips -------------------------------------------------------------------
+    // The hovered control's tooltip text (or its nearest parent's) shows in
+    // a small box beside the mouse once the mouse has rested on that control
+    // for TOOLTIP_DELAY seconds of the tree's time, until the mouse leaves it
+    // or a button goes down on it. The box takes the control's theme
+    // ("panel" of "TooltipPanel"; "font", "font_size" and "font_color" of
+    // "TooltipLabel"), wraps at TOOLTIP_MAX_WIDTH, stands below and right of
+    // the mouse and is moved to stay TOOLTIP_MARGIN inside the window, above
+    // the mouse where there is no room below. It is drawn over every layer.
+    static constexpr double TOOLTIP_DELAY = 0.5;
+    static constexpr float TOOLTIP_MAX_WIDTH = 360.0f;
+    static constexpr float TOOLTIP_MARGIN = 6.0f;
+    static constexpr glm::vec2 TOOLTIP_OFFSET{12.0f, 20.0f};
+    static constexpr int TOOLTIP_LAYER = 1 << 20;
+    struct Tooltip {
+        Control* owner = nullptr;  // null: no tooltip now
+        std::string text;
+        Rect2 rect;  // window pixels
+        std::vector<std::string> lines;
+        int font_size = 16;
+    };
+    Tooltip tooltip() const;
+
     // --- frame --------------------------------------------------------------------
     // Lays out every control tree that is out of date.
     void layout_all();
@@ -99,6 +122,7 @@ private:
     glm::vec2 to_layer(const Control* c, glm::vec2 window_point) const;
     glm::vec2 rel_to_layer(const Control* c, glm::vec2 window_rel) const;
     void set_hover(Control* c);
+    void draw_tooltip(Canvas& canvas) const;
     void update_focus_on_press(Control* target);
     void check_focus();
 
@@ -107,6 +131,9 @@ private:
     Weak<Control> _hover;
     Weak<Control> _mouse_owner;
     int _mouse_buttons = 0;  // bit mask of held buttons
+    glm::vec2 _pointer{0.0f, 0.0f};  // the mouse, in window pixels
+    double _hover_since = 0.0;       // tree time when the hovered control last changed
+    bool _tip_closed = false;        // a button went down since: no tooltip until the hover changes
     std::map<int, Weak<Control>> _touch_owner;
     std::string _composition;
 };

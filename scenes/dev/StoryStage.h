@@ -1,6 +1,7 @@
 #pragma once
 // A developer stage for the overlay's story pieces (scene path
-// `scenes/StoryStage`, opened from the title with F7): a dark dormitory
+// `scenes/StoryStage`, opened with --scene= or, in a run a developer option
+// started, from the title with F7): a dark dormitory
 // corridor bound to the overlay, on which a slice of the prologue's script
 // plays through the story director, then a choice, a text prompt, a rule
 // card turned over in the 2D view and the rule book; the pause menu is a

@@ -86,7 +86,7 @@ void WeaponYard::build_scene() {
         Build::light(this, p, eng::Color(0.95f, 0.92f, 0.85f, 1.0f), 2.4f, 12.0f);
 
     spawn_player(SPAWN, 0.0);
-    add_cola(COLA, 0.4);
+    add_cola(COLA, Degrees(0.4));
     _ammo_box(AMMO_BOX);
 
     if (GameState* gs = GameState::get()) {

@@ -54,6 +54,10 @@ const text::EndingRow& Ending::row(const std::string& id) {
     return text::ENDINGS[0];
 }
 
+const char* Ending::body_of(const text::EndingRow& r, bool after_gate) {
+    return after_gate && r.gate_body ? r.gate_body : r.body;
+}
+
 std::string Ending::_time_string(double seconds) {
     // Whatever the number (a cloud copy's, a broken one), the cast below stays defined.
     const double kept = std::isfinite(seconds) ? std::clamp(seconds, 0.0, GameState::PLAY_SECONDS_MAX) : 0.0;
@@ -139,7 +143,8 @@ void Ending::_build_text() {
     tag_label = col->add_child(UIStyle::label(r.tag, 22, r.color));
     title_label = col->add_child(UIStyle::label(r.title, 66, UIStyle::PAPER, 10));
     col->add_child(UIStyle::hsep(Color(0.4f, 0.36f, 0.3f, 0.6f)));
-    body_label = col->add_child(UIStyle::label(r.body, 21, UIStyle::PAPER_DIM));
+    const bool after_gate = gs && gs->get_flag("gate_done").as_bool(false);
+    body_label = col->add_child(UIStyle::label(body_of(r, after_gate), 21, UIStyle::PAPER_DIM));
     body_label->set_autowrap_mode(AutowrapMode::Word);
     body_label->set_custom_minimum_size({column_w, 0});
     col->add_child(UIStyle::vspace(12));

@@ -43,6 +43,9 @@ public:
     // The payload's ending, "dark" when it names none of the four.
     static std::string _resolve_id(const eng::Dict& payload);
     static const ending_text::EndingRow& row(const std::string& id);
+    // The closing text: the gate's own where the run came through the exit
+    // gate (its flag "gate_done") and the row has one, else the row's body.
+    static const char* body_of(const ending_text::EndingRow& r, bool after_gate);
     // "mm:ss" of the whole seconds; minutes are never carried into hours.
     static std::string _time_string(double seconds);
     // The three true fragments held (guilt does not count).

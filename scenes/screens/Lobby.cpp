@@ -418,6 +418,7 @@ void Lobby::_redraw_list() {
     for (const Card& card : _shown) {
         eng::PanelContainer* panel = _list->add_child(UIStyle::panel(UIStyle::PANEL, UIStyle::PAPER_DARK, 14));
         panel->set_size_flags_horizontal(eng::size_flags::EXPAND_FILL);
+        panel->tooltip_text = card.hint;
         auto* row = panel->make_child<eng::HBoxContainer>("Card");
         row->add_theme_constant_override("separation", 18);
         auto* texts = row->make_child<eng::VBoxContainer>("Texts");
@@ -430,6 +431,7 @@ void Lobby::_redraw_list() {
         eng::Button* join = TitleKit::button(row, card.button, 20, card.accent, [this, card] { _on_join_pressed(card); }, this);
         join->set_custom_minimum_size({150.0f, 48.0f});
         join->set_disabled(!card.enabled);
+        if (!card.button_hint.empty()) join->tooltip_text = card.button_hint;
         _join_buttons.push_back(join);
     }
 }

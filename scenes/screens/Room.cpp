@@ -410,6 +410,7 @@ void Room::_refresh_settings() {
     _note->set_text(owner_note());
     const bool started = _is_started();
     _ready_btn->set_visible(!owner);
+    _ready_btn->tooltip_text.clear();
     if (_joining) {
         _ready_btn->set_text("正在进入…");
         _ready_btn->set_disabled(true);
@@ -417,12 +418,15 @@ void Room::_refresh_settings() {
         _ready_btn->set_text("加入游戏");
         _ready_btn->set_disabled(false);
         _ready_btn->add_theme_color_override("font_color", UIStyle::GOLD);
+        _ready_btn->tooltip_text = READY_JOIN_TIP;
     } else {
         const bool ready = net->is_ready(net->my_player_id);
         _ready_btn->set_text(ready ? "取消准备" : "准备");
         _ready_btn->set_disabled(false);
         _ready_btn->add_theme_color_override("font_color", ready ? UIStyle::PAPER_DIM : UIStyle::CYAN);
     }
+    // What a start would launch, also while the button waits for the others.
+    _start_btn->tooltip_text = launch_record().label;
     if (owner) {
         const int unready = unready_count();
         _start_btn->set_text(unready > 0 ? eng::format("还有 %d 人没准备", unready) : std::string("开始游戏"));

@@ -55,6 +55,9 @@ public:
         std::string map;
     };
 
+    // The ready button's hint once the owner's game runs.
+    static constexpr const char* READY_JOIN_TIP = "房主已经开打，按下去跟进去";
+
     Room();
     ~Room() override;
 

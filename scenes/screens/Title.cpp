@@ -37,18 +37,6 @@
 
 using eng::Color;
 
-namespace {
-
-// What a launch opens while its own scene is not in the game yet: the test
-// yard stands in, so a launch never ends on an empty screen.
-const char* STAND_IN = "scenes/TestLevel";
-
-std::string scene_or_stand_in(const std::string& path) {
-    return SceneRegistry::has(path) ? path : std::string(STAND_IN);
-}
-
-}  // namespace
-
 Title::Title() : eng::Control("Title") {}
 
 Title::~Title() = default;
@@ -354,9 +342,8 @@ void Title::_do_new_game() {
     gs->reset_new_game();
     gs->free_mode = false;
     gs->chapter = "prologue";
-    const std::string first = scene_or_stand_in("scenes/Prologue");
-    gs->set_checkpoint(first, "start");
-    gs->request_scene(first, ScenePayload{{"loading", "剧情模式 · 新游戏"}});
+    gs->set_checkpoint("scenes/Prologue", "start");
+    gs->request_scene("scenes/Prologue", ScenePayload{{"loading", "剧情模式 · 新游戏"}});
 }
 
 void Title::_on_continue_pressed() {
@@ -381,7 +368,6 @@ void Title::_on_continue_pressed() {
         target = GameState::scene_of_chapter(gs->chapter);
         if (target.empty()) target = "scenes/Prologue";
     }
-    target = scene_or_stand_in(target);
     gs->set_checkpoint(target, "start");
     gs->request_scene(target, ScenePayload{{"continue", true}, {"loading", "剧情模式 · 继续游戏"}});
 }
@@ -639,7 +625,9 @@ bool Title::unhandled_input(const eng::InputEvent& ev) {
         case eng::Key::KpEnter: return _key_action(true);
         case eng::Key::Escape: return _key_action(false);
         case eng::Key::F7:
-            // Developers: the stage of the dialogue, choices, cards and pause menu.
+            // Developers: the stage of the dialogue, choices, cards and pause
+            // menu, there only in a run a developer option started.
+            if (!SceneRegistry::has(StoryStage::PATH)) return false;
             if (GameState* gs = GameState::get()) gs->request_scene(StoryStage::PATH, ScenePayload{{"loading", "剧情台"}});
             return true;
         default: break;

@@ -134,7 +134,7 @@ void Zombie::_build_figure() {
         HumanOptions o;
         o.flavor = 3;
         o.seed = eng::randf_range(0.0, 9.0);
-        eng::Node3D* fig = Build::human(this, glm::vec3(0.0f), path, height(), 0.0, o);
+        eng::Node3D* fig = Build::human(this, glm::vec3(0.0f), path, height(), Degrees(), o);
         if (fig && Build::anim_of(fig)) {
             fig->set_name("Visual");
             visual = fig;
@@ -161,7 +161,7 @@ void Zombie::_build_stand_in() {
         o.tie = eng::Color(0.32f, 0.05f, 0.05f, 1.0f);
         o.hair = eng::Color(0.08f, 0.08f, 0.06f, 1.0f);
         const eng::Color skin(0.46f + 0.06f * seed, 0.55f, 0.42f, 1.0f);
-        eng::Node3D* body = Build::person(holder, glm::vec3(0.0f), eng::Color(0.3f, 0.34f, 0.28f, 1.0f), skin, 0.0,
+        eng::Node3D* body = Build::person(holder, glm::vec3(0.0f), eng::Color(0.3f, 0.34f, 0.28f, 1.0f), skin, Degrees(),
                                           false, false, o);
         body->set_scale(glm::vec3(ZOMBIE_HEIGHT / 1.77f));
         // Old blood down the shirt and on the hands.
@@ -194,7 +194,7 @@ void Zombie::_build_stand_in() {
         o.pants = eng::Color(0.08f, 0.08f, 0.1f, 1.0f);
         o.tie = eng::Color(0.5f, 0.06f, 0.08f, 1.0f);
         eng::Node3D* body = Build::person(holder, glm::vec3(0.0f), eng::Color(0.1f, 0.1f, 0.12f, 1.0f),
-                                          eng::Color(0.6f, 0.55f, 0.5f, 1.0f), 0.0, false, false, o);
+                                          eng::Color(0.6f, 0.55f, 0.5f, 1.0f), Degrees(), false, false, o);
         // The head is a set: the person's head pieces go.
         for (const char* n : {"Skull", "Jaw", "EarL", "EarR", "Nose", "Mouth", "EyeWhiteL", "EyeWhiteR", "PupilL",
                               "PupilR", "BrowL", "BrowR", "HairCap", "Fringe", "SideLock", "HairBack", "Neck"}) {

@@ -38,15 +38,32 @@ std::string DevChecks::shown_caption(eng::Button& b) {
 
 namespace {
 
-void online_buttons(eng::Node* node, std::vector<eng::Button*>& out) {
+bool is_kept_tab(const eng::Button& b) {
+    const eng::Node* row = b.parent();
+    return b.name() == DevChecks::KEPT_ONLINE_TAB && row && row->name() == "Tabs";
+}
+
+void gather_online(eng::Node* node, bool keep_tab, std::vector<eng::Button*>& out) {
     for (const eng::NodePtr& c : node->children()) {
-        if (auto* b = dynamic_cast<eng::Button*>(c.get()); b && DevChecks::shown_caption(*b).find("联机") != std::string::npos)
+        if (auto* b = dynamic_cast<eng::Button*>(c.get());
+            b && DevChecks::shown_caption(*b).find("联机") != std::string::npos && !(keep_tab && is_kept_tab(*b)))
             out.push_back(b);
-        online_buttons(c.get(), out);
+        gather_online(c.get(), keep_tab, out);
     }
 }
 
 }  // namespace
+
+std::vector<eng::Button*> DevChecks::online_buttons(eng::Node* title) {
+    std::vector<eng::Button*> out;
+    // While online play is off the picker's tab only opens the closed notice.
+    if (title) gather_online(title, !Net::is_open(), out);
+    return out;
+}
+
+bool DevChecks::has_multi_button(const eng::Node* title) {
+    return title && title->find_child("_multi_btn", true) != nullptr;
+}
 
 std::string DevChecks::list(const std::vector<std::string>& items) {
     return "[" + eng::text::join(items, ", ") + "]";
@@ -92,27 +109,22 @@ eng::Task<> DevChecks::sp_check(DevHarness& h) {
     // The menu page, as a logged-in player sees it.
     if (auto* access = dynamic_cast<TitleAccess*>(title)) access->dev_show_page("menu");
     co_await eng::wait_always(0.8);
-    // Every button of the title and of the overlay over it, shown or hidden.
-    std::vector<eng::Button*> found;
-    online_buttons(title, found);
-    if (HUD* hud = HUD::get()) online_buttons(hud, found);
+    // Every button of the title screen's tree, shown or hidden.
+    const std::vector<eng::Button*> found = online_buttons(title);
     for (eng::Button* b : found) {
         const eng::Rect2 r = b->global_rect();
         DevReport::say("[验收] 标题页还有联机按钮：%s (%.0f, %.0f, %.0f, %.0f)", shown_caption(*b), double(r.x),
                        double(r.y), double(r.w), double(r.h));
     }
     DevReport::say("[验收] 标题页含「联机」字样的按钮数=%d（要 0）", int(found.size()));
-    // Our title never had a separate online button; the line stays for
-    // whoever reads these logs side by side with older ones.
-    DevReport::say("[验收] 变量还在吗=false（要 false）");
-    // This edition keeps the mode picker's online tab on purpose: with the
-    // switch off it only opens the closed lobby's notice, so the tab offers
-    // no online play. A "联机" button fails the check only when the switch
-    // is on and the button would really take the player into a room.
+    const bool member = has_multi_button(title);
+    DevReport::say("[验收] 变量还在吗=%s（要 false）", std::string(member ? "true" : "false"));
+    // The picker's online tab stays on purpose and is let through by name
+    // only while the switch is off; with it on, the tab counts above.
     const bool open = Net::is_open();
-    DevReport::say("[验收] 联机开关=%s（这一版关着，联机入口只显示停服说明）", std::string(open ? "开" : "关"));
+    DevReport::say("[验收] 联机开关=%s（这一版关着，联机页签只显示停服说明）", std::string(open ? "开" : "关"));
     co_await eng::process_frames(2);
     const bool shot = co_await h.shot("sp_title_nomulti");
     DevReport::say("[验收] ===== 完 =====");
-    h.finish((found.empty() || !open) && shot ? DevHarness::PASSED : DevHarness::FAILED);
+    h.finish(found.empty() && !member && !open && shot ? DevHarness::PASSED : DevHarness::FAILED);
 }

@@ -52,7 +52,13 @@ DevHarness::~DevHarness() = default;
 bool DevHarness::is_dev_run(const std::vector<std::string>& user_args) {
     for (const std::string& p : PROBES)
         if (has(user_args, p)) return true;
-    return has(user_args, "--shots");
+    // A single staged shot is a developer's picture, never the player's run.
+    return has(user_args, "--shots") || !value_of(user_args, "--shot").empty();
+}
+
+bool DevHarness::has_developer_option(const std::vector<std::string>& user_args) {
+    return is_dev_run(user_args) || !value_of(user_args, "--scene").empty() ||
+           !value_of(user_args, "--endless").empty();
 }
 
 std::string DevHarness::chosen_run(const std::vector<std::string>& user_args) {

@@ -42,8 +42,13 @@ public:
     void ready() override;
 
     // --- before the game starts --------------------------------------------------------
-    // Whether the arguments ask for a developer run.
+    // Whether the arguments ask for a developer run (a probe, a check, a
+    // screenshot run or a single developer shot).
     static bool is_dev_run(const std::vector<std::string>& user_args);
+    // Whether any developer option stands on the command line: a developer
+    // run, or a scene or arena opened in place of the title. Only then are
+    // the developer scenes and the title's developer keys there.
+    static bool has_developer_option(const std::vector<std::string>& user_args);
     // The run the arguments start ("" for none): the first probe present,
     // else "--shots" with the first of its runs present ("--shots" alone for
     // the tour).

@@ -9,6 +9,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Image.h"
 #include "engine/io/UserDir.h"
+#include "engine/render/Texture.h"
 #include "scripts/dev/DevHarness.h"
 #include "scripts/dev/DevReport.h"
 #include "scripts/dev/HallAccess.h"
@@ -39,7 +40,8 @@ std::string file_name(const std::string& path) { return path.substr(path.rfind('
 std::string DevProbes::art_probe(const std::string& base) {
     for (const std::string& ext : StoryCGData::art_exts()) {
         const std::string path = base + ext;
-        if (!eng::files::exists(path) && !eng::files::is_dir(path)) continue;
+        // The file itself, and only a plain one (a folder of that name is no picture).
+        if (!eng::files::exists(path) || eng::files::is_dir(path)) continue;
         const eng::Image img = eng::Image::load(path);
         if (img.empty()) return path + "（读不出来：文件损坏？）";
         bool clear = false;
@@ -58,33 +60,31 @@ eng::Task<> DevProbes::art_slots(DevHarness& h) {
         if (!hit.empty()) found.push_back(hit);
         else missing.push_back(eng::format("assets/art/portrait/%s.png", std::string(id)));
     }
-    int cg_slots = 0;
     for (const StoryCutscene& cut : StoryCGData::scenes())
         for (int i = 0; i < int(cut.frames.size()); ++i) {
-            ++cg_slots;
             const std::string base = StoryCGData::art_base(cut.id, i);
             const std::string hit = art_probe(eng::res_path(base));
             if (!hit.empty()) found.push_back(hit);
             else missing.push_back(base + ".png");
         }
-    DevReport::say("[ART] 立绘 %d 格，过场 %d 格：有图 %d，缺图 %d", int(std::size(ART_PORTRAIT_IDS)), cg_slots,
-                   int(found.size()), int(missing.size()));
-    for (const std::string& f : found) DevReport::say("[ART]   有：%s", f);
-    for (const std::string& m : missing) DevReport::say("[ART]   缺：%s", m);
-    // The first cutscene's first frame: a picture file, or the painted backdrop.
-    HUD* hud = HUD::get();
-    const std::vector<StoryCutscene>& cuts = StoryCGData::scenes();
-    if (!hud || !hud->cg || cuts.empty()) {
-        DevReport::say("[ART] 过场播放器不在");
-        h.finish(DevHarness::FAILED);
-        co_return;
+    DevReport::say("[ART] 已有 %d 张：", int(found.size()));
+    for (const std::string& f : found) DevReport::say("[ART]   有  %s", f);
+    DevReport::say("[ART] 还缺 %d 张：", int(missing.size()));
+    for (const std::string& m : missing) DevReport::say("[ART]   缺  %s", m);
+    DevReport::say("[ART] 插槽总数 %d，命中 %d", int(found.size() + missing.size()), int(found.size()));
+    // The render path: what a cutscene player of its own draws for the first
+    // cutscene's first frame, a picture file or its painted background.
+    StoryCG* cg = h.make_child<StoryCG>();
+    cg->play(FIRST_CUTSCENE);
+    co_await eng::next_frame();
+    if (!cg->picture) {
+        DevReport::say("[ART] 渲染路径：第 1 格没有外挂图，会用代码画的背景");
+    } else {
+        DevReport::say("[ART] 渲染路径：第 1 格吃到图 %dx%d，等比铺满 1280x720", cg->picture->width(),
+                       cg->picture->height());
     }
-    const std::string first = cuts.front().id;
-    hud->_on_play_2d(first);
-    co_await eng::process_frames(3);
-    const std::string pic = art_probe(eng::res_path(StoryCGData::art_base(first, 0)));
-    DevReport::say("[ART] 播放 %s 第 1 帧：%s", first, pic.empty() ? std::string("自绘背景") : "图片 " + pic);
-    hud->_on_end_2d();
+    cg->queue_free();
+    DevReport::say("[ART] 全部 CG 规格应为 1280x720，头像为 640x640 透明底");
     h.finish(DevHarness::PASSED);
 }
 

@@ -14,6 +14,8 @@ public:
     inline static const char* const ART_PORTRAIT_IDS[] = {"xiaolong", "panzi",  "zengliang", "zengliang_old",
                                                          "zihan",    "jiyuan", "rodezaza",  "daoge"};
     static constexpr const char* BACKUP_SUFFIX = ".probe_backup";
+    // The cutscene whose first frame the art probe plays to see how it draws.
+    static constexpr const char* FIRST_CUTSCENE = "ch0_typhoon_606";
 
     static eng::Task<> art_slots(DevHarness& h);
     static eng::Task<> save_probe(DevHarness& h);

@@ -133,7 +133,7 @@ NetPeers::Peer& NetPeers::_spawn(const std::string& id, const std::string& name,
         HumanOptions opts;
         opts.flavor = 0;
         opts.seed = 0.7;
-        body = Build::human(root, glm::vec3(0.0f), model, float(Characters::height(cid)), 0.0, opts);
+        body = Build::human(root, glm::vec3(0.0f), model, float(Characters::height(cid)), Degrees(), opts);
     }
     if (!body) body = _fallback_body(root);
     no_shadows(root);

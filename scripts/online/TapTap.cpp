@@ -408,14 +408,16 @@ void TapTap::_handle_compliance(int code) {
     _busy = false;
     logged_in = false;
     if (GameState* gs = GameState::get()) gs->login_done = false;
+    // Leaving the real-name step forgets the remembered login. After any
+    // other refusal it stays, so the next start resumes it and asks the
+    // store again; with the plugin a restored login counts only once the
+    // store confirms it, so the file alone lets nobody in.
     if (code == 1000 || code == 1001) {
         nickname.clear();
         user_id.clear();
+        const std::string path = eng::UserDir::path(ACCOUNT_FILE);
+        if (!path.empty() && eng::files::exists(path)) eng::files::remove(path);
     }
-    // Every refusal forgets the remembered login: the next start asks for a
-    // new login instead of counting the old one before the store answers.
-    const std::string path = eng::UserDir::path(ACCOUNT_FILE);
-    if (!path.empty() && eng::files::exists(path)) eng::files::remove(path);
     status.emit(text);
     login_finished.emit(false, "", error);
 }

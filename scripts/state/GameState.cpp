@@ -1044,8 +1044,35 @@ bool GameState::apply_save_json(const std::string& text) {
     has_torch = d.get_bool("has_torch", false);
     torch_changed.emit(torch_on);
     play_seconds = d.has("play_seconds") ? std::clamp(d.get("play_seconds").as_real(), 0.0, PLAY_SECONDS_MAX) : 0.0;
-    if (d.has("chapter")) chapter = d.get_text("chapter");
+    if (d.has("chapter")) {
+        chapter = d.get_text("chapter");
+        _continue_at_restored_chapter();
+    }
     return true;
+}
+
+// The cloud copy carries its chapter but neither the scene nor the place in
+// the story: "continue" then opens that chapter from its start, with the
+// copy's rules and flags, instead of a local checkpoint of another chapter.
+void GameState::_continue_at_restored_chapter() {
+    if (chapter == "ending") {
+        // A finished run: nothing local is left to continue into.
+        checkpoint = Checkpoint();
+        last_real_scene.clear();
+        last_real_chapter.clear();
+        return;
+    }
+    if (!_is_real_chapter(chapter)) return;
+    const std::string mapped = legacy_map(chapter);
+    std::string scene = scene_of_chapter(chapter);
+    if (scene.empty()) scene = scene_of_chapter(mapped);
+    // The punishment run names no chapter to come back to; the local one stays.
+    if (!_is_real_scene(scene) || !SceneRegistry::has(scene)) return;
+    checkpoint = Checkpoint{scene, "start", eng::Dict()};
+    last_real_scene = scene;
+    last_real_chapter = chapter;
+    const std::string story = neighbours::story_knows(chapter) ? chapter : mapped;
+    if (neighbours::story_knows(story)) neighbours::story_set_chapter(story, 0);
 }
 
 // --- online play ------------------------------------------------------------------------------------

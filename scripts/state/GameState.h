@@ -283,6 +283,9 @@ public:
     void net_commit_progress(const std::string& chapter_id, const std::string& scene_path = std::string());
 
     std::string _save_chapter() const;
+    // After a cloud restore: the checkpoint, last real scene and story
+    // position follow the restored chapter.
+    void _continue_at_restored_chapter();
     // Hit points from a stored value: files without the points marker
     // (older builds) stored 0..3 as hearts out of three.
     int _hp_from_save(double v, bool points) const;

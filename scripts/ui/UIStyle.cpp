@@ -108,6 +108,16 @@ std::shared_ptr<eng::Theme> UIStyle::build_theme(std::shared_ptr<eng::Font> f) {
     t->set_color("ProgressBar", "font_color", PAPER);
 
     t->set_stylebox("ScrollContainer", "panel", std::make_shared<eng::StyleBoxEmpty>());
+
+    // The hint by the mouse: the panels' dark paper with a thin gold edge.
+    auto tip = box(Color(0.05f, 0.055f, 0.07f, 0.96f), GOLD.darkened(0.35f), 1, 0);
+    tip->set_content_margin(eng::Side::Left, 10);
+    tip->set_content_margin(eng::Side::Right, 10);
+    tip->set_content_margin(eng::Side::Top, 6);
+    tip->set_content_margin(eng::Side::Bottom, 7);
+    t->set_stylebox("TooltipPanel", "panel", tip);
+    t->set_color("TooltipLabel", "font_color", PAPER);
+    t->set_font_size("TooltipLabel", "font_size", 17);
     return t;
 }
 

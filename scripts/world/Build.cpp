@@ -476,11 +476,11 @@ eng::CPUParticles3D* Build::rain(eng::Node* parent, glm::vec3 area, glm::vec3 po
 // --- figures ----------------------------------------------------------------------------------------
 
 eng::Node3D* Build::person(eng::Node* parent, glm::vec3 pos, eng::Color body_color, eng::Color head_color,
-                           double rot_y, bool glasses, bool seated, const PersonOptions& opts) {
+                           Degrees facing, bool glasses, bool seated, const PersonOptions& opts) {
     if (!parent) return nullptr;
     auto root_ptr = std::make_unique<eng::Node3D>("Person");
     root_ptr->set_position(pos);
-    root_ptr->set_yaw(static_cast<float>(rot_y));  // radians, unlike the other builders
+    root_ptr->set_yaw(static_cast<float>(facing.radians()));
     eng::Node3D* root = parent->add_child(std::move(root_ptr));
 
     using glm::vec3;

@@ -6,8 +6,8 @@
 //
 // Every builder makes its node, adds it under `parent` and returns it; the
 // parent owns it. Positions are local to the parent in metres with y up,
-// sizes are full sizes, and every yaw argument is in degrees except the
-// person's facing, which is radians.
+// sizes are full sizes, and every turn about y is in degrees; a figure's
+// facing is passed as a Degrees, so the unit stands at every call.
 //
 // Materials from `mat` and `grime_mat` are shared by every object of the
 // same colour, flag and emission, for the life of the process: a level of
@@ -25,6 +25,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
+#include "scripts/world/Degrees.h"
 #include "scripts/world/HumanOptions.h"
 #include "scripts/world/PersonOptions.h"
 
@@ -155,9 +156,9 @@ public:
     static eng::CPUParticles3D* rain(eng::Node* parent, glm::vec3 area, glm::vec3 pos, int amount = 220);
 
     // --- figures --------------------------------------------------------------------------------
-    // The procedural student, facing +z, soles at 0; rot_y in radians.
+    // The procedural student, facing +z before its turn, soles at 0.
     static eng::Node3D* person(eng::Node* parent, glm::vec3 pos, eng::Color body_color, eng::Color head_color,
-                               double rot_y = 0.0, bool glasses = false, bool seated = false,
+                               Degrees facing = Degrees(), bool glasses = false, bool seated = false,
                                const PersonOptions& opts = PersonOptions());
 
     // --- imported figures ---------------------------------------------------------------------------
@@ -202,13 +203,13 @@ public:
     // skeleton (unless opts.is_static), gives the procedural person under the
     // root instead, and that person is what comes back.
     static eng::Node3D* human(eng::Node* parent, glm::vec3 pos, const std::string& model_path, float height,
-                              double rot_y = 0.0, const HumanOptions& opts = HumanOptions());
+                              Degrees facing = Degrees(), const HumanOptions& opts = HumanOptions());
     // A figure that only stands and breathes (an IdleSway on the model).
     static eng::Node3D* static_person(eng::Node* parent, glm::vec3 pos, const std::string& model_path, float height,
-                                      double rot_y = 0.0, bool no_walk = false);
+                                      Degrees facing = Degrees(), bool no_walk = false);
     // A figure that sits through the scene, looping its idle clip.
     static eng::Node3D* seated_person(eng::Node* parent, glm::vec3 pos, const std::string& model_path, float height,
-                                      double rot_y = 0.0);
+                                      Degrees facing = Degrees());
     // Emission off, both faces drawn, vertex colours no longer albedo: in place.
     static void tame_human_material(eng::Node* node);
     static eng::Skeleton* find_skeleton(eng::Node* node);
@@ -231,7 +232,7 @@ public:
     static std::string _part_region(float ny, float nx);
 
     // --- boss, monster and ornaments ------------------------------------------------------------------
-    static eng::Node3D* boss_jiyuan(eng::Node* parent, glm::vec3 pos, double rot_y = 0.0);
+    static eng::Node3D* boss_jiyuan(eng::Node* parent, glm::vec3 pos, Degrees facing = Degrees());
     static eng::Node3D* lantern_monster(eng::Node* parent, glm::vec3 pos);
     static void _rose(eng::Node* parent, eng::Color color, glm::vec3 pos, float r);
     static void _bouquet(eng::Node* parent, eng::Color rose_color, glm::vec3 at);

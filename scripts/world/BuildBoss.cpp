@@ -166,8 +166,8 @@ bool Build::_attach_boss_mesh(eng::Node3D* root) {
     return cut;
 }
 
-eng::Node3D* Build::boss_jiyuan(eng::Node* parent, vec3 pos, double rot_y) {
-    eng::Node3D* root = holder(parent, "BossJiyuan", pos, rot_y);
+eng::Node3D* Build::boss_jiyuan(eng::Node* parent, vec3 pos, Degrees facing) {
+    eng::Node3D* root = holder(parent, "BossJiyuan", pos, facing.value);
     if (!root) return nullptr;
     const Color dark(0.045f, 0.043f, 0.055f), rose(0.52f, 0.04f, 0.1f);
     _wolf_shadow(root, dark);

@@ -42,11 +42,11 @@ namespace {
 float rad(double degrees) { return float(degrees * glm::pi<double>() / 180.0); }
 
 // The figure's root: at pos, turned by rot_y degrees, added to the parent.
-eng::Node3D* figure_root(eng::Node* parent, const char* name, vec3 pos, double rot_y) {
+eng::Node3D* figure_root(eng::Node* parent, const char* name, vec3 pos, Degrees facing) {
     if (!parent) return nullptr;
     auto root = std::make_unique<eng::Node3D>(name);
     root->set_position(pos);
-    if (rot_y != 0.0) root->set_yaw(rad(rot_y));
+    if (facing.value != 0.0) root->set_yaw(float(facing.radians()));
     return parent->add_child(std::move(root));
 }
 
@@ -151,8 +151,8 @@ void Build::posed_fit(eng::Node3D* root, eng::Node3D* body, float target) {
 }
 
 eng::Node3D* Build::human(eng::Node* parent, glm::vec3 pos, const std::string& model_path, float height,
-                          double rot_y, const HumanOptions& opts) {
-    eng::Node3D* root = figure_root(parent, "Figure", pos, rot_y);
+                          Degrees facing, const HumanOptions& opts) {
+    eng::Node3D* root = figure_root(parent, "Figure", pos, facing);
     if (!root) return nullptr;
     eng::Node3D* model = fit_model(root, model_path, height);
     if (model) tame_human_material(model);
@@ -169,7 +169,7 @@ eng::Node3D* Build::human(eng::Node* parent, glm::vec3 pos, const std::string& m
         // No model, or one that cannot be animated: the procedural student
         // stands in, so the figure is never invisible.
         if (model) free_now(model);
-        return person(root, vec3(0.0f), eng::Color::hex("3b4150"), eng::Color::hex("c9b096"), 0.0, false, false);
+        return person(root, vec3(0.0f), eng::Color::hex("3b4150"), eng::Color::hex("c9b096"));
     }
     root->set_meta("anim", rig->name());
     if (opts.face) root->set_meta("face_yaw", double(rad(*opts.face)));
@@ -177,8 +177,8 @@ eng::Node3D* Build::human(eng::Node* parent, glm::vec3 pos, const std::string& m
 }
 
 eng::Node3D* Build::static_person(eng::Node* parent, glm::vec3 pos, const std::string& model_path, float height,
-                                  double rot_y, bool no_walk) {
-    eng::Node3D* root = figure_root(parent, "Figure", pos, rot_y);
+                                  Degrees facing, bool no_walk) {
+    eng::Node3D* root = figure_root(parent, "Figure", pos, facing);
     if (!root) return nullptr;
     if (eng::Node3D* model = fit_model(root, model_path, height)) {
         tame_human_material(model);
@@ -197,8 +197,8 @@ eng::Node3D* Build::static_person(eng::Node* parent, glm::vec3 pos, const std::s
 }
 
 eng::Node3D* Build::seated_person(eng::Node* parent, glm::vec3 pos, const std::string& model_path, float height,
-                                  double rot_y) {
-    eng::Node3D* root = figure_root(parent, "Figure", pos, rot_y);
+                                  Degrees facing) {
+    eng::Node3D* root = figure_root(parent, "Figure", pos, facing);
     if (!root) return nullptr;
     if (eng::Node3D* model = fit_model(root, model_path, height)) {
         tame_human_material(model);

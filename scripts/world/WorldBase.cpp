@@ -381,8 +381,8 @@ void WorldBase::_on_pickup_chosen(int index) {
     if (e.pickup && player) player->play_pickup_anim();
 }
 
-eng::Node3D* WorldBase::add_cola(glm::vec3 pos, double rot_y) {
-    eng::Node3D* can = Build::pepsi(this, pos, rot_y);
+eng::Node3D* WorldBase::add_cola(glm::vec3 pos, Degrees turn) {
+    eng::Node3D* can = Build::pepsi(this, pos, turn.value);
     auto* probe = make_child<eng::Node3D>("ColaProbe");
     probe->set_position(pos + glm::vec3(0.0f, 0.18f, 0.0f));
     eng::Weak<eng::Node3D> weak_can(can), weak_probe(probe);

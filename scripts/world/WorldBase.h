@@ -29,6 +29,7 @@
 #include "engine/core/Variant.h"
 #include "engine/scene3d/Node3D.h"
 #include "scripts/hud/HudWorld.h"
+#include "scripts/world/Degrees.h"
 #include "scripts/world/HideSpot.h"
 #include "scripts/world/InteractEntry.h"
 #include "scripts/world/PickupOption.h"
@@ -91,7 +92,7 @@ public:
     FPSPlayer* spawn_player(glm::vec3 pos, double yaw_value = 0.0);
     void register_interact(eng::Node3D* node, std::string prompt, std::function<void()> callback,
                            InteractOptions options = {});
-    eng::Node3D* add_cola(glm::vec3 pos, double rot_y = 0.0);
+    eng::Node3D* add_cola(glm::vec3 pos, Degrees turn = Degrees());
     void lock_mode(const std::string& reason);
     void unlock_mode();
     void collect_vision();

@@ -29,8 +29,9 @@ cmp -s "$work/kept/save.cfg" "$work/kept.orig" || fail "the real save was not pu
 cmp -s "$work/kept/save.cfg.probe_backup" "$work/kept.orig" || fail "the backup is not the save as it stood"
 
 run art --artslots
-grep -q "^\[ART\] 立绘 8 格" "$work/art.log" || fail "art probe: slots" "$work/art.log"
-grep -q "^\[ART\] 播放 " "$work/art.log" || fail "art probe: first cutscene" "$work/art.log"
+grep -q "^\[ART\] 插槽总数 32，命中 " "$work/art.log" || fail "art probe: slots" "$work/art.log"
+grep -q "^\[ART\] 渲染路径：第 1 格" "$work/art.log" || fail "art probe: first cutscene" "$work/art.log"
+grep -q "^\[ART\] 全部 CG 规格应为 1280x720，头像为 640x640 透明底" "$work/art.log" || fail "art probe: sizes" "$work/art.log"
 
 # The dorm hall's shadow: behind the player at the start, it catches the
 # player who turns back and drags them into the punishment run.
@@ -41,9 +42,11 @@ run wh --wh-check
 grep -q "^\[WHQ\] 结论=OK" "$work/wh.log" || fail "catalogue check" "$work/wh.log"
 
 # No title button takes the player online: the picker's online tab stays,
-# and with the switch off it only shows the closed notice.
+# and with the switch off it only shows the closed notice. The run fails by
+# itself on any finding; the lines say which.
 run sp --sp-check
-grep -q "^\[验收\] 变量还在吗=false" "$work/sp.log" || fail "acceptance: member line" "$work/sp.log"
+grep -q "^\[验收\] 标题页含「联机」字样的按钮数=0（要 0）" "$work/sp.log" || fail "acceptance: online buttons" "$work/sp.log"
+grep -q "^\[验收\] 变量还在吗=false（要 false）" "$work/sp.log" || fail "acceptance: member line" "$work/sp.log"
 grep -q "^\[验收\] 联机开关=关" "$work/sp.log" || fail "acceptance: the switch is off" "$work/sp.log"
 grep -q "^\[验收\] ===== 完 =====" "$work/sp.log" || fail "acceptance: end line" "$work/sp.log"
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The model inspection and capture tools on the game's own models: each
 # inspection prints what it looks at (and fails on a model it cannot read),
-# and the hero picture and the arms' clip pictures are drawn under Xvfb into
-# a scratch folder, the hero on pure green.
+# and the hero picture, the arms' clip pictures, the arms seen from their
+# camera bone and the knife's clip second by second are drawn under Xvfb
+# into a scratch folder, the hero on pure green.
 # Arguments: <sandtide executable> <build dir>.
 set -euo pipefail
 BUILD="$2"
@@ -28,11 +29,15 @@ test "$rc" -eq 2
 export LIBGL_ALWAYS_SOFTWARE=1
 # Mesa's driver allocations show up as leaks from an unknown module at exit.
 export ASAN_OPTIONS=detect_leaks=0
-for what in hero_shot arms_preview; do
+for what in hero_shot arms_preview arms_cam knife_timeline; do
     xvfb-run -a -s "-screen 0 1280x720x24" "$BUILD/model_capture" "$what" --out-dir="$OUT" >"$OUT/$what.log" 2>&1 \
         || { echo "model_capture $what failed"; cat "$OUT/$what.log"; exit 1; }
 done
 grep -q "^\[HERO\] saved 960 720" "$OUT/hero_shot.log"
 test -s "$OUT/assets/ui/lobby_hero.png"
-test "$(grep -c '^ANIM ' "$OUT/arms_preview.log")" -eq "$(ls "$OUT"/tools/arms_*.png | wc -l)"
+test "$(grep -c '^ANIM ' "$OUT/arms_preview.log")" -eq "$(ls "$OUT"/tools/arms_[0-9].png | wc -l)"
+test -s "$OUT/tools/arms_cam.png"
+# One picture and one "T" line for every whole second from 0 to 34.
+test "$(grep -c '^T [0-9]*$' "$OUT/knife_timeline.log")" -eq 35
+test "$(ls "$OUT"/tools/kt_[0-9][0-9].png | wc -l)" -eq 35
 echo "model tools ok"

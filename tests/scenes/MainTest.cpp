@@ -300,14 +300,16 @@ TEST_F(MainTest, PenaltyTripThereAndBack) {
     }
 }
 
-TEST_F(MainTest, LeaveSavesOnlyALoggedInPlayersChapter) {
+// Leaving the game keeps every story under way, whether or not the player
+// logged in; the title, the ending and an empty chapter have nothing to keep.
+TEST_F(MainTest, LeaveSavesEveryStoryUnderWayLoggedInOrNot) {
     struct Case {
         bool logged_in;
         const char* chapter;
         bool writes;
     };
     const Case cases[] = {{true, "title", false}, {true, "ending", false}, {true, "", false},
-                          {false, "library", false}, {true, "library", true}};
+                          {false, "title", false}, {false, "library", true}, {true, "library", true}};
     for (const Case& c : cases) {
         gs->clear_save();
         gs->login_done = c.logged_in;

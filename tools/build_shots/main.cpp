@@ -78,10 +78,10 @@ Scene build(eng::SceneTree& tree) {
     PersonOptions girl;
     girl.long_hair = true;
     girl.hair = Color(0.08f, 0.06f, 0.05f);
-    Build::person(w, vec3(-0.7f, 0, 0.75f), Color(0.16f, 0.2f, 0.34f), Color(0.92f, 0.78f, 0.68f), glm::pi<double>(),
+    Build::person(w, vec3(-0.7f, 0, 0.75f), Color(0.16f, 0.2f, 0.34f), Color(0.92f, 0.78f, 0.68f), Degrees(180),
                   false, true, girl);
-    Build::person(w, vec3(1.4f, 0, 1.3f), Color(0.16f, 0.2f, 0.34f), Color(0.86f, 0.7f, 0.6f), -2.4, true);
-    Build::person(w, vec3(-2.3f, 0, 1.6f), Color(0.3f, 0.12f, 0.12f), Color(0.8f, 0.64f, 0.54f), 2.6);
+    Build::person(w, vec3(1.4f, 0, 1.3f), Color(0.16f, 0.2f, 0.34f), Color(0.86f, 0.7f, 0.6f), Degrees::of_radians(-2.4), true);
+    Build::person(w, vec3(-2.3f, 0, 1.6f), Color(0.3f, 0.12f, 0.12f), Color(0.8f, 0.64f, 0.54f), Degrees::of_radians(2.6));
     Spirit3D* ghost = Vision::spirit(w, vec3(2.6f, 0, -1.6f));
     ghost->turns = true;
 

@@ -78,7 +78,7 @@ Stage build(eng::SceneTree& tree, Row row) {
         keep(Build::human(w, vec3(-5.0f, 0, 0), people + "student_new/scene.gltf", 1.72f));
         HumanOptions girl;
         girl.flavor = 1;
-        keep(Build::human(w, vec3(-3.0f, 0, 0), people + "girl_b/scene.gltf", 1.6f, 0.0, girl));
+        keep(Build::human(w, vec3(-3.0f, 0, 0), people + "girl_b/scene.gltf", 1.6f, Degrees(), girl));
         keep(Build::static_person(w, vec3(-1.0f, 0, 0), people + "rodezaza2/scene.gltf", 1.75f));
         keep(Build::seated_person(w, vec3(1.0f, 0, 0), people + "sitting_boy/scene.gltf", 1.72f));
         keep(Build::boss_jiyuan(w, vec3(3.2f, 0, 0)));

@@ -17,16 +17,18 @@
 
 namespace {
 
+// The common style, in 14 phrases (94 characters), its English form (14
+// phrases, 303 characters) and the negative prompt (12 terms, 116 characters).
 const char* const STYLE =
-    "手绘漫画分镜插画，粗黑墨线勾边，平涂赛璐璐上色，网点纸阴影，低饱和配色，青绿与锈橙为主调，"
-    "四周重暗角，胶片颗粒，横版16:9构图，主体居中，画面下方留一条暗带给字幕，画面里不要文字，不要水印";
+    "手绘插画，漫画分镜，粗黑墨线勾边，平涂赛璐璐上色，网点纸阴影，低饱和配色，青绿与锈橙为主调，"
+    "四周重暗角，胶片颗粒，横版16:9构图，主体居中，下方留一条暗带给字幕，画面里不要文字，不要水印";
 const char* const STYLE_EN =
-    "hand-drawn comic panel illustration, bold black ink outlines, flat cel shading, screentone shadows, "
+    "hand-drawn illustration, comic panel, bold black ink outline, flat cel shading, screentone shadows, "
     "desaturated palette, teal-green and rust-orange dominant, heavy vignette, film grain, horizontal 16:9 "
-    "composition, centered subject, dark lower band left free for subtitles, no text in the image, no watermark";
+    "composition, centered subject, dark lower band free for subtitles, no text in the image, no watermark";
 const char* const NEG =
-    "text, letters, watermark, signature, logo, user interface, frame border, 3d render, photograph, glossy, "
-    "oversaturated, chibi";
+    "text, lettering, watermark, signature, interface, frame border, 3d render, photo, glossy, oversaturated, cute, "
+    "chibi";
 
 // What each frame's picture shows, by cutscene id, frame by frame.
 const std::map<std::string, std::vector<const char*>> HINTS = {

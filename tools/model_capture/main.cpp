@@ -135,7 +135,7 @@ int hero_shot(Run& r) {
     o.flavor = 0;
     o.seed = 1.35;
     o.arm_fix = 62.0;
-    Build::human(pivot, vec3(0), std::string(Build::PEOPLE_DIR) + "student_new/scene.gltf", 1.72f, 0.0, o);
+    Build::human(pivot, vec3(0), std::string(Build::PEOPLE_DIR) + "student_new/scene.gltf", 1.72f, Degrees(), o);
     const eng::Image img = r.shoot(1.6);
     // Green wherever the figure is not: the corners; and the figure in the middle.
     const bool green = img.get_rgba8(2, 2) == 0xff00ff00u && img.get_rgba8(img.width() - 3, img.height() - 3) == 0xff00ff00u;

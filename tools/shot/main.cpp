@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     eng::OS::set_command_line(argc, argv);
     const ShotOptions opts = ShotOptions::parse(eng::OS::user_args());
     register_game_scenes();
+    register_developer_scenes();
     const std::string path = opts.scene_path();
     if (path.empty()) {
         std::fprintf(stderr, "找不到场景：%s\n", opts.scene_arg.c_str());

@@ -64,4 +64,25 @@ void check_net_peers(const Image& img, Checks& c) {
     c.at_least(share(img, 1170, 20, 90, 56, paper), 0.02, "the room's chat button is on the overlay");
 }
 
+// The room from a member's side, the mouse resting on the disabled start
+// button: below right of it the hint names the chapter a start would
+// launch, in paper on the dark box with its dark-gold edge.
+void check_room_tips(const Image& img, Checks& c) {
+    check_room_open(img, c);
+    c.at_least(share(img, 790, 460, 136, 6, frame_gold), 0.12, "the start button's hint has its dark-gold edge");
+    c.at_least(share(img, 795, 470, 128, 24, paper), 0.05, "the hint's text is drawn");
+    c.below(share(img, 795, 470, 128, 24, [](Color k) { return brightness(k) > 0.2f && !paper(k); }), 0.2,
+            "the hint's box is dark behind its text");
+}
+
+// The lobby with the mouse resting on the started room's shut button: the
+// hint says why, moved left so that it ends inside the window.
+void check_lobby_tips(const Image& img, Checks& c) {
+    check_lobby_open(img, c);
+    const int w = img.width();
+    c.at_least(share(img, 1020, 344, 250, 6, frame_gold), 0.12, "the shut button's hint has its dark-gold edge");
+    c.at_least(share(img, 1025, 354, 240, 24, paper), 0.05, "the hint's text is drawn");
+    c.below(share(img, w - 5, 330, 5, 70, frame_gold), 0.01, "the hint ends inside the window");
+}
+
 }  // namespace shots

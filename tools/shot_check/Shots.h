@@ -128,5 +128,8 @@ void check_lobby_closed(const Image& img, Checks& c);
 void check_lobby_open(const Image& img, Checks& c);
 void check_room_open(const Image& img, Checks& c);
 void check_net_peers(const Image& img, Checks& c);
+// The same screens with the mouse resting on a control that has a hint.
+void check_room_tips(const Image& img, Checks& c);
+void check_lobby_tips(const Image& img, Checks& c);
 
 }  // namespace shots

@@ -112,6 +112,8 @@ const shots::Shot SHOTS[] = {
     {"lobby_open", shots::check_lobby_open},
     {"room_open", shots::check_room_open},
     {"net_peers", shots::check_net_peers},
+    {"room_tips", shots::check_room_tips},
+    {"lobby_tips", shots::check_lobby_tips},
 };
 
 int usage() {

@@ -125,17 +125,23 @@ void Classroom::_build_board() {
     Build::box(board, {7.6f, 1.9f, 0.05f}, {0.0f, 0.0f, -0.02f}, Color(0.3f, 0.22f, 0.15f, 1.0f));
     Build::box(board, {7.4f, 1.7f, 0.04f}, {0.0f, 0.0f, 0.01f}, BOARD);
     Build::box(board, {7.4f, 0.05f, 0.12f}, {0.0f, -0.88f, 0.08f}, Color(0.3f, 0.22f, 0.15f, 1.0f));
-    // The front: what is said to the outside, in the 3D view. Chalk is
+    // The front: what is said to the outside, read in both views. Chalk is
     // written large, to be read from the back of the room.
     const float z = 0.045f;
     auto chalk = [](eng::Label3D* l) {
         l->font_size = l->font_size * 9 / 4;
         return l;
     };
-    Vision::only_3d(chalk(Build::label3d(board, "考 核 须 知", {0.0f, 0.55f, z}, 46, CHALK)));
-    Vision::only_3d(chalk(Build::label3d(board, "一、所有东西都与现实相反。", {0.0f, 0.15f, z}, 30, CHALK)));
-    Vision::only_3d(chalk(Build::label3d(board, "二、看清了再动手。", {0.0f, -0.15f, z}, 30, CHALK)));
-    Vision::only_3d(chalk(Build::label3d(board, "三、答案不在这一面。", {0.0f, -0.45f, z}, 30, CHALK)));
+    const char* const notices[] = {"一、所有东西都与现实相反。", "二、看清了再动手。", "三、答案不在这一面。"};
+    Vision::only_3d(chalk(Build::label3d(board, FRONT_TITLE, {0.0f, 0.55f, z}, 46, CHALK)));
+    for (int i = 0; i < 3; ++i)
+        Vision::only_3d(chalk(Build::label3d(board, notices[i], {0.0f, 0.15f - 0.3f * float(i), z}, 30, CHALK)));
+    // The flat view letters the same front as one block of chalk to the left
+    // of the back's column: folded down from the board line by line it would
+    // read bottom to top, over the tasks.
+    std::string block = FRONT_TITLE;
+    for (const char* n : notices) block += std::string("\n") + n;
+    Vision::read_from_above(Vision::only_2d(Build::label3d(board, block, {-3.2f, -0.6f, 2.9f}, 80, CHALK)));
     // The back, read only in the 2D view: the three tasks in pale green
     // chalk. The flat view looks at the board from above at a slant, so the
     // lines turn to its camera and stand one before the other in front of
@@ -211,8 +217,10 @@ void Classroom::_build_podium_and_figure() {
     register_interact(anchor, "讲台（在教室最后面）", [this] { _on_podium(); }, {.dist = 2.6, .height = 1.0});
 
     // The silent figure by the board, his back to it: facing the room.
-    _teacher = Build::static_person(this, FIGURE_AT, std::string(Build::PEOPLE_DIR) + "student_a.fbx", 1.74f, 0.0,
+    _teacher = Build::static_person(this, FIGURE_AT, std::string(Build::PEOPLE_DIR) + "student_a.fbx", 1.74f, Degrees(0),
                                     /*no_walk=*/true);
+    // The narrator speaks for him: on those lines he turns to the player.
+    add_voice("unknown", _teacher);
     register_interact(_teacher, "讲台旁的人", [this] { _on_figure(); }, {.dist = 2.6, .height = 1.2, .talk = true});
 }
 

@@ -30,6 +30,7 @@ public:
     static constexpr glm::vec3 DOOR_AT{5.95f, 0.0f, 5.0f};
     static constexpr glm::vec3 PODIUM_HOME{5.0f, 0.0f, 5.0f};
     static constexpr glm::vec3 FIGURE_AT{-1.2f, 0.0f, -4.4f};
+    static constexpr const char* FRONT_TITLE = "考 核 须 知";
     static constexpr double CLOCK_RATE = 18.0;  // degrees a second, backwards
     static constexpr int DESKS_NEEDED = 6;
     static constexpr const char* START_HINT = "黑板背面（2D）写着今天的题目。三样东西，摆回原来的样子。";

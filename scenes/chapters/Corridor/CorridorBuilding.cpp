@@ -259,7 +259,7 @@ void Corridor::_add_colas() {
     eng::Rng rng(606);
     const vec3 spots[] = {{-1.2f, 0.0f, -5.6f},     {1.45f, 0.0f, -13.1f},    {-1.5f, 0.0f, -23.3f},
                           {1.3f, FLOOR_H, -8.4f}, {-1.4f, FLOOR_H, -19.6f}, {1.5f, FLOOR_H, -13.4f}};
-    for (const vec3& p : spots) add_cola(p, rng.randf_range(-40.0, 40.0));
+    for (const vec3& p : spots) add_cola(p, Degrees(rng.randf_range(-40.0, 40.0)));
 }
 
 // --- the stairwell -----------------------------------------------------------------------------------------

@@ -209,11 +209,11 @@ void DormNight::_build_furniture() {
 
 void DormNight::_build_companions() {
     const std::string people = Build::PEOPLE_DIR;
-    _panzi = Build::human(this, PANZI_HOME, people + "student_new/scene.gltf", 1.72f, 0.0);
-    _zengliang = Build::seated_person(this, ZENGLIANG_SEAT, people + "sitting_boy/scene.gltf", 1.7f, -90.0);
-    _daoge = Build::static_person(this, DAOGE_HOME, people + "girl_b/scene.gltf", 1.52f, 160.0, true);
-    _zihan = Build::static_person(this, ZIHAN_HOME, people + "girl_a/scene.gltf", 1.56f, 20.0, true);
-    _rodezaza = Build::human(this, RODEZAZA_HOME, people + "rodezaza2/scene.gltf", 1.74f, 0.0);
+    _panzi = Build::human(this, PANZI_HOME, people + "student_new/scene.gltf", 1.72f, Degrees(0));
+    _zengliang = Build::seated_person(this, ZENGLIANG_SEAT, people + "sitting_boy/scene.gltf", 1.7f, Degrees(-90));
+    _daoge = Build::static_person(this, DAOGE_HOME, people + "girl_b/scene.gltf", 1.52f, Degrees(160), true);
+    _zihan = Build::static_person(this, ZIHAN_HOME, people + "girl_a/scene.gltf", 1.56f, Degrees(20), true);
+    _rodezaza = Build::human(this, RODEZAZA_HOME, people + "rodezaza2/scene.gltf", 1.74f, Degrees(0));
     const std::pair<eng::Node3D*, const char*> voices[] = {
         {_panzi, "panzi"}, {_zengliang, "zengliang"}, {_daoge, "daoge"}, {_zihan, "zihan"}, {_rodezaza, "rodezaza"}};
     for (const auto& [node, who] : voices) {

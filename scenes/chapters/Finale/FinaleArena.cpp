@@ -218,8 +218,9 @@ void Finale::_build_field() {
         Build::box(cone, {0.42f, 0.04f, 0.42f}, {0.0f, 0.02f, 0.0f}, eng::Color(0.12f, 0.12f, 0.12f, 1.0f));
         Build::box(cone, {0.3f, 0.08f, 0.3f}, {0.0f, 0.42f, 0.0f}, eng::Color(0.9f, 0.9f, 0.86f, 1.0f));
     }
+    // Turned to face the arena (−z), so it reads the right way round from inside.
     Build::label3d(this, "停车场出口 · 已封死", {0.0f, 2.6f, 38.6f}, 20, eng::Color(0.95f, 0.35f, 0.3f, 1.0f),
-                   glm::pi<double>());
+                   180.0);
     auto puddle = std::make_shared<eng::Material>();
     puddle->albedo = eng::Color(0.1f, 0.12f, 0.16f, 0.55f);
     puddle->alpha_blend = true;

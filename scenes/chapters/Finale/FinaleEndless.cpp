@@ -245,7 +245,7 @@ void Finale::_update_colas(double dt) {
         if (_cola_nodes.count(i)) continue;
         const glm::vec2 s = COLA_SPOTS[i];
         _cola_nodes[i] = eng::Weak<eng::Node3D>(
-            add_cola({s.x, _floor_y() + 0.01f, s.y}, glm::radians(eng::randf_range(-40.0, 40.0))));
+            add_cola({s.x, _floor_y() + 0.01f, s.y}, Degrees(eng::randf_range(-40.0, 40.0))));
         ++out;
     }
 }

@@ -53,21 +53,21 @@ void Finale::_build_story() {
 
     // The child, with her sticks, under a pale green light.
     _child = Build::static_person(this, {6.0f, 0.0f, 21.5f}, std::string(Build::PEOPLE_DIR) + "girl_b/scene.gltf", 1.24f,
-                                  glm::radians(200.0), true);
+                                  Degrees(200), true);
     Build::light(this, {6.0f, 2.4f, 21.5f}, eng::Color(0.6f, 1.0f, 0.75f, 1.0f), 0.9f, 4.0f);
     Build::label3d(this, "陪我玩", {6.0f, 2.1f, 21.5f}, 40, eng::Color(0.75f, 1.0f, 0.8f, 1.0f), 0.0, true);
     for (int i = 0; i < 6; ++i) {
         const float a = 0.9f * float(i);
         Build::box(this, {0.02f, 0.02f, 0.28f}, {6.5f + 0.25f * std::cos(a), 0.01f, 21.0f + 0.2f * std::sin(a)},
-                   eng::Color(0.55f, 0.42f, 0.28f, 1.0f), false, 0.0, a * 1.7f);
+                   eng::Color(0.55f, 0.42f, 0.28f, 1.0f), false, 0.0, glm::degrees(a * 1.7f));
     }
     // Rodezaza, a little apart.
-    _rodezaza = Build::human(this, {-7.0f, 0.0f, 26.0f}, Build::RODEZAZA_MODEL_PATH, 1.74f, glm::radians(226.0));
+    _rodezaza = Build::human(this, {-7.0f, 0.0f, 26.0f}, Build::RODEZAZA_MODEL_PATH, 1.74f, Degrees(226));
     add_voice("rodezaza", _rodezaza);
     add_voice("jiyuan", _child);
 
     // The boss's body waits hidden; only its eyes float over the field.
-    _shadow_node = Build::boss_jiyuan(this, {0.0f, 0.0f, 8.0f}, glm::pi<double>());
+    _shadow_node = Build::boss_jiyuan(this, {0.0f, 0.0f, 8.0f}, Degrees(180));
     if (_shadow_node) {
         _shadow_node->set_scale(glm::vec3(1.15f));
         Build::light(_shadow_node, {0.0f, 1.6f, 0.8f}, RED, 0.6f, 3.5f);

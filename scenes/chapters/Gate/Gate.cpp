@@ -39,10 +39,10 @@ const char* yes(bool v) { return v ? "true" : "false"; }
 
 Gate::Gate() : Chapter("Gate", PATH) {}
 
-std::string Gate::ending_for(const eng::Dict& trust) {
-    for (const char* who : {HIDDEN_TRUST_A, HIDDEN_TRUST_B})
-        if (trust.get_int(who, 0) < HIDDEN_TRUST) return "sacrifice";
-    return "hidden";
+std::string Gate::ending_for(const eng::Dict& trust_at_door) {
+    const bool kept = trust_at_door.get_int("panzi", 0) >= HIDDEN_PANZI &&
+                      trust_at_door.get_int("zengliang", 0) >= HIDDEN_ZENGLIANG;
+    return kept ? "hidden" : "sacrifice";
 }
 
 // --- building ----------------------------------------------------------------------------------
@@ -110,10 +110,10 @@ void Gate::_build_people() {
     PersonOptions grey;
     grey.hair = Color(0.62f, 0.62f, 0.6f, 1.0f);
     grey.shirt = Color(0.32f, 0.36f, 0.42f, 1.0f);
-    Build::person(this, {-1.8f, 0.0f, 2.0f}, Color(0.3f, 0.24f, 0.2f, 1.0f), Color(0.82f, 0.68f, 0.56f, 1.0f), 0.0,
+    Build::person(this, {-1.8f, 0.0f, 2.0f}, Color(0.3f, 0.24f, 0.2f, 1.0f), Color(0.82f, 0.68f, 0.56f, 1.0f), Degrees(),
                   /*glasses=*/true);
     Build::person(this, {1.6f, 0.0f, 2.6f}, Color(0.2f, 0.22f, 0.28f, 1.0f), Color(0.8f, 0.66f, 0.54f, 1.0f));
-    Build::person(this, {2.6f, 0.0f, 4.0f}, Color(0.24f, 0.27f, 0.33f, 1.0f), Color(0.78f, 0.66f, 0.55f, 1.0f), 0.0,
+    Build::person(this, {2.6f, 0.0f, 4.0f}, Color(0.24f, 0.27f, 0.33f, 1.0f), Color(0.78f, 0.66f, 0.55f, 1.0f), Degrees(),
                   false, false, grey);
 }
 
@@ -206,9 +206,12 @@ eng::Task<> Gate::_ending() {
     co_await _say(text::STAYING);
     GameState* gs = GameState::get();
     if (!gs) co_return;
+    // The ending follows the trust the player brought to the door; his
+    // staying raises Panzi's after that, and the save holds it.
+    const std::string ending = ending_for(gs->trust);
     gs->adjust_trust("panzi", 25);
     eng::Dict payload;
-    payload.set("ending", ending_for(gs->trust));
+    payload.set("ending", ending);
     co_await _finish_exit(std::move(payload));
 }
 

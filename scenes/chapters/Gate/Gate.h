@@ -3,8 +3,8 @@
 // rainy open ground with a lone double door at its far end. The door does
 // not open at first; turning its plate over shows "向 死 而 生"; pushed
 // again, it opens: Panzi chooses to stay behind, and the run ends on the
-// ending screen, "hidden" when the two companions beside the player trust
-// him enough, "sacrifice" otherwise. No doorplate, no enemy, nothing that
+// ending screen: "hidden" when the two companions trusted the player all
+// the way here, "sacrifice" otherwise. No doorplate, no enemy, nothing that
 // hurts.
 #include <string>
 #include <vector>
@@ -25,11 +25,16 @@ public:
     static constexpr const char* PATH = "scenes/Gate";
     static constexpr float GATE_Z = -18.0f;
     static constexpr int RAIN_STREAKS = 90;
-    // The hidden ending opens when both of these trust the player at least
-    // this much (Panzi's trust read after the door has raised it by 25).
-    static constexpr int HIDDEN_TRUST = 40;
-    static constexpr const char* HIDDEN_TRUST_A = "panzi";
-    static constexpr const char* HIDDEN_TRUST_B = "zengliang";
+    // The hidden ending opens when both companions kept their faith in the
+    // player on the way here, read as they reach the door (before the door
+    // raises Panzi's by 25). The road alone takes Panzi from 50 to 96 (deep
+    // sea +18, the werewolf table +8, the decision room +20): he needs the
+    // player's own kindness besides ("别怕，我在" in the prologue, time over
+    // the cards), not taken back ("你听错了", walking out of the theatre).
+    // Zengliang stays at 90 or more unless a walk down his mailbox road left
+    // him behind twice (a clean first walk ends at 97).
+    static constexpr int HIDDEN_PANZI = 98;
+    static constexpr int HIDDEN_ZENGLIANG = 90;
 
     Gate();
 
@@ -40,8 +45,9 @@ public:
     eng::Task<> _push_door();
     eng::Task<> _flip_plate();
     eng::Task<> _ending();
-    // "hidden" when both HIDDEN_TRUST_A and HIDDEN_TRUST_B hold HIDDEN_TRUST or more, else "sacrifice".
-    static std::string ending_for(const eng::Dict& trust);
+    // "hidden" when Panzi's trust at the door holds HIDDEN_PANZI and
+    // Zengliang's HIDDEN_ZENGLIANG (a missing value counts as 0), else "sacrifice".
+    static std::string ending_for(const eng::Dict& trust_at_door);
 
     bool offers_story_autopilot() const override { return true; }
     void story_autopilot() override;

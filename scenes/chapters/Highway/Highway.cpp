@@ -153,7 +153,7 @@ void Highway::_build_mirror_and_phone() {
     look.hair = Color(0.55f, 0.55f, 0.55f, 1.0f);
     look.shirt = Color(0.32f, 0.36f, 0.42f, 1.0f);
     Build::person(this, MIRROR_AT, Color(0.24f, 0.27f, 0.33f, 1.0f), Color(0.78f, 0.66f, 0.55f, 1.0f),
-                  glm::pi<double>(), false, false, look);
+                  Degrees(180), false, false, look);
     Build::box(this, {0.34f, 0.4f, 0.2f}, MIRROR_AT + vec3(0.45f, 0.2f, 0.1f), Color(0.16f, 0.14f, 0.12f, 1.0f));
     auto* mirror = make_child<eng::Node3D>("MirrorSelf");
     mirror->set_position(MIRROR_AT);

@@ -369,7 +369,7 @@ void Library::_set_door_open(bool open, bool instant) {
 void Library::_add_colas() {
     _cola_places = _lay->cola_places();
     eng::Rng turn;
-    for (const vec3& p : _cola_places) add_cola(p + vec3(0.0f, 0.01f, 0.0f), turn.randf_range(-40.0, 40.0));
+    for (const vec3& p : _cola_places) add_cola(p + vec3(0.0f, 0.01f, 0.0f), Degrees(turn.randf_range(-40.0, 40.0)));
 }
 
 std::vector<Library::PileBook> Library::_gate_pile() {

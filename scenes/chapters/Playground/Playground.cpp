@@ -159,9 +159,9 @@ void Playground::_build_people() {
     _people["xiaolong"] = Build::person(this, {-1.5f, 0.0f, 3.0f}, Color(0.2f, 0.22f, 0.28f, 1.0f),
                                         Color(0.8f, 0.66f, 0.54f, 1.0f));
     _people["zengliang"] = Build::person(this, {1.5f, 0.0f, 3.0f}, Color(0.24f, 0.27f, 0.33f, 1.0f),
-                                         Color(0.78f, 0.66f, 0.55f, 1.0f), 0.0, false, false, grey);
+                                         Color(0.78f, 0.66f, 0.55f, 1.0f), Degrees(), false, false, grey);
     _people["panzi"] = Build::person(this, {0.0f, 0.0f, 1.4f}, Color(0.3f, 0.24f, 0.2f, 1.0f),
-                                     Color(0.82f, 0.68f, 0.56f, 1.0f), 0.0, /*glasses=*/true);
+                                     Color(0.82f, 0.68f, 0.56f, 1.0f), Degrees(), /*glasses=*/true);
 }
 
 // --- start and frame -----------------------------------------------------------------------------

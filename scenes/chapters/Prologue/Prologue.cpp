@@ -332,12 +332,14 @@ eng::Task<> Prologue::_invert_space() {
         },
         0.0, 180.0, TURN_TIME);
     turn->set_ease(eng::Ease::InOutCubic);
+    // Four tears 0.55 s apart while the room rolls, then 0.6 s more: 2.8 s
+    // in all, the turn itself over after 2.6.
     for (int i = 0; i < 4; ++i) {
-        co_await eng::wait(i == 0 ? 0.0 : 0.55);
         screen_flash(ORANGE_RED, 0.35, 0.4);
         if (ModeFX* fx = ModeFX::get()) fx->pulse_tear(1.0);
+        co_await eng::wait(TEAR_GAP);
     }
-    co_await eng::wait(TURN_TIME - 3 * 0.55 + 0.6);
+    co_await eng::wait(SETTLE_WAIT);
     _settle_inverted();
     if (player) player->freeze(false);
     screen_flash(ORANGE_RED, 0.5, 0.9);

@@ -35,6 +35,9 @@ public:
     static constexpr glm::vec3 LANTERN_WINDOW{-0.7f, 2.2f, -5.6f};
     static constexpr double ROOM_LIGHT = 1.25;
     static constexpr double TURN_TIME = 2.6;
+    // The tears during the turn, and the rest after the fourth: 4 × 0.55 + 0.6 = 2.8 s in all.
+    static constexpr double TEAR_GAP = 0.55;
+    static constexpr double SETTLE_WAIT = 0.6;
     static constexpr const char* TORCH_HINT = "先拿桌上的手电。天黑之后，它比走廊的灯可靠。";
     static constexpr const char* ROOM_HINT = "宿舍里转转：桌上的手机、窗外的雨、潘子手里的牌。点手机继续。";
     static constexpr const char* LOCK_REASON = "断电了。灯灭的时候，留在 3D。";

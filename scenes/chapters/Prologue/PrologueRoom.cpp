@@ -224,11 +224,15 @@ void Prologue::_build_table_things() {
 void Prologue::_build_figures() {
     const std::string people = Build::PEOPLE_DIR;
     // Panzi by the table, Zeng Liang sitting on the low bed.
-    _panzi = Build::human(this, {-0.65f, 0.0f, -0.05f}, people + "student_new/scene.gltf", 1.72f, 0.0);
-    _zeng = Build::seated_person(this, {-2.58f, 0.24f, -2.5f}, people + "sitting_boy/scene.gltf", 1.7f, 90.0);
+    _panzi = Build::human(this, {-0.65f, 0.0f, -0.05f}, people + "student_new/scene.gltf", 1.72f, Degrees(0));
+    _zeng = Build::seated_person(this, {-2.58f, 0.24f, -2.5f}, people + "sitting_boy/scene.gltf", 1.7f, Degrees(90));
     // Pan Bowen's voice comes from the window; he himself is not seen.
-    _pan_bowen = Build::human(this, {1.9f, 0.0f, -2.7f}, people + "rodezaza2/scene.gltf", 1.74f, 0.0);
+    _pan_bowen = Build::human(this, {1.9f, 0.0f, -2.7f}, people + "rodezaza2/scene.gltf", 1.74f, Degrees(0));
     if (_pan_bowen) _pan_bowen->hide();
+    // Each turns to the player on his own lines; Pan Bowen's come from where he stands unseen.
+    add_voice("panzi", _panzi);
+    add_voice("zengliang", _zeng);
+    add_voice("rodezaza", _pan_bowen);
 }
 
 void Prologue::_register_interactables() {

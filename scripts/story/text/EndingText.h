@@ -3,6 +3,12 @@
 // between its characters), tag, accent and the closing text, short lines
 // with an empty line between paragraphs; the order the screen lists them
 // in with their short names; the screen's own lines.
+//
+// Two roads end on this screen: the exit gate (hidden or sacrifice) and the
+// old road's finale (any of the four). Where the gate's scene tells a
+// different story from the finale's, the row carries the gate's own text
+// in `gate_body`: at the gate Panzi stays behind, where the finale's
+// hidden ending turns the contract over and nobody has to.
 #include <array>
 
 #include "engine/core/Color.h"
@@ -16,6 +22,7 @@ struct EndingRow {
     const char* tag;
     eng::Color color;
     const char* body;
+    const char* gate_body = nullptr;  // after the exit gate, when it differs from `body`
 };
 
 inline constexpr std::array<EndingRow, 4> ENDINGS = {{
@@ -42,7 +49,14 @@ inline constexpr std::array<EndingRow, 4> ENDINGS = {{
      "那个一直想有人陪的女孩牵住你的袖子，\n"
      "跟着你们穿过门，走上回宿舍的路。\n"
      "\n"
-     "台风过去了。路灯只是路灯，天快亮了。"},
+     "台风过去了。路灯只是路灯，天快亮了。",
+     "潘子留在了门那边。门把愿意留下的人当作死过一回，\n"
+     "死过的人，规则再也留不住。\n"
+     "\n"
+     "天亮时有人敲 606 的门，他的镜片上全是雨：\n"
+     "「镜子里那个人，我敢看了。」\n"
+     "\n"
+     "台风过去了。你们一起回家，桌上的牌一张不少。"},
     {"bad", "ENDING 04 / 04", "旁 观 者", "坏结局", eng::Color::rgb8(0x7b, 0x3b, 0x2b),
      "没有人被放逐，也没有人离开。\n"
      "血月一直挂在天上，谁都没有再醒来。\n"

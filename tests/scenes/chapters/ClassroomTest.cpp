@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/scene3d/Label3D.h"
 #include "scenes/chapters/Classroom/Classroom.h"
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/story/text/ClassroomText.h"
@@ -179,4 +180,38 @@ TEST_F(ClassroomTest, TwentyFiveWrongAnswersFromFullHealthEndInTheGameOver) {
     EXPECT_EQ(gs->hp, 0);
     ASSERT_EQ(hud->game_overs.size(), 1u);
     EXPECT_EQ(hud->game_overs[0], "门牌褪成了灰。你没能走出这一层。");
+}
+
+TEST_F(ClassroomTest, TheBoardsFrontShowsInBothViewsAndTheFigureTurnsOnTheNarratorsLines) {
+    Classroom* c = open_after_intro();
+    // Each notice of the front is on a label the view shows, in 3D and in 2D.
+    std::vector<const eng::Label3D*> labels;
+    std::function<void(const eng::Node*)> find = [&](const eng::Node* n) {
+        if (const auto* l = dynamic_cast<const eng::Label3D*>(n)) labels.push_back(l);
+        for (const eng::NodePtr& k : n->children()) find(k.get());
+    };
+    find(c);
+    for (bool flat : {false, true}) {
+        gs->set_mode(flat);
+        frames(1);
+        for (const char* t : {"考 核 须 知", "一、所有东西都与现实相反。", "二、看清了再动手。", "三、答案不在这一面。"}) {
+            bool shown = false;
+            for (const eng::Label3D* l : labels) shown = shown || (l->is_visible_in_tree() && l->text.find(t) != std::string::npos);
+            EXPECT_TRUE(shown) << t << " flat=" << flat;
+        }
+    }
+    gs->set_mode(false);
+    frames(1);
+
+    ASSERT_TRUE(c->voices.count("unknown"));
+    EXPECT_EQ(c->voices.at("unknown").get(), c->_teacher);
+    // Standing to one side of him, the player sees him turn on the narrator's line.
+    c->player->respawn({3.0f, 0.1f, -2.0f});
+    frames(1);
+    hud->say("unknown", "他一动不动地站着。", "normal", "旁白");
+    frames(2);
+    const glm::vec3 front_dir = glm::normalize(glm::vec3(c->_teacher->global_transform() * glm::vec4(0, 0, 1, 0)));
+    glm::vec3 to = c->player->global_position() - c->_teacher->global_position();
+    to.y = 0.0f;
+    EXPECT_GT(glm::dot(front_dir, glm::normalize(to)), 0.99f);
 }

@@ -1,6 +1,6 @@
 // The gate: the autopilot's road (one refused push, the flip, the push
 // that ends the run) to the ending screen with "sacrifice" or, when Panzi
-// and Zengliang trust the player, "hidden"; refused pushes cost nothing;
+// and Zengliang come to the door trusting the player, "hidden"; refused pushes cost nothing;
 // the flip in each view and the second flip; what the last save holds;
 // the developer state line.
 #include <string>
@@ -28,29 +28,32 @@ protected:
 
 TEST_F(GateTest, TheHiddenEndingNeedsPanziAndZengliangToTrustThePlayer) {
     struct Case {
-        int panzi, zengliang;  // read after the door's +25 for Panzi
+        int panzi, zengliang;  // as they reach the door, before its +25 for Panzi
         const char* ending;
     };
     const Case cases[] = {
-        {40, 40, "hidden"}, {100, 100, "hidden"}, {39, 90, "sacrifice"}, {90, 39, "sacrifice"}, {0, 0, "sacrifice"},
+        {98, 90, "hidden"},      {100, 100, "hidden"},   {100, 97, "hidden"},
+        {96, 97, "sacrifice"},   // the road's own gains alone leave Panzi at 96
+        {97, 100, "sacrifice"},  {100, 89, "sacrifice"}, {0, 0, "sacrifice"},
     };
     for (const Case& c : cases) {
         eng::Dict trust{{"panzi", c.panzi}, {"zengliang", c.zengliang}, {"daoge", 0}, {"zihan", 0}, {"rodezaza", 0}};
         EXPECT_EQ(Gate::ending_for(trust), c.ending) << c.panzi << " " << c.zengliang;
     }
     // A missing value counts as 0.
-    EXPECT_EQ(Gate::ending_for(eng::Dict{{"panzi", 80}}), "sacrifice");
+    EXPECT_EQ(Gate::ending_for(eng::Dict{{"panzi", 100}}), "sacrifice");
 }
 
 TEST_F(GateTest, TheAutopilotPushesFlipsAndPushesIntoTheEnding) {
     struct Case {
-        int zengliang;
+        int panzi, zengliang;
         const char* ending;
+        int panzi_saved;  // the door's +25 is in the last save
     };
-    for (const Case& c : {Case{39, "sacrifice"}, Case{40, "hidden"}}) {
+    for (const Case& c : {Case{60, 100, "sacrifice", 85}, Case{98, 89, "sacrifice", 100}, Case{98, 90, "hidden", 100}}) {
         requested.clear();
         gs->reset_new_game();
-        gs->trust.set("panzi", 15);  // 40 once the door has raised it
+        gs->trust.set("panzi", c.panzi);
         gs->trust.set("zengliang", c.zengliang);
         Gate* g = add_level(std::make_unique<Gate>());
         lines.clear();
@@ -68,7 +71,7 @@ TEST_F(GateTest, TheAutopilotPushesFlipsAndPushesIntoTheEnding) {
         EXPECT_EQ(gs->peek_save_chapter(), "ending");
         EXPECT_EQ(gs->checkpoint.stage, "done");
         ASSERT_TRUE(gs->load_game());
-        EXPECT_EQ(gs->trust.get_int("panzi"), 40);
+        EXPECT_EQ(gs->trust.get_int("panzi"), c.panzi_saved);
         EXPECT_TRUE(gs->get_flag("gate_flipped").as_bool());
         EXPECT_TRUE(gs->get_flag("gate_done").as_bool());
         EXPECT_EQ(gs->checkpoint.scene, Gate::PATH);

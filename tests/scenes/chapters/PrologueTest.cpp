@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <functional>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
 #include "engine/scene3d/Label3D.h"
 #include "scenes/chapters/Prologue/Prologue.h"
 #include "scripts/flow/SceneRegistry.h"
@@ -178,7 +181,12 @@ TEST_F(PrologueTest, TheTurnedRoomLeavesThePlayerStandingOnItsCeiling) {
     EXPECT_TRUE(p->_ceiling->visible());
 
     p->_invert_space();
-    seconds(5);
+    // The roll and its four tears take 2.8 s before the room settles.
+    seconds(2.7);
+    EXPECT_FALSE(p->_inverted);
+    seconds(0.25);
+    EXPECT_TRUE(p->_inverted);
+    seconds(2);
     ASSERT_TRUE(p->_inverted);
     // Standing, not falling: feet near the old floor's height, at rest.
     EXPECT_NEAR(p->player->global_position().y, 0.0f, 0.1f);
@@ -194,4 +202,24 @@ TEST_F(PrologueTest, TheTurnedRoomLeavesThePlayerStandingOnItsCeiling) {
     frames(1);
     EXPECT_FALSE(p->_floor->visible());
     EXPECT_TRUE(p->_ceiling->visible());
+}
+
+TEST_F(PrologueTest, TheRoommatesTurnToThePlayerOnTheirOwnLines) {
+    Prologue* p = open(ScenePayload{{"continue", true}});
+    // Every speaker of the room has a figure; Pan Bowen's stays unseen.
+    for (const char* who : {"panzi", "zengliang", "rodezaza"}) {
+        ASSERT_TRUE(p->voices.count(who)) << who;
+        EXPECT_NE(p->voices.at(who).get(), nullptr) << who;
+    }
+    EXPECT_EQ(p->voices.at("panzi").get(), p->_panzi);
+    EXPECT_EQ(p->voices.at("zengliang").get(), p->_zeng);
+    EXPECT_EQ(p->voices.at("rodezaza").get(), p->_pan_bowen);
+    // Panzi, turned away, faces the player when he speaks.
+    p->_panzi->set_yaw(glm::pi<float>() * 0.5f);
+    hud->say("panzi", "你听，走廊里是不是有人在数门牌？");
+    frames(2);
+    const glm::vec3 front = glm::normalize(glm::vec3(p->_panzi->global_transform() * glm::vec4(0, 0, 1, 0)));
+    glm::vec3 to = p->player->global_position() - p->_panzi->global_position();
+    to.y = 0.0f;
+    EXPECT_GT(glm::dot(front, glm::normalize(to)), 0.99f);
 }

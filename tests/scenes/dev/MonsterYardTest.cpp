@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(MonsterYardRun, ItPatrolsHearsARunnerChasesAndLosesThemInACloset) {
-    register_game_scenes();
+    register_developer_scenes();
     EXPECT_TRUE(SceneRegistry::has(MonsterYard::PATH));
     ASSERT_TRUE(mon->grid_built());
     // Its route: down the corridor from z -8, away from the player.

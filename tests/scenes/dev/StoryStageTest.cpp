@@ -121,14 +121,21 @@ TEST(StoryStage, FreedMidLineLeavesNothingBehind) {
     EXPECT_FALSE(rig.gs->ui_blocking);
 }
 
-TEST(StoryStage, F7OnTheTitleAsksForTheStage) {
+// F7 opens the stage only where the developer scenes are: a run started with
+// a developer option. In the player's game the key does nothing.
+TEST(StoryStage, F7OnTheTitleAsksForTheStageOnlyInADeveloperRun) {
     StageRig rig;
+    SceneRegistry::clear();
     register_game_scenes();
-    EXPECT_TRUE(SceneRegistry::has(StoryStage::PATH));
+    EXPECT_FALSE(SceneRegistry::has(StoryStage::PATH));
     std::string asked;
     rig.gs->scene_requested.connect(
         [&](const std::string& path, const ScenePayload&, const bool&) { asked = path; });
     rig.tree.root()->make_child<Title>();
     rig.key(Key::F7);
+    EXPECT_EQ(asked, "");
+    register_developer_scenes();
+    rig.key(Key::F7);
     EXPECT_EQ(asked, StoryStage::PATH);
+    SceneRegistry::clear();
 }

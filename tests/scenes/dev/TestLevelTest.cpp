@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(TestLevelWalk, TheLevelIsRegisteredAndStartsWithoutPenalty) {
-    register_game_scenes();
+    register_developer_scenes();
     EXPECT_TRUE(SceneRegistry::has(TestLevel::PATH));
     EXPECT_FALSE(gs->penalty_enabled);
     EXPECT_EQ(gs->current_scene_path, TestLevel::PATH);

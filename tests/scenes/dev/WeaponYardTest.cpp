@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(WeaponYardRun, TheRifleIsDrawnFiredReloadedAndHolsteredForTheFists) {
-    register_game_scenes();
+    register_developer_scenes();
     EXPECT_TRUE(SceneRegistry::has(WeaponYard::PATH));
     ASSERT_TRUE(p->gun_enabled);
     face_near_board();

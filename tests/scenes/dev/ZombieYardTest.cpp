@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(ZombieYardRun, AWaveReachesAndStrikesThePlayer) {
-    register_game_scenes();
+    register_developer_scenes();
     EXPECT_TRUE(SceneRegistry::has(ZombieYard::PATH));
     EXPECT_TRUE(gs->free_mode);
     gs->hp = 100;

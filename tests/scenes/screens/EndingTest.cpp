@@ -88,6 +88,34 @@ TEST_F(EndingTest, ThePayloadPicksTheEndingAndItIsRecordedAsReached) {
     }
 }
 
+// The gate's scene leaves Panzi behind the door, so the hidden ending after
+// it tells of his coming back, not of nobody staying; the finale's hidden
+// ending keeps its contract and the girl. The sacrifice reads the same after both.
+TEST_F(EndingTest, TheClosingTextAgreesWithTheRoadThatLedHere) {
+    struct Case {
+        const char* id;
+        bool after_gate;
+        const char* holds;
+        const char* never;
+    };
+    const Case cases[] = {
+        {"hidden", true, "潘子留在了门那边", "谁都不用留下"},
+        {"hidden", false, "谁都不用留下", "潘子"},
+        {"sacrifice", true, "愿意留下的人", "谁都不用留下"},
+        {"sacrifice", false, "愿意留下的人", "谁都不用留下"},
+    };
+    for (const Case& c : cases) {
+        gs->reset_new_game();
+        if (c.after_gate) gs->set_flag("gate_done", true);
+        Ending* e = open({{"ending", c.id}});
+        const std::string body = e->body_label->text();
+        EXPECT_NE(body.find(c.holds), std::string::npos) << c.id << " " << c.after_gate << ": " << body;
+        EXPECT_EQ(body.find(c.never), std::string::npos) << c.id << " " << c.after_gate << ": " << body;
+        e->queue_free();
+        frames(1);
+    }
+}
+
 TEST_F(EndingTest, TheStatisticsLineCountsCardsTrueFragmentsAndMinutesPastTheHour) {
     struct Time {
         double seconds;

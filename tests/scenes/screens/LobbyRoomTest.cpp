@@ -62,6 +62,13 @@ protected:
         member->join_room(owner->room.get_text("id"));
         frames(3);
     }
+    // What the mouse resting on `c` for a moment shows beside it.
+    eng::Gui::Tooltip hover(eng::Control* c) {
+        const eng::Rect2 r = c->global_rect();
+        tree->push_input(eng::InputEvent::mouse_motion({r.x + r.w * 0.5f, r.y + r.h * 0.5f}, {1.0f, 0.0f}));
+        seconds(eng::Gui::TOOLTIP_DELAY + 0.1);
+        return gui->tooltip();
+    }
     bool toasted(const std::string& text) const {
         for (const auto& t : hud->toasts)
             if (t.first == text) return true;
@@ -145,6 +152,12 @@ TEST_F(OnlineScreensTest, TheOpenLobbyListsSearchesAndJoins) {
     EXPECT_EQ(lobby->_status->text(), "已连接 · 小周");
     ASSERT_EQ(lobby->_shown.size(), 1u);
     EXPECT_EQ(lobby->_shown[0].button, "密码加入");
+    // The card shows its hint when the mouse rests on it.
+    ASSERT_EQ(lobby->_join_buttons.size(), 1u);
+    auto* card = static_cast<eng::Control*>(lobby->_join_buttons[0]->parent());
+    const eng::Gui::Tooltip card_tip = hover(card->find_child("Texts", false) ? static_cast<eng::Control*>(card->find_child("Texts", false)) : card);
+    EXPECT_EQ(card_tip.text, lobby->_shown[0].hint);
+    EXPECT_EQ(card_tip.text.rfind("房间号 ", 0), 0u) << card_tip.text;
     EXPECT_EQ(lobby->_search_hint->text(), "共 1 间");
     lobby->_on_search("nope");
     EXPECT_TRUE(lobby->_shown.empty());
@@ -171,6 +184,27 @@ TEST_F(OnlineScreensTest, TheOpenLobbyListsSearchesAndJoins) {
     frames(3);
     EXPECT_TRUE(me->in_room());
     EXPECT_EQ(requests, std::vector<std::string>{"scenes/Room|进入房间"});
+}
+
+// A full room's join button is disabled and says why when the mouse rests on it.
+TEST_F(OnlineScreensTest, AFullRoomsJoinButtonSaysWhyItIsShut) {
+    Net::open_for_tests = true;
+    Net* owner = client("p1", "阿青");
+    Net* second = client("p3", "老陈");
+    owner->create_room("两个人", 2, eng::Dict{{"map", "story"}});
+    frames(2);
+    second->join_room(owner->room.get_text("id"));
+    frames(3);
+    client("p2", "小周", false);
+    Lobby* lobby = tree->root()->make_child<Lobby>();
+    frames(4);
+    ASSERT_EQ(lobby->_join_buttons.size(), 1u);
+    eng::Button* join = lobby->_join_buttons[0];
+    EXPECT_TRUE(join->is_disabled());
+    EXPECT_EQ(join->text(), "已满");
+    const eng::Gui::Tooltip tip = hover(join);
+    EXPECT_EQ(tip.owner, join);
+    EXPECT_EQ(tip.text, "房间满了（2/2）");
 }
 
 TEST_F(OnlineScreensTest, TwoPressesOfCreateMakeOneRoom) {
@@ -214,6 +248,10 @@ TEST_F(OnlineScreensTest, TheOwnerStartsTheStoryWhenEveryoneIsReady) {
     EXPECT_FALSE(room->_ready_btn->is_visible());
     EXPECT_EQ(room->_start_btn->text(), "还有 2 人没准备");
     EXPECT_TRUE(room->_start_btn->is_disabled());
+    // Disabled, the start button still says what it would launch.
+    const eng::Gui::Tooltip start_tip = hover(room->_start_btn);
+    EXPECT_EQ(start_tip.owner, room->_start_btn);
+    EXPECT_EQ(start_tip.text, "第三关 · 图书馆");
     // Capacity 2 is below the three members.
     EXPECT_TRUE(room->_cap_buttons[0]->is_disabled());
     EXPECT_FALSE(room->_cap_buttons[1]->is_disabled());
@@ -367,6 +405,9 @@ TEST_F(OnlineScreensTest, ALateJoinEntersAfterTheGraceOnce) {
     Room* room = tree->root()->make_child<Room>();
     frames(3);
     ASSERT_EQ(room->_ready_btn->text(), "加入游戏");
+    const eng::Gui::Tooltip ready_tip = hover(room->_ready_btn);
+    EXPECT_EQ(ready_tip.owner, room->_ready_btn);
+    EXPECT_EQ(ready_tip.text, "房主已经开打，按下去跟进去");
     room->_on_ready_pressed();
     EXPECT_EQ(room->_ready_btn->text(), "正在进入…");
     EXPECT_TRUE(room->_ready_btn->is_disabled());

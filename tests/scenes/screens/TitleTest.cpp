@@ -300,11 +300,13 @@ TEST_F(TitleTest, NewGamesAskBeforeOverwritingAContinuableSave) {
     EXPECT_EQ(gs->chapter, "prologue");
     EXPECT_EQ(gs->checkpoint.scene, "scenes/Prologue");
 
-    // Without the prologue in the game the test yard stands in.
+    // Without the prologue in the game no developer yard stands in: the
+    // launch names the prologue, which the scene switcher then reports.
     SceneRegistry::remove("scenes/Prologue");
     requests.clear();
     title->_do_new_game();
-    EXPECT_EQ(requests[0].first, "scenes/TestLevel");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].first, "scenes/Prologue");
 }
 
 TEST_F(TitleTest, SettingsAndAccountMenusTakeTurns) {

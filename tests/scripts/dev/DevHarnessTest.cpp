@@ -28,6 +28,30 @@ TEST(DevHarness, OneOptionStartsOneRun) {
     for (const Case& c : cases) EXPECT_EQ(DevHarness::chosen_run(c.args), c.run) << ::testing::PrintToString(c.args);
 }
 
+// What counts as a developer's: the harness's runs and a single shot play in
+// the developer folder; a scene or arena opened in place of the title is a
+// developer option too (it brings the developer scenes); a player's start has none.
+TEST(DevHarness, DeveloperRunsAndOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        bool dev_run, option;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{"--headless"}, false, false},
+        {{"--saveprobe"}, true, true},
+        {{"--shots", "--menu"}, true, true},
+        {{"--shot=lobby_open", "--out=/tmp/a.png"}, true, true},
+        {{"--shot="}, false, false},
+        {{"--scene=scenes/TestLevel"}, false, true},
+        {{"--endless=school"}, false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DevHarness::is_dev_run(c.args), c.dev_run) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(DevHarness::has_developer_option(c.args), c.option) << ::testing::PrintToString(c.args);
+    }
+}
+
 TEST(DevHarness, PathsFromOptionsAreNormalisedAndScenesMustBeRegistered) {
     SceneRegistry::clear();
     register_game_scenes();

@@ -114,7 +114,7 @@ TEST_F(TapTapTest, RealNameCodesDecideTheLogin) {
         int code;
         const char* status;
         const char* error;  // nullptr: the login completes
-        bool names_kept;
+        bool names_kept;  // and account.cfg with them
     };
     const Case cases[] = {
         {500, "登录成功", nullptr, true},
@@ -131,7 +131,8 @@ TEST_F(TapTapTest, RealNameCodesDecideTheLogin) {
         SimStoreBridge bridge;
         bridge.compliance_code = c.code;
         StoreBridge::install(&bridge);
-        // A remembered login from an earlier run: a refusal forgets it too.
+        // A remembered login from an earlier run: only leaving the real-name
+        // step forgets it; after the other refusals it stays for the next start.
         write_account("[account]\nlogged_in=false\nnickname=\"旧\"\nuser_id=\"old\"\n");
         gs->login_done = false;
         statuses.clear();
@@ -145,7 +146,7 @@ TEST_F(TapTapTest, RealNameCodesDecideTheLogin) {
         EXPECT_EQ(finished[0], c.error ? c.error : "ok") << c.code;
         EXPECT_EQ(tap->logged_in, c.error == nullptr) << c.code;
         EXPECT_EQ(gs->login_done, c.error == nullptr) << c.code;
-        EXPECT_EQ(account_file(), c.error == nullptr) << c.code;
+        EXPECT_EQ(account_file(), c.names_kept) << c.code;
         EXPECT_EQ(!tap->user_id.empty(), c.names_kept) << c.code;
         EXPECT_FALSE(tap->login_busy()) << c.code;
         tap->queue_free();
@@ -201,7 +202,8 @@ TEST_F(TapTapTest, RememberedLoginCountsOnlyOnceThePluginConfirmsIt) {
     const Case cases[] = {
         {"valid", true, 500, true, true, true, "ok", true},
         {"invalid", false, 500, true, true, false, "登录已失效，请重新登录", false},
-        {"refused", true, 1050, true, true, false, "今日游戏时长已达上限", false},
+        {"refused", true, 1050, true, true, false, "今日游戏时长已达上限", true},
+        {"left the real-name step", true, 1000, true, true, false, "已退出实名认证", false},
         {"no real-name step", true, 500, true, false, true, "ok", true},
         {"nothing to check with", true, 500, false, false, false, "", true},
     };

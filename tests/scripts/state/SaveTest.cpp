@@ -367,6 +367,51 @@ TEST_F(SaveTest, CloudTextRoundTrip) {
     EXPECT_EQ(gs->hp, 2);  // real points, marked as such
 }
 
+// A restored copy decides where "continue" goes: its chapter's scene from
+// the start, the story there at step 0, not the local checkpoint of the
+// chapter this machine had reached.
+TEST_F(SaveTest, ContinueAfterACloudRestoreOpensTheRestoredChapter) {
+    struct Case {
+        const char* cloud_chapter;
+        const char* scene;   // where continue opens ("" : not offered)
+        const char* story;   // the story chapter after loading
+        const char* saved;   // save.cfg's chapter
+    };
+    const Case cases[] = {
+        {"highway", "scenes/Highway", "highway", "highway"},
+        {"prologue", "scenes/Prologue", "prologue", "prologue"},
+        {"corridor", "scenes/Corridor", "dormhall", "corridor"},  // the old corridor has no story row of its own
+        {"ending", "", "", "ending"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cloud_chapter);
+        gs->reset_new_game();
+        // This machine had got to the library, deep into its story.
+        gs->chapter = "library";
+        gs->set_checkpoint("scenes/Library", "start");
+        story->set_chapter("library", 4);
+        gs->_write_save("library");
+        const std::string cloud = std::string(R"({"v":1,"chapter":")") + c.cloud_chapter +
+                                  R"(","flags":{"from_cloud":true},"rules":["highway_rule"]})";
+        ASSERT_TRUE(gs->apply_save_json(cloud));
+        gs->_write_save();  // as the store account does after applying it
+        EXPECT_EQ(gs->peek_save_chapter(), c.saved);
+        if (std::string(c.scene).empty()) {
+            EXPECT_EQ(gs->checkpoint.scene, "");
+            continue;
+        }
+        // The title's continue: load, then the checkpoint's scene.
+        story->set_chapter("dormhall", 7);
+        ASSERT_TRUE(gs->load_game());
+        EXPECT_EQ(gs->checkpoint.scene, c.scene);
+        EXPECT_EQ(gs->chapter, c.cloud_chapter);
+        EXPECT_EQ(StoryDirector::chapter, c.story);
+        EXPECT_EQ(StoryDirector::step, 0);
+        EXPECT_TRUE(gs->get_flag("from_cloud").as_bool());
+        EXPECT_TRUE(gs->has_rule("highway_rule"));
+    }
+}
+
 TEST_F(SaveTest, CloudTextOfTheWrongShapeIsRefusedWhole) {
     gs->chapter = "library";
     gs->add_rule("library_rule");

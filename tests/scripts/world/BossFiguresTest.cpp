@@ -63,7 +63,7 @@ RiggedFigure::Options with_clips(std::initializer_list<const char*> names) {
 }  // namespace
 
 TEST_F(BossFiguresTest, WithoutModelsTheFurFigureAndTheLanternFigureStand) {
-    eng::Node3D* boss = Build::boss_jiyuan(level, vec3(0, 0, 8), 180.0);
+    eng::Node3D* boss = Build::boss_jiyuan(level, vec3(0, 0, 8), Degrees(180));
     ASSERT_TRUE(boss);
     EXPECT_EQ(boss->name(), "BossJiyuan");
     EXPECT_TRUE(boss->find_child("WolfShadow", false));
@@ -93,7 +93,7 @@ TEST_F(BossFiguresTest, WithoutModelsTheFurFigureAndTheLanternFigureStand) {
 TEST_F(BossFiguresTest, ImportedBossAndMonsterAreSeatedOnTheirPose) {
     files.add_figure(Build::BOSS_MODEL_PATH, with_clips({"Idle1", "Walk", "Running", "Attack1", "Death"}));
     files.add_figure(Build::MONSTER_MODEL_PATH, with_clips({"idle_arms_down", "idle_walk", "rage_run", "frenzy"}));
-    eng::Node3D* boss = Build::boss_jiyuan(level, vec3(0, 0, 8), 180.0);
+    eng::Node3D* boss = Build::boss_jiyuan(level, vec3(0, 0, 8), Degrees(180));
     boss->set_scale(vec3(1.15f));
     eng::Node3D* visual = Build::lantern_monster(level, vec3(3, 0, 0));
     EXPECT_EQ(visual->name(), "MonsterVisual");

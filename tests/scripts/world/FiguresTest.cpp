@@ -101,7 +101,7 @@ TEST_F(FiguresTest, FitModelByTheListOrByMeasure) {
 
 TEST_F(FiguresTest, HumanGetsABoundRigAndItsOptions) {
     files.add_figure(STUDENT);
-    eng::Node3D* a = Build::human(level, vec3(1, 0, 2), STUDENT, 1.72f, 90.0);
+    eng::Node3D* a = Build::human(level, vec3(1, 0, 2), STUDENT, 1.72f, Degrees(90));
     ASSERT_TRUE(a);
     EXPECT_NEAR(a->yaw(), glm::half_pi<float>(), 1e-5f);
     RigAnim* rig = Build::anim_of(a);
@@ -117,7 +117,7 @@ TEST_F(FiguresTest, HumanGetsABoundRigAndItsOptions) {
     EXPECT_EQ(Build::anim_any(a), rig);
 
     HumanOptions o = HumanOptions::from_dict(eng::Dict{{"flavor", 2.9}, {"seed", 4.0}, {"arm_fix", 62}, {"face", 90}});
-    eng::Node3D* b = Build::human(level, vec3(0), STUDENT, 1.72f, 0.0, o);
+    eng::Node3D* b = Build::human(level, vec3(0), STUDENT, 1.72f, Degrees(), o);
     RigAnim* r2 = Build::anim_of(b);
     EXPECT_EQ(r2->flavor, 2);
     EXPECT_EQ(r2->seed_offset, 4.0);
@@ -161,14 +161,14 @@ TEST_F(FiguresTest, MissingOrUnriggedModelGivesTheProceduralPerson) {
     // Asked to keep it, an unrigged model stays as it is.
     HumanOptions keep;
     keep.is_static = true;
-    eng::Node3D* kept = Build::human(level, vec3(0), OTHER, 1.72f, 0.0, keep);
+    eng::Node3D* kept = Build::human(level, vec3(0), OTHER, 1.72f, Degrees(), keep);
     EXPECT_TRUE(kept->find_child("Column", true));
     EXPECT_TRUE(Build::anim_of(kept));
 }
 
 TEST_F(FiguresTest, StaticPersonStandsAtItsHeightAndSways) {
     files.add(OTHER, column(3.0f, 5.0f));
-    eng::Node3D* root = Build::static_person(level, vec3(0), OTHER, 1.6f, 0.0, true);
+    eng::Node3D* root = Build::static_person(level, vec3(0), OTHER, 1.6f, Degrees(), true);
     EXPECT_TRUE(root->get_meta("no_walk").as_bool());
     auto* model = dynamic_cast<eng::Node3D*>(root->child(0));
     ASSERT_TRUE(model);

@@ -48,7 +48,7 @@ TEST_F(PersonTest, PieceCountsByOption) {
         PersonOptions o;
         o.long_hair = c.long_hair;
         for (bool seated : {false, true}) {
-            eng::Node3D* fig = Build::person(level, vec3(0), JACKET, SKIN, 0.0, c.glasses, seated, o);
+            eng::Node3D* fig = Build::person(level, vec3(0), JACKET, SKIN, Degrees(), c.glasses, seated, o);
             EXPECT_EQ(fig->child_count(), c.pieces) << c.glasses << c.long_hair << seated;
             for (const eng::NodePtr& p : fig->children()) EXPECT_NE(dynamic_cast<eng::MeshInstance3D*>(p.get()), nullptr);
             EXPECT_TRUE(fig->meta.empty());  // a static group: no animator, no traits
@@ -71,7 +71,7 @@ TEST_F(PersonTest, ReferenceHeightsStandingAndSeated) {
     EXPECT_NEAR(lo, 0.0f, 0.005f);
     EXPECT_NEAR(hi, 1.77f, 0.01f);
 
-    eng::Node3D* se = Build::person(level, vec3(0), JACKET, SKIN, 0.0, false, true);
+    eng::Node3D* se = Build::person(level, vec3(0), JACKET, SKIN, Degrees(), false, true);
     EXPECT_NEAR(piece(se, "Hips")->position().y, 0.62f, 1e-5f);
     EXPECT_NEAR(piece(se, "ShoulderL")->position().y, 1.04f, 1e-5f);
     EXPECT_NEAR(piece(se, "Skull")->position().y, 1.31f, 1e-5f);
@@ -90,10 +90,10 @@ TEST_F(PersonTest, FacingIsInRadians) {
     eng::Node3D* ahead = Build::person(level, vec3(3, 0, 1), JACKET, SKIN);
     EXPECT_GT(piece(ahead, "Nose")->global_position().z, 1.0f);  // faces +z
 
-    eng::Node3D* back = Build::person(level, vec3(0), JACKET, SKIN, glm::pi<double>());
+    eng::Node3D* back = Build::person(level, vec3(0), JACKET, SKIN, Degrees(180));
     EXPECT_LT(piece(back, "Nose")->global_position().z, -0.1f);
 
-    eng::Node3D* turned = Build::person(level, vec3(0), JACKET, SKIN, 0.5);
+    eng::Node3D* turned = Build::person(level, vec3(0), JACKET, SKIN, Degrees::of_radians(0.5));
     const vec3 nose = piece(turned, "Nose")->global_position();
     EXPECT_NEAR(std::atan2(nose.x, nose.z), 0.5f, 1e-3f);  // about 28.6° toward +x
     EXPECT_EQ(turned->position(), vec3(0));
@@ -121,7 +121,7 @@ TEST_F(PersonTest, ColoursAndOptions) {
     PersonOptions o = PersonOptions::from_dict(rec);
     EXPECT_TRUE(o.long_hair);
     expect_color(o.shoes, PersonOptions().shoes);
-    eng::Node3D* styled = Build::person(level, vec3(0), JACKET, SKIN, 0.0, false, false, o);
+    eng::Node3D* styled = Build::person(level, vec3(0), JACKET, SKIN, Degrees(), false, false, o);
     expect_color(color_of(styled, "HairCap"), Color(0.9f, 0.1f, 0.1f));
     expect_color(color_of(styled, "StrandL"), Color(0.9f, 0.1f, 0.1f));
     expect_color(color_of(styled, "ShinR"), Color(0.3f, 0.3f, 0.3f));
@@ -129,16 +129,16 @@ TEST_F(PersonTest, ColoursAndOptions) {
 }
 
 TEST_F(PersonTest, CrowdSharesAHandfulOfMaterials) {
-    Build::person(level, vec3(0), JACKET, SKIN, 0.0, true);
+    Build::person(level, vec3(0), JACKET, SKIN, Degrees(), true);
     const int after_first = Build::material_cache_size();
-    for (int i = 0; i < 10; ++i) Build::person(level, vec3(float(i), 0, 0), JACKET, SKIN, 0.1 * i, true);
+    for (int i = 0; i < 10; ++i) Build::person(level, vec3(float(i), 0, 0), JACKET, SKIN, Degrees::of_radians(0.1 * i), true);
     EXPECT_EQ(Build::material_cache_size(), after_first);
 
     eng::Node3D* a = Build::person(level, vec3(0), JACKET, SKIN);
     eng::Node3D* b = Build::person(level, vec3(1, 0, 0), JACKET, SKIN);
     EXPECT_EQ(piece(a, "Skull")->mesh->material(), piece(b, "Skull")->mesh->material());
     // Glasses rims turn 8° outward on each side.
-    eng::Node3D* g = Build::person(level, vec3(0), JACKET, SKIN, 0.0, true);
+    eng::Node3D* g = Build::person(level, vec3(0), JACKET, SKIN, Degrees(), true);
     EXPECT_NEAR(piece(g, "RimL")->rotation().y, glm::radians(8.0f), 1e-5f);
     EXPECT_NEAR(piece(g, "RimR")->rotation().y, glm::radians(-8.0f), 1e-5f);
 }

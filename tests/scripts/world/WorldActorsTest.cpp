@@ -101,7 +101,8 @@ protected:
         frames(2);
     }
     eng::Node3D* mate(glm::vec3 at, double yaw = 0.0) {
-        return Build::person(level, at, eng::Color(0.3f, 0.3f, 0.5f, 1.0f), eng::Color(0.8f, 0.7f, 0.6f, 1.0f), yaw);
+        return Build::person(level, at, eng::Color(0.3f, 0.3f, 0.5f, 1.0f), eng::Color(0.8f, 0.7f, 0.6f, 1.0f),
+                             Degrees::of_radians(yaw));
     }
     // Runs a level routine to its end (or the time limit), stepping frames.
     template <class T>

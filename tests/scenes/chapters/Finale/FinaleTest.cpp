@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <glm/geometric.hpp>
 
 #include "engine/io/UserDir.h"
+#include "engine/scene3d/Label3D.h"
 #include "scenes/chapters/Finale/ArenaHits.h"
 #include "scenes/chapters/Finale/Finale.h"
 #include "scripts/actors/Zombie.h"
@@ -267,6 +269,20 @@ TEST_F(FinaleTest, WhereZombiesEnterWhatTheyAreAndTheColas) {
     // Three cans lie out from the first frame, on the first three spots.
     ASSERT_EQ(f->_cola_nodes.size(), 3u);
     for (int spot : {0, 1, 2}) EXPECT_TRUE(f->_cola_nodes.count(spot)) << spot;
+    // Each can (under its pickup probe) lies turned by up to 40 degrees either way.
+    double widest = 0.0;
+    for (const auto& [spot, probe] : f->_cola_nodes) {
+        const glm::vec3 at = probe.get()->position();
+        for (const eng::NodePtr& c : f->children()) {
+            const auto* can = dynamic_cast<const eng::Node3D*>(c.get());
+            if (!can || can->name() != "Prop" || glm::length(can->position() + glm::vec3(0, 0.18f, 0) - at) > 0.01f)
+                continue;
+            const double deg = std::abs(glm::degrees(double(can->yaw())));
+            EXPECT_LE(deg, 40.01) << spot;
+            widest = std::max(widest, deg);
+        }
+    }
+    EXPECT_GT(widest, 2.0);
     const double left = f->_cola_refresh;
     f->_cola_nodes[1]->queue_free();  // picked up
     frames(1);
@@ -365,6 +381,31 @@ TEST_F(FinaleStoryTest, EachBranchEndsOnTheEndingScreen) {
         f->queue_free();
         frames(2);
     }
+}
+
+TEST_F(FinaleStoryTest, TheStoryFiguresAndTheExitSignFaceTheirWay) {
+    Finale* f = open(false);
+    // A figure built facing +z and turned by θ degrees faces (sin θ, 0, cos θ).
+    auto faces = [](const eng::Node3D* n, double deg) {
+        const glm::vec3 front = glm::normalize(glm::vec3(n->global_transform() * glm::vec4(0, 0, 1, 0)));
+        const double r = glm::radians(deg);
+        return glm::dot(front, glm::vec3(float(std::sin(r)), 0.0f, float(std::cos(r)))) > 0.999f;
+    };
+    ASSERT_NE(f->_child, nullptr);
+    ASSERT_NE(f->_rodezaza, nullptr);
+    ASSERT_NE(f->_shadow_node, nullptr);
+    EXPECT_TRUE(faces(f->_child, 200.0));
+    EXPECT_TRUE(faces(f->_rodezaza, 226.0));
+    EXPECT_TRUE(faces(f->_shadow_node, 180.0));
+    // The sealed exit's sign at the far end reads from inside the arena.
+    const eng::Label3D* sign = nullptr;
+    std::function<void(const eng::Node*)> find = [&](const eng::Node* n) {
+        if (const auto* l = dynamic_cast<const eng::Label3D*>(n); l && l->text == "停车场出口 · 已封死") sign = l;
+        for (const eng::NodePtr& c : n->children()) find(c.get());
+    };
+    find(f);
+    ASSERT_NE(sign, nullptr);
+    EXPECT_TRUE(faces(sign, 180.0));
 }
 
 TEST_F(FinaleStoryTest, TheFightOptionNeedsFragmentsAndTrust) {
