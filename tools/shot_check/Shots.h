@@ -86,6 +86,13 @@ void check_werewolf_night(const Image& img, Checks& c);
 void check_werewolf_day(const Image& img, Checks& c);
 void check_werewolf_chat(const Image& img, Checks& c);
 void check_werewolf_restart(const Image& img, Checks& c);
+// The table of six (also at 960 × 540), the hunter's choice at ten, a named
+// speaker at ten and at six with the seat lit, the chat box with an answer.
+void check_werewolf_six(const Image& img, Checks& c);
+void check_werewolf_hunter(const Image& img, Checks& c);
+void check_werewolf_speaker10(const Image& img, Checks& c);
+void check_werewolf_speaker6(const Image& img, Checks& c);
+void check_werewolf_reply(const Image& img, Checks& c);
 // The last chapters of the road, each in 3D and in the flat view.
 void check_highway(const Image& img, Checks& c);
 void check_highway_2d(const Image& img, Checks& c);
