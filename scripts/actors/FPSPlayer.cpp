@@ -433,7 +433,31 @@ void FPSPlayer::_step_up(glm::vec3 asked, glm::vec3 wanted) {
     eng::CharacterBody::StepUp params;
     params.height = STEP_UP;
     params.forward = 0.4f;
-    try_step_up(glm::vec3(want.x, 0.0f, want.y), params);
+    const glm::vec3 dir = glm::normalize(glm::vec3(want.x, 0.0f, want.y));
+    if (!_ledge_is_a_step(dir, params.forward)) return;
+    try_step_up(dir, params);
+}
+
+bool FPSPlayer::_ledge_is_a_step(glm::vec3 dir, float forward) const {
+    const eng::PhysicsSpace* space = this->space();
+    if (!space) return true;
+    const glm::vec3 feet = global_position();
+    const uint32_t mask = eng::collision_layer::LEVEL | eng::collision_layer::ENEMY;
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    // The ledge's top, where the step would set the feet down.
+    const glm::vec3 ahead = feet + dir * forward;
+    const eng::PhysicsSpace::RayResult top =
+        space->ray(ahead + up * (STEP_UP + 0.15f), ahead - up * 0.1f, mask, {this});
+    if (!top.hit) return true;  // nothing to measure; the step-up's own tests decide
+    // The floor at the ledge's foot, between the body and the ledge: a point
+    // under the front of the capsule can never lie inside what it touches.
+    // Standing on a stool beside a table, that is the room's floor, and the
+    // table stays out of reach however high the stool.
+    const glm::vec3 foot = feet + dir * (RADIUS - 0.03f);
+    const eng::PhysicsSpace::RayResult below =
+        space->ray(foot + up * (STEP_UP + 0.15f), foot - up * LEDGE_FOOT_DEPTH, mask, {this});
+    const float foot_y = below.hit ? below.position.y : feet.y - LEDGE_FOOT_DEPTH;
+    return top.position.y - foot_y <= STEP_UP + 0.01f;
 }
 
 void FPSPlayer::_camera_step(double dt, bool moving, bool run_speed) {

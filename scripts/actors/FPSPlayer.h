@@ -299,6 +299,11 @@ private:
     // True when the body climbed a ladder (and was placed) in this step.
     bool _ladder_step(double dt, glm::vec2 move, glm::vec3 dir);
     void _step_up(glm::vec3 asked, glm::vec3 wanted);
+    // A ledge is a step only when its top stands at most STEP_UP above the
+    // floor at its foot, so step-ups never chain from one raised thing onto
+    // a higher one beside it (a stool onto a table, a bed onto a sill).
+    bool _ledge_is_a_step(glm::vec3 dir, float forward) const;
+    static constexpr float LEDGE_FOOT_DEPTH = 1.0f;  // m below the feet the foot's floor is looked for
     void _camera_step(double dt, bool moving, bool running_speed);
     void _set_capsule_for(double crouch_amount);
 

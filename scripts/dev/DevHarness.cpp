@@ -21,6 +21,7 @@
 #include "scripts/dev/MenuRuns.h"
 #include "scripts/dev/LibraryCheck.h"
 #include "scripts/dev/PhysicsRuns.h"
+#include "scripts/dev/ReachCheck.h"
 #include "scripts/dev/StoryRun.h"
 #include "scripts/dev/WerewolfPlay.h"
 #include "scripts/flow/SceneRegistry.h"
@@ -172,6 +173,7 @@ eng::Task<> DevHarness::_run(std::string run) {
     else if (run == "--reach") co_await PhysicsRuns::reach(*this);
     else if (run == "--climb") co_await PhysicsRuns::climb(*this);
     else if (run == "--ladder") co_await PhysicsRuns::ladders(*this);
+    else if (run == "--reach-all") co_await ReachCheck::run(*this);
     else _plain_check(run);
 }
 

@@ -34,7 +34,7 @@ public:
     // Runs of the screenshot mode (with "--shots"), in the order `_run` checks them.
     inline static const std::vector<std::string> SHOT_RUNS = {
         "--anims", "--qv55", "--menu", "--whquick", "--carryquick", "--drops",
-        "--hsz", "--fixcheck", "--reach", "--climb", "--ladder"};
+        "--hsz", "--fixcheck", "--reach", "--climb", "--ladder", "--reach-all"};
 
     DevHarness();
     ~DevHarness() override;

@@ -182,6 +182,38 @@ void WorldBase::process(double dt) {
     }
 }
 
+int WorldBase::pick_target(glm::vec3 feet, glm::vec3 cam_pos, glm::vec3 fwd, bool is_2d) const {
+    int best = -1;
+    double best_score = -999.0;
+    for (size_t i = 0; i < interactables.size(); ++i) {
+        const InteractEntry& e = interactables[i];
+        if (!e.node_alive()) continue;
+        const glm::vec3 tp = e.target_point();
+        if (!in_height_window(tp, feet) || !_offers_interact(e, feet)) continue;
+        const double d = glm::length(tp - feet);
+        if (d > e.dist) continue;
+        double score;
+        if (is_2d) {
+            // Seen from above nothing shows how high a thing is: the nearest
+            // is the nearest over the floor (a phone lifted to eye height
+            // does not lose to a can lying beside it).
+            score = -double(glm::length(glm::vec2(tp.x - feet.x, tp.z - feet.z)));
+        } else {
+            const glm::vec3 t = tp - cam_pos;
+            const double along = glm::dot(fwd, t);
+            if (along <= 0.15) continue;
+            const double perp = glm::length(t - float(along) * fwd);
+            if (perp > std::max(0.62, 0.42 * along)) continue;
+            score = -6.0 * perp - 0.25 * along + 3.0 * e.prio;
+        }
+        if (score > best_score) {
+            best_score = score;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
 bool WorldBase::_hiding() const {
     const HUD* hud = HUD::get();
     return hud && hud->hide_exit_visible;
@@ -204,35 +236,9 @@ void WorldBase::_choose_target() {
         fwd = player->camera->forward();
     }
 
-    int best = -1;
-    double best_score = -999.0;
+    const int best = pick_target(feet, cam_pos, fwd, is_2d);
     bool any_gone = false;
-    for (size_t i = 0; i < interactables.size(); ++i) {
-        const InteractEntry& e = interactables[i];
-        if (!e.node_alive()) {
-            any_gone = true;
-            continue;
-        }
-        const glm::vec3 tp = e.target_point();
-        if (!in_height_window(tp, feet) || !_offers_interact(e, feet)) continue;
-        const double d = glm::length(tp - feet);
-        if (d > e.dist) continue;
-        double score;
-        if (is_2d) {
-            score = -d;
-        } else {
-            const glm::vec3 t = tp - cam_pos;
-            const double along = glm::dot(fwd, t);
-            if (along <= 0.15) continue;
-            const double perp = glm::length(t - float(along) * fwd);
-            if (perp > std::max(0.62, 0.42 * along)) continue;
-            score = -6.0 * perp - 0.25 * along + 3.0 * e.prio;
-        }
-        if (score > best_score) {
-            best_score = score;
-            best = int(i);
-        }
-    }
+    for (const InteractEntry& e : interactables) any_gone = any_gone || !e.node_alive();
     std::optional<InteractEntry> winner;
     if (best >= 0) winner = interactables[size_t(best)];
     if (any_gone) std::erase_if(interactables, [](const InteractEntry& e) { return !e.node_alive(); });

@@ -125,6 +125,11 @@ public:
     void _switch_view(bool is_2d, bool instant);
     // One frame's choice of the interaction target (per-frame step 5).
     void _choose_target();
+    // The entry a player with its feet at `feet` and its camera at `cam_pos`
+    // looking along `fwd` would be offered in the given view (the index in
+    // `interactables`, -1 for none); what the frame's choice asks, and the
+    // developers' reach check with it.
+    int pick_target(glm::vec3 feet, glm::vec3 cam_pos, glm::vec3 fwd, bool is_2d) const;
     // One frame's ambient and fog blend (per-frame step 6).
     void _blend_environment();
 

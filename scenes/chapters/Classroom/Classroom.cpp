@@ -178,7 +178,9 @@ void Classroom::_build_clock() {
     Build::box(_clock_hand, {0.012f, 0.12f, 0.02f}, {0.0f, -0.06f, 0.0f}, Color(0.75f, 0.1f, 0.1f, 1.0f));
     auto* anchor = make_child<eng::Node3D>("ClockAnchor");
     anchor->set_position({5.6f, 2.2f, -1.6f});
-    register_interact(anchor, "墙上的钟", [this] { _on_clock(); }, {.dist = 2.4, .height = 0.0});
+    // It hangs 2.2 m up: a reach of 3 m answers a player standing up to 2 m
+    // out from the wall, where the whole face is in view, not only right under it.
+    register_interact(anchor, "墙上的钟", [this] { _on_clock(); }, {.dist = CLOCK_REACH, .height = 0.0});
 }
 
 void Classroom::_build_desks() {

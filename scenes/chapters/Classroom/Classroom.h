@@ -20,6 +20,7 @@
 
 class Classroom : public Chapter {
 public:
+    static constexpr double CLOCK_REACH = 3.0;  // m, feet to the clock
     static constexpr const char* PATH = "scenes/Classroom";
     static constexpr float HALF = 6.0f;     // the room is 12 × 12
     static constexpr float WALL_H = 3.2f;

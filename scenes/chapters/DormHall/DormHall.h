@@ -46,7 +46,7 @@ public:
     static constexpr const char* SHADOW_NOTICE = "影子转过来了。它听见你了 —— 蹲下（C），别出声。";
     // Seconds from the shadow turning to hunt to the first touch it may give:
     // time to read its notice and crouch.
-    static constexpr double CHASE_GRACE = 2.0;
+    static constexpr double CHASE_GRACE = 2.5;
 
     DormHall();
 

@@ -123,6 +123,11 @@ void DormNight::_build_room() {
     _ceiling.push_back(Build::box(this, {2.0f * ROOM_X, 0.08f, 2.0f * ROOM_Z}, {0.0f, 3.3f, 0.0f}, WALL.darkened(0.4f)));
     _window_point = make_child<eng::Node3D>("Window");
     _window_point->set_position({-1.2f, 1.7f, -3.7f});
+    for (size_t i = 0; i < _window_panes.size(); ++i) {
+        _window_panes[i] = make_child<eng::Node3D>("WindowPane");
+        const float side = i == 0 ? -1.0f : 1.0f;
+        _window_panes[i]->set_position({WINDOW_X + side * WINDOW_W * 0.25f, 1.7f, -ROOM_Z + 0.08f});
+    }
     _door_point = make_child<eng::Node3D>("Door");
     _door_point->set_position({DOOR_X, 1.1f, 3.8f});
 }
@@ -228,6 +233,8 @@ void DormNight::_build_companions() {
 
 void DormNight::_register_points() {
     register_interact(_window_point, "被血月照亮的窗", [this] { _on_window(); }, {.dist = 3.4, .height = 0.0});
+    for (eng::Node3D* pane : _window_panes)
+        register_interact(pane, "被血月照亮的窗", [this] { _on_window(); }, {.dist = PANE_REACH, .height = 0.0});
     register_interact(_rodezaza, "潘博文", [this] { _on_rodezaza(); }, {.dist = 3.0, .height = 1.1, .talk = true});
     register_interact(_door_point, "门", [this] { _on_door(); }, {.dist = 3.0, .height = 0.0});
     register_interact(_zihan, "子涵", [this] { _on_zihan(); }, {.dist = 2.8, .height = 1.0, .talk = true});

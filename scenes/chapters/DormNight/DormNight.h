@@ -83,6 +83,11 @@ public:
     std::vector<eng::Node3D*> _cracks;
     eng::Node3D* _board = nullptr;
     eng::Node3D* _window_point = nullptr;
+    // The window also answers from either pane, on the glass: a player who
+    // looks at the left or right half of it, or at it from the middle of the
+    // room, is offered it too.
+    std::array<eng::Node3D*, 2> _window_panes{};
+    static constexpr double PANE_REACH = 4.2;  // m, feet to a pane's point
     eng::Node3D* _door_point = nullptr;
     eng::OmniLight3D* _lamp = nullptr;
     eng::OmniLight3D* _window_light = nullptr;

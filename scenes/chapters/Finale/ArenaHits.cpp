@@ -41,8 +41,22 @@ std::optional<ArenaHits::Shot> ArenaHits::shoot(glm::vec3 o, glm::vec3 dir, cons
     return best;
 }
 
+glm::vec3 ArenaHits::boss_aim_point(glm::vec3 o, glm::vec3 dir, glm::vec3 boss) {
+    // The point of the body's upright axis nearest the shot's line: from
+    // afar that is about the aim height, from close by wherever the shot
+    // passes the body (the chest, the head), so a boss standing at the
+    // player is hit where the player aims at it.
+    const glm::vec3 d = glm::normalize(dir);
+    const glm::vec3 w = o - boss;  // from the axis' foot
+    const float b = d.y, denom = 1.0f - b * b;
+    float h = BOSS_AIM_HEIGHT;
+    if (denom > 1e-5f) h = (w.y - b * glm::dot(d, w)) / denom;
+    h = std::clamp(h, BOSS_BODY_LOW, BOSS_BODY_TOP);
+    return {boss.x, boss.y + h, boss.z};
+}
+
 bool ArenaHits::boss_in_cone(glm::vec3 o, glm::vec3 dir, glm::vec3 boss, float range) {
-    const glm::vec3 v = boss + glm::vec3(0.0f, BOSS_AIM_HEIGHT, 0.0f) - o;
+    const glm::vec3 v = boss_aim_point(o, dir, boss) - o;
     const float len = glm::length(v);
     if (len > range) return false;
     if (len < 1e-4f) return true;

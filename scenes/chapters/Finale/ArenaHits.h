@@ -25,6 +25,8 @@ public:
     static constexpr float SHOT_LATERAL = 0.55f;  // m either side of the shot line
     static constexpr float SHOT_BELOW_FEET = 0.25f;
     static constexpr float BOSS_AIM_HEIGHT = 1.15f;
+    // The part of the boss's upright axis a shot can meet, above its feet.
+    static constexpr float BOSS_BODY_LOW = 0.3f, BOSS_BODY_TOP = 2.3f;
     static constexpr float MELEE_SLACK = 0.35f;   // m beyond the weapon's reach
     static constexpr float MELEE_DOT = 0.25f;
     static constexpr float MELEE_BOSS_REACH = 3.2f;
@@ -51,6 +53,8 @@ public:
     // The zombie shot test; none when nothing is hit (or the shot goes straight up or down).
     static std::optional<Shot> shoot(glm::vec3 origin, glm::vec3 dir, const std::vector<Target>& targets, int dmg,
                                      float max_dist);
+    // Where a shot meets the boss's body: its axis point nearest the shot's line.
+    static glm::vec3 boss_aim_point(glm::vec3 origin, glm::vec3 dir, glm::vec3 boss_pos);
     static bool boss_in_cone(glm::vec3 origin, glm::vec3 dir, glm::vec3 boss_pos, float range);
     // The nearest zombie a swing reaches, or -1.
     static int melee(glm::vec3 from, double yaw, const std::vector<Target>& targets, float reach);

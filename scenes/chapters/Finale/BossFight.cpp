@@ -92,5 +92,23 @@ BossFight::Events BossFight::step(double dt, double time, glm::vec3& boss, glm::
             ev.hint = "它冲过来了 —— 绕开它，趁硬直开枪。";
         }
     }
+    // However it moved (or the player walked into it), its body stays out
+    // of the player's face: the camera never ends up inside it.
+    const glm::vec2 off(boss.x - player.x, boss.z - player.z);
+    const float near = glm::length(off);
+    if (near < KEEP_OFF) {
+        // Straight away from the player; against the arena's side it steps
+        // round the player instead.
+        const glm::vec2 away = near > 1e-4f ? off / near : -dir;
+        for (int k = 0; k < 8; ++k) {
+            const float a = float(k / 2 + k % 2) * (k % 2 ? 1.0f : -1.0f) * 0.785398f;
+            const glm::vec2 w(away.x * std::cos(a) - away.y * std::sin(a), away.x * std::sin(a) + away.y * std::cos(a));
+            const float x = player.x + w.x * KEEP_OFF, z = player.z + w.y * KEEP_OFF;
+            if (std::abs(x) > BOUND_X || z < BOUND_Z0 || z > BOUND_Z1) continue;
+            boss.x = x;
+            boss.z = z;
+            break;
+        }
+    }
     return ev;
 }

@@ -29,6 +29,8 @@ public:
     static constexpr float DASH_REACH = 2.0f;
     static constexpr float BOUND_X = 28.5f, BOUND_Z0 = -6.5f, BOUND_Z1 = 38.5f;
     static constexpr int DASH_EVERY = 3;
+    // m: the nearest its body comes to the player (it is 2.4 m tall and broad).
+    static constexpr float KEEP_OFF = 1.6f;
 
     // What happened in one step, for the level to show.
     struct Events {

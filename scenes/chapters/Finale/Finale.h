@@ -76,6 +76,7 @@ public:
     inline static const glm::vec2 KNIFE_SPOTS[] = {{-8, 28}, {8, 26}, {-9, 8}, {9, 7}, {2, 12}};
     inline static const glm::vec2 AMMO_SPOTS[] = {{-9, 32}, {9, 24}, {-9, 6}, {8, 4}, {4, 14}};
     static constexpr int AMMO_CRATE_PRICE = 10;
+    static constexpr const char* AMMO_FULL_TEXT = "备弹已经满了，这一箱先不买。";
     static constexpr double AMMO_REFILL = 11.0;
     static constexpr int AMMO_BOXES_OUT = 2;
 
@@ -103,6 +104,9 @@ public:
     void process(double dt) override;
     void exit_tree() override;
     void _on_player_dead() override;
+    // Once an ending branch has begun, the contract and the two figures
+    // offer nothing more: the fight's hints have the screen.
+    bool _offers_interact(const InteractEntry& entry, glm::vec3 feet) const override;
     eng::Task<> _start_flow() override;
     std::vector<ZombieMark> zombie_marks() const override;
     bool offers_drop_item_to_ground() const override { return true; }
@@ -272,6 +276,7 @@ public:
     eng::MeshInstance3D* _ring = nullptr;
     eng::Node3D* _child = nullptr;
     eng::Node3D* _rodezaza = nullptr;
+    eng::Node3D* _contract_point = nullptr;
     std::string ending_reached;
 
     // --- the developers' physics runs ----------------------------------------------------------

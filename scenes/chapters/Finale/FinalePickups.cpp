@@ -377,6 +377,13 @@ void Finale::_buy_ammo() {
     // takes none, and the coins would be spent for nothing.
     const bool knife_in_hand = player->is_melee() && player->gun_weapon.get_text("id") == "knife";
     if (knife_in_hand) player->equip_weapon(_rifle_to_take());
+    // A full reserve takes nothing: the crate keeps the coins.
+    if (player->gun_reserve >= player->gun_reserve_max) {
+        if (knife_in_hand) player->equip_weapon("knife");
+        AudioDirector::sfx("wrong", -10.0);
+        _toast(AMMO_FULL_TEXT, hud_palette::PAPER_DIM);
+        return;
+    }
     gs->coins -= AMMO_CRATE_PRICE;
     gs->save_profile();
     const int before = player->gun_reserve;

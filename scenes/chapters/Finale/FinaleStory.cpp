@@ -90,13 +90,19 @@ void Finale::_build_story() {
     _ring = make_child<eng::MeshInstance3D>("StrikeRing", eng::PrimitiveMesh::cylinder(1.9f, 1.9f, 0.02f, ring_mat));
     _ring->hide();
 
-    auto* contract_point = make_child<eng::Node3D>("ContractPoint");
-    contract_point->set_position({0.0f, 1.05f, 20.0f});
-    register_interact(contract_point, "纪元契约", [this] { _on_contract(); }, {.dist = 2.8, .height = 0.2});
+    _contract_point = make_child<eng::Node3D>("ContractPoint");
+    _contract_point->set_position({0.0f, 1.05f, 20.0f});
+    register_interact(_contract_point, "纪元契约", [this] { _on_contract(); }, {.dist = 2.8, .height = 0.2});
     if (_child)
         register_interact(_child, "孩童纪元", [this] { _on_child(); }, {.dist = 3.2, .height = 1.0, .talk = true});
     if (_rodezaza)
         register_interact(_rodezaza, "潘博文", [this] { _on_rodezaza(); }, {.dist = 3.0, .height = 1.1, .talk = true});
+}
+
+bool Finale::_offers_interact(const InteractEntry& entry, glm::vec3 /*feet*/) const {
+    if (!_contract_done) return true;
+    const eng::Node3D* n = entry.node.get();
+    return !n || (n != _contract_point && n != _child && n != _rodezaza);
 }
 
 // --- intro ------------------------------------------------------------------------------------------

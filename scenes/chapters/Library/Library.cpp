@@ -255,8 +255,11 @@ void Library::_make_carrel(vec3 p, const std::string& name) {
     for (float x : {-0.95f, 0.95f}) Build::box(booth, {0.05f, 2.2f, 0.05f}, {x, 1.2f, 0.18f}, CARREL_GREEN, true, 1.4);
     Build::light(booth, {0.0f, 1.9f, -0.8f}, CARREL_GREEN, 0.45f, 4.0f);
     Build::label3d(booth, name, {0.0f, 2.2f, 0.25f}, 40, LABEL_GREEN);
+    // The hide is offered from the booth's middle, at the height a player
+    // looks at it, so it answers from whichever side the booth is reached:
+    // the opening, a side panel or its back.
     auto* anchor = make_child<eng::Node3D>("CarrelAnchor");
-    anchor->set_position(p);
+    anchor->set_position(p + vec3(0.0f, 0.0f, CARREL_MIDDLE));
     HideSpot spot;
     spot.node = anchor;
     spot.pos = {p.x, FLOOR_Y, p.z - 0.9f};
@@ -265,7 +268,7 @@ void Library::_make_carrel(vec3 p, const std::string& name) {
     spot.yaw_in = 0.0;
     spot.yaw_out = glm::pi<double>();
     _hide_spots.push_back(spot);
-    register_interact(anchor, "躲进 " + name, [this, spot] { _hide(spot); }, {.dist = 3.2, .height = 0.6});
+    register_interact(anchor, "躲进 " + name, [this, spot] { _hide(spot); }, {.dist = 3.2, .height = 1.0});
 }
 
 void Library::_build_lights() {

@@ -37,6 +37,8 @@ class ChaseMonster;
 
 class Library : public Chapter, public LibraryAccess {
 public:
+    // m along z from a carrel's place to the middle of its booth.
+    static constexpr float CARREL_MIDDLE = -0.8f;
     static constexpr const char* PATH = "scenes/Library";
     static constexpr const char* SCENE_PATH = PATH;
     static constexpr float FLOOR_Y = LibraryLayout::FLOOR_Y;
@@ -48,6 +50,10 @@ public:
     static constexpr double CAPTURE_COST = 20.0;  // doorplate seconds a capture or the trap book takes
     // Above this height over the reading floor the building is left out of the flat view.
     static constexpr float FLAT_VIEW_CUT = 3.0f;
+    // Screen pixels a book's title is never drawn smaller than in the 3D
+    // view: drawn over the shelves, the gold titles are what a newcomer
+    // finds the books by from anywhere on the floor.
+    static constexpr float TITLE_MIN_PX = 18.0f;
     static constexpr double VISION_3D = 14.0;
     static constexpr double VISION_2D = 17.5;
     static constexpr int GATE_SEED = 20261104;
@@ -116,6 +122,9 @@ public:
     eng::Task<> _hide(HideSpot spot);
     eng::Task<> _on_caught();
     void _open_alcove();
+    // Grows each title still on its stand with its distance so it reads at
+    // TITLE_MIN_PX at least; up close it keeps its own size.
+    void _keep_titles_readable();
     bool offers_story_autopilot() const override { return true; }
     void story_autopilot() override;
 

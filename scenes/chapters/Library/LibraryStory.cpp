@@ -4,9 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
 #include "engine/core/Format.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/Environment.h"
+#include "engine/scene3d/Camera3D.h"
+#include "engine/scene3d/Label3D.h"
 #include "engine/scene3d/OmniLight3D.h"
 #include "scenes/chapters/Library/Library.h"
 #include "scripts/actors/ChaseMonster.h"
@@ -122,6 +127,28 @@ void Library::process(double dt) {
     }
     // A lit lantern drains the doorplate four times as fast.
     if (GameState* gs = GameState::get()) gs->lantern_lit = _monster && _monster->chasing;
+    _keep_titles_readable();
+}
+
+void Library::_keep_titles_readable() {
+    const eng::Camera3D* cam = player ? player->camera : nullptr;
+    if (!cam) return;
+    const GameState* gs = GameState::get();
+    const bool flat_view = gs && gs->is_2d;
+    const glm::vec3 eye = cam->global_position(), fwd = cam->forward();
+    const float px_per_metre_at_1m = cam->viewport_size().y / (2.0f * std::tan(glm::radians(cam->fov) * 0.5f));
+    for (auto& [id, book] : _books) {
+        eng::Label3D* label = book.label;
+        if (!label) continue;
+        float k = 1.0f;
+        const bool on_stand = book.node && book.node->visible();
+        const float along = glm::dot(label->global_position() - eye, fwd);
+        if (on_stand && !flat_view && along > 0.5f) {
+            const float px = label->pixel_size * float(label->font_size) * px_per_metre_at_1m / along;
+            if (px < TITLE_MIN_PX) k = TITLE_MIN_PX / px;
+        }
+        label->set_scale(glm::vec3(k));
+    }
 }
 
 void Library::on_dimension_changed(bool is_2d) {

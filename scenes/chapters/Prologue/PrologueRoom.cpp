@@ -166,8 +166,12 @@ void Prologue::_build_furniture() {
 void Prologue::_build_table_things() {
     const float top = 0.8f;
     // Five playing cards laid out flat; without the card model, white cards stand in.
+    // The cards' point sits at the spread's near edge, on Panzi's side of
+    // the table: seen from above, the nearest thing there to a player at
+    // the table's long side (the torch, the phone and the cans lie nearer
+    // the other sides).
     _cards = make_child<eng::Node3D>("Cards");
-    _cards->set_position({0.0f, 0.85f, 0.55f});
+    _cards->set_position({0.1f, 0.85f, 0.3f});
     if (Build::scatter_cards(this, {0.0f, top, 0.55f}, {0.38f, 0.2f}, 2019, 5).empty()) {
         eng::Rng rng(2019);
         for (int i = 0; i < 5; ++i) {

@@ -182,6 +182,19 @@ TEST_F(ClassroomTest, TwentyFiveWrongAnswersFromFullHealthEndInTheGameOver) {
     EXPECT_EQ(hud->game_overs[0], "门牌褪成了灰。你没能走出这一层。");
 }
 
+// The clock hangs 2.2 m up on the east wall; a player standing on the floor
+// 1.8 m out from under it, looking at its face, is offered it.
+TEST_F(ClassroomTest, TheClockAnswersAPlayerStandingBeforeIt) {
+    Classroom* c = open_after_intro();
+    for (const float out : {0.8f, 1.8f}) {
+        SCOPED_TRACE(out);
+        c->player->respawn({5.6f - out, 0.0f, -1.6f});
+        c->player->aim_at({5.6f, 2.2f, -1.6f});
+        frames(2);
+        EXPECT_EQ(hud->prompt_text, "墙上的钟");
+    }
+}
+
 TEST_F(ClassroomTest, TheBoardsFrontShowsInBothViewsAndTheFigureTurnsOnTheNarratorsLines) {
     Classroom* c = open_after_intro();
     // Each notice of the front is on a label the view shows, in 3D and in 2D.

@@ -239,3 +239,21 @@ TEST_F(DormNightTest, AnOldSaveInRoom302GoesOnToTheFinale) {
     EXPECT_EQ(gs->chapter, "finale");
     tree.reset();
 }
+
+// The window answers a standing player in 3D as it does in the flat view:
+// from right before the glass to the middle of the room, looking straight
+// ahead at whichever part of the pane is before him.
+TEST_F(DormNightTest, TheWindowAnswersAStandingPlayerLookingAtIt) {
+    DormNight* d = open();
+    for (DormNight::Idle& i : d->_idle) i.wait = 1e9;
+    ASSERT_FALSE(gs->is_2d);
+    for (const float out : {0.7f, 1.0f, 2.0f, 3.0f, 3.6f}) {
+        for (const float dx : {-1.0f, 0.0f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << out << " m out from the glass, " << dx << " m aside");
+            d->player->respawn({-1.2f + dx, 0.0f, -4.2f + out});
+            d->player->aim_at({-1.2f + dx, 1.7f, -4.2f});
+            frames(3);
+            EXPECT_EQ(hud->prompt_text, "被血月照亮的窗");
+        }
+    }
+}

@@ -8,8 +8,13 @@
 
 #include "engine/io/UserDir.h"
 #include "engine/model/ModelCache.h"
+#include "engine/scene3d/Camera3D.h"
+#include "engine/scene3d/Label3D.h"
+#include "engine/core/Format.h"
+#include "engine/core/Text.h"
 #include "scenes/chapters/Library/Library.h"
 #include "scripts/actors/ChaseMonster.h"
+#include "scripts/dev/ReachCheck.h"
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/world/Build.h"
 #include "tests/support/StoryRunner.h"
@@ -304,4 +309,118 @@ TEST_F(LibraryTest, TheBookPileLooksTheSameOnEveryRun) {
     }
     EXPECT_TRUE(tints_differ);
     for (size_t i = 4; i < 7; ++i) EXPECT_LE(std::abs(a[i].turn), 70.0f);
+}
+
+// From the entry to each book in turn, then to the alcove and its exit, the
+// player walks with the stick along the floor a standing player reaches
+// (the route a careful newcomer would take, a cell ahead at a time): his
+// capsule never hangs on a carrel, a shelf or a chair for half a second.
+TEST_F(LibraryTest, ThePathsBetweenTheEntryTheBooksTheAlcoveAndTheExitAreFreeOfSnags) {
+    Library* l = open();
+    ASSERT_TRUE(l->_monster);
+    // The monster keeps out of it: it neither hunts nor stands in the way.
+    l->_monster->active = false;
+    l->_monster->set_layer(0);
+    gs->stop_doorplate();
+    const std::vector<glm::vec3> spots = ReachCheck::standing_spots(*l);
+    ASSERT_GT(spots.size(), 1000u);
+    std::vector<std::pair<std::string, glm::vec3>> stops;
+    for (size_t i = 0; i < 3; ++i) stops.emplace_back("book " + std::to_string(i), l->_book_places[i]);
+    stops.emplace_back("alcove", l->_alcove->global_position());
+    stops.emplace_back("exit", l->_exit_arch->global_position());
+    FPSPlayer* p = l->player;
+    std::vector<std::string> snags;
+    for (const auto& [name, goal] : stops) {
+        SCOPED_TRACE(name);
+        const std::vector<glm::vec3> way = ReachCheck::route(spots, p->global_position(), goal);
+        ASSERT_GE(way.size(), 1u) << "no walk there";
+        size_t k = 0;
+        glm::vec3 mark = p->global_position();
+        int since_mark = 0;
+        bool arrived = false;
+        for (int f = 0; f < 60 * 60 && !arrived; ++f) {
+            const glm::vec3 at = p->global_position();
+            while (k + 1 < way.size() && glm::length(glm::vec2(way[k].x - at.x, way[k].z - at.z)) < 0.45f) ++k;
+            const glm::vec3 aim = way[std::min(k + 1, way.size() - 1)];
+            arrived = k + 1 >= way.size() && glm::length(glm::vec2(way.back().x - at.x, way.back().z - at.z)) < 0.5f;
+            if (glm::length(glm::vec2(aim.x - at.x, aim.z - at.z)) > 0.05f) {
+                p->yaw = std::atan2(-(aim.x - at.x), -(aim.z - at.z));
+                p->apply_view();
+            }
+            forward();
+            frames(1);
+            if (++since_mark >= 30) {
+                if (glm::length(glm::vec2(at.x - mark.x, at.z - mark.z)) < 0.4f && !arrived)
+                    snags.push_back(eng::format("%s (%.1f, %.1f, %.1f)", name, at.x, at.y, at.z));
+                mark = at;
+                since_mark = 0;
+            }
+        }
+        release();
+        EXPECT_TRUE(arrived) << "stopped at " << eng::format("(%.1f, %.1f, %.1f)", p->global_position().x, p->global_position().y, p->global_position().z);
+    }
+    EXPECT_TRUE(snags.empty()) << eng::text::join(snags, "; ");
+}
+
+// A carrel offers its hide to a player who reaches it from any side he can
+// stand on, the opening, beside a panel or behind it, looking at the booth.
+TEST_F(LibraryTest, ACarrelOffersItsHideFromEverySideAPlayerReaches) {
+    Library* l = open();
+    l->_monster->active = false;
+    l->_monster->set_layer(0);
+    const std::vector<glm::vec3> spots = ReachCheck::standing_spots(*l);
+    int sides = 0;
+    for (size_t c = 0; c < l->_carrel_places.size(); ++c) {
+        const glm::vec3 p = l->_carrel_places[c];
+        const std::string prompt = "躲进 " + l->_hide_spots[c].label;
+        const glm::vec3 middle(p.x, F + 1.0f, p.z + Library::CARREL_MIDDLE);
+        const glm::vec2 offsets[] = {{0.0f, 2.2f}, {1.6f, 0.0f}, {-1.6f, 0.0f}, {0.0f, -1.5f}};
+        for (const glm::vec2 off : offsets) {
+            const glm::vec3 want(middle.x + off.x, F, middle.z + off.y);
+            // The nearest spot a standing player reaches there, if any.
+            const glm::vec3* at = nullptr;
+            for (const glm::vec3& s : spots)
+                if (std::abs(s.y - F) < 0.3f && hdist(s, want) < 0.25f) at = &s;
+            if (!at) continue;
+            ++sides;
+            l->player->respawn(*at);
+            l->player->aim_at(middle);
+            frames(1);
+            EXPECT_EQ(hud->prompt_text, prompt) << l->_hide_spots[c].label << " from " << off.x << ", " << off.y;
+        }
+    }
+    EXPECT_GE(sides, 12) << "most sides of most carrels stand free";
+}
+
+
+// From the entry a newcomer looking about sees every book that is still on
+// its stand by its gold title, drawn over the shelves large enough to read
+// however far off it lies; a taken book's title goes back to its own size.
+TEST_F(LibraryTest, EveryBookOnItsStandShowsItsTitleReadablyFromTheEntry) {
+    Library* l = open();
+    l->_monster->active = false;
+    FPSPlayer* p = l->player;
+    const eng::Camera3D* cam = p->camera;
+    ASSERT_TRUE(cam);
+    auto title_px = [&](const Library::Book& b) {
+        const glm::vec3 at = b.label->global_position();
+        const glm::vec3 up = glm::normalize(glm::vec3(cam->global_transform()[1]));
+        const float half = 0.5f * b.label->text_size().y * glm::length(glm::vec3(b.label->global_transform()[1]));
+        return std::abs(cam->unproject_position(at + half * up).y - cam->unproject_position(at - half * up).y);
+    };
+    ASSERT_EQ(l->_books.size(), 4u);
+    for (const auto& [id, b] : l->_books) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(b.label && b.node);
+        EXPECT_GT(hdist(b.label->global_position(), p->global_position()), 15.0f) << "the books lie far off";
+        p->aim_at(b.label->global_position());
+        frames(2);
+        EXPECT_GE(title_px(b), Library::TITLE_MIN_PX - 1.0f) << "a title a newcomer can read from the entry";
+    }
+    // Taken, a book's title no longer grows.
+    const Library::Book& first = l->_books.at("shujian");
+    first.node->hide();
+    p->aim_at(first.label->global_position());
+    frames(2);
+    EXPECT_FLOAT_EQ(glm::length(glm::vec3(first.label->global_transform()[1])), 1.0f);
 }

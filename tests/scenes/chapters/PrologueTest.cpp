@@ -204,6 +204,32 @@ TEST_F(PrologueTest, TheTurnedRoomLeavesThePlayerStandingOnItsCeiling) {
     EXPECT_TRUE(p->_ceiling->visible());
 }
 
+// The stools step up; the table beyond them does not, nor the sill: a
+// player who keeps walking at the table from a stool stays at stool height.
+TEST_F(PrologueTest, FromAStoolThePlayerNeverClimbsOntoTheTable) {
+    Prologue* p = open(ScenePayload{{"continue", true}});
+    frames(10);
+    for (const float x : {-0.75f, 0.55f}) {
+        SCOPED_TRACE(x);
+        p->player->respawn({x, 0.0f, 2.4f});
+        p->player->yaw = 0.0;
+        p->player->apply_view();
+        float highest = 0.0f, last = -1.0f;
+        int same = 0;
+        hold("move_up", true);
+        for (int i = 0; i < 4 * 60; ++i) {
+            frames(1);
+            const float y = p->player->global_position().y;
+            same = std::abs(y - last) < 0.002f ? same + 1 : 0;
+            last = y;
+            if (same >= 3) highest = std::max(highest, y);
+        }
+        hold("move_up", false);
+        EXPECT_GT(highest, 0.3f) << "up on the stool";
+        EXPECT_LT(highest, 0.5f) << "never on the table";
+    }
+}
+
 TEST_F(PrologueTest, TheRoommatesTurnToThePlayerOnTheirOwnLines) {
     Prologue* p = open(ScenePayload{{"continue", true}});
     // Every speaker of the room has a figure; Pan Bowen's stays unseen.

@@ -172,6 +172,53 @@ TEST_F(FPSPlayerTest, ANewPlayerStandsAndEveryCrouchPressFlipsIt) {
     EXPECT_FALSE(hud->crouch_on) << "a level that leaves takes its crouch with it";
 }
 
+// Walking ahead into what stands in the way: a ledge is a step when it
+// rises at most 0.55 m above the floor at its foot. A stair climbs step by
+// step; a stool beside a taller table is as high as the player gets.
+TEST_F(FPSPlayerTest, StepUpsClimbStepsButNeverChainFromAStoolOntoATable) {
+    struct Box {
+        glm::vec3 size, centre;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Box> boxes;
+        float top;  // the highest the feet get
+    };
+    std::vector<Box> stair;
+    for (int k = 0; k < 5; ++k) stair.push_back({{2.0f, 0.2f * float(k + 1), 0.3f}, {0.0f, 0.1f * float(k + 1), -1.0f - 0.3f * float(k)}});
+    stair.push_back({{2.0f, 1.0f, 3.0f}, {0.0f, 0.5f, -3.85f}});
+    const Case cases[] = {
+        {"a 0.5 m step", {{{2.0f, 0.5f, 4.0f}, {0.0f, 0.25f, -3.0f}}}, 0.5f},
+        {"a 0.6 m step", {{{2.0f, 0.6f, 4.0f}, {0.0f, 0.3f, -3.0f}}}, 0.0f},
+        {"a stair of 0.2 m steps", stair, 1.0f},
+        {"a stool, then a table a hand's width past it",
+         {{{0.36f, 0.42f, 0.36f}, {0.0f, 0.21f, -1.18f}}, {{2.0f, 0.8f, 1.15f}, {0.0f, 0.4f, -2.08f}}}, 0.42f},
+        {"a crate with a smaller one on it",
+         {{{1.0f, 0.4f, 1.0f}, {0.0f, 0.2f, -1.5f}}, {{1.0f, 0.7f, 1.0f}, {0.0f, 0.35f, -2.3f}}}, 0.7f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.reset();
+        SetUp();
+        start(glm::vec3(0.0f), [&c](RigLevel& l) {
+            for (const Box& b : c.boxes) Build::collider(&l, b.size, b.centre);
+        });
+        // The highest floor it settles on: the same height three steps running.
+        float highest = 0.0f, last = -1.0f;
+        int same = 0;
+        forward();
+        for (int i = 0; i < 4 * 60; ++i) {
+            frames(1);
+            const float y = p->global_position().y;
+            same = std::abs(y - last) < 0.002f ? same + 1 : 0;
+            last = y;
+            if (p->is_on_floor() && same >= 3) highest = std::max(highest, y);
+        }
+        release();
+        EXPECT_NEAR(highest, c.top, 0.05f);
+    }
+}
+
 TEST_F(FPSPlayerTest, OnlyAJumpLandingDipsTheCamera) {
     // A fall without a jump: no dip at any speed.
     start({0.0f, 4.0f, 0.0f});

@@ -132,6 +132,18 @@ TEST_F(WorldBaseTest, APointExactly2_2MetresUpIsInTheWindowWhereverTheFeetStand)
     }
 }
 
+// In the flat view the nearest over the floor wins: a point raised to eye
+// height right beside the player beats a low one a step farther off.
+TEST_F(WorldBaseTest, TheFlatViewPicksTheNearestOverTheFloor) {
+    RigLevel* level = add_level();
+    gs->is_2d = true;
+    level->register_interact(anchor(*level, {0.8f, 0.9f, 0.0f}), "可乐", [] {}, {.dist = 3.0, .height = 0.0});
+    level->register_interact(anchor(*level, {0.0f, 1.8f, -0.3f}), "手机", [] {}, {.dist = 3.0, .height = 0.0});
+    level->_choose_target();
+    EXPECT_EQ(hud->prompt_text, "手机");
+    gs->is_2d = false;
+}
+
 TEST_F(WorldBaseTest, EqualScoresKeepTheFirstAndPriorityCountsOnlyIn3D) {
     RigLevel* level = add_level();
     const glm::vec3 cam = level->player->camera->global_position();

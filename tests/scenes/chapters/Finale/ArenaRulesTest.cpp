@@ -135,6 +135,33 @@ TEST(ArenaHitsTest, BossConeAndRange) {
     EXPECT_FALSE(ArenaHits::boss_in_cone(eye, ahead, {20.0f * std::sin(a17), 0.0f, -20.0f * std::cos(a17)}, 32.0f));
 }
 
+// A boss standing at the player is hit where the player aims at its body
+// (its chest, its head), not only at its hips; a shot at the floor before
+// it or past its side still misses.
+TEST(ArenaHitsTest, ABossAtPointBlankIsHitWhereverTheShotMeetsItsBody) {
+    const glm::vec3 eye(0.0f, 1.67f, 0.0f);
+    const glm::vec3 boss(0.0f, 0.0f, -1.2f);
+    struct Case {
+        const char* what;
+        double pitch_deg, yaw_deg;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"level, at its chest", 0.0, 0.0, true},
+        {"up at its head", 25.0, 0.0, true},
+        {"down at its knees", -45.0, 0.0, true},
+        {"down at the floor before it", -75.0, 0.0, false},
+        {"past its side", 0.0, 30.0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ArenaHits::boss_in_cone(eye, ArenaHits::aim_dir(glm::radians(c.yaw_deg), glm::radians(c.pitch_deg)),
+                                          boss, 32.0f),
+                  c.hit)
+            << c.what;
+    // From afar the aim height is what counts, as before.
+    EXPECT_NEAR(ArenaHits::boss_aim_point({0.0f, 1.15f, 0.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -20.0f}).y, 1.15f, 1e-4f);
+}
+
 TEST(ArenaHitsTest, MeleeConesAndTheBossAsFallback) {
     // Yaw 0 faces −z. The knife reaches 2.6 + 0.35 m.
     auto at = [](float dist, float deg) {
@@ -245,6 +272,29 @@ TEST(BossFightTest, TheDashRunsStraightHitsOnceAndStaysInside) {
     EXPECT_FLOAT_EQ(boss.z, 38.5f);
     EXPECT_EQ(f.state, "recover");
     EXPECT_DOUBLE_EQ(f.t, 1.4);
+}
+
+// However the fight moves the boss, and even when the player walks into it,
+// its body never comes nearer the player than KEEP_OFF.
+TEST(BossFightTest, ItsBodyStaysOutOfThePlayersFace) {
+    for (const bool walk_in : {false, true}) {
+        SCOPED_TRACE(walk_in ? "walking into it" : "standing");
+        BossFight f;
+        f.start();
+        glm::vec3 boss(0.0f, 0.0f, 8.0f), player(0.0f, 0.0f, 10.0f);
+        double time = 0.0;
+        float nearest = 99.0f;
+        for (int i = 0; i < 60 * 30; ++i) {
+            time += 1.0 / 60.0;
+            if (walk_in) {
+                const glm::vec3 to = boss - player;
+                if (glm::length(to) > 0.05f) player += glm::normalize(glm::vec3(to.x, 0.0f, to.z)) * (3.1f / 60.0f);
+            }
+            f.step(1.0 / 60.0, time, boss, player);
+            nearest = std::min(nearest, glm::length(glm::vec2(boss.x - player.x, boss.z - player.z)));
+        }
+        EXPECT_GE(nearest, BossFight::KEEP_OFF - 1e-3f);
+    }
 }
 
 // --- fitting and ladders ----------------------------------------------------------------------

@@ -225,6 +225,36 @@ TEST_F(FinaleTest, TheGroundKnifeAndTheAmmoCrate) {
     EXPECT_EQ(p->gun_weapon.get_text("id"), "m4a1");
 }
 
+// With the reserve full the crate refuses the sale and keeps the coins, with
+// the rifle in hand or the knife; a reserve short of full is topped up.
+TEST_F(FinaleTest, TheAmmoCrateRefusesASaleWhenTheReserveIsFull) {
+    Finale* f = open(true);
+    FPSPlayer* p = f->player;
+    frames(60);
+    gs->coins = 30;
+    p->gun_reserve = p->gun_reserve_max;
+    f->_buy_ammo();
+    EXPECT_EQ(gs->coins, 30);
+    EXPECT_EQ(hud->count(Finale::AMMO_FULL_TEXT), 1);
+    EXPECT_EQ(hud->count("弹药 +0 发 · 金币 -10（余 20）"), 0);
+    // The knife in hand, the rifle's reserve full: the same refusal, the knife stays in hand.
+    f->_update_knife(26.0);
+    ASSERT_TRUE(f->_knife_pickup.get());
+    f->_pick_knife(f->_knife_pickup.get());
+    ASSERT_EQ(p->gun_weapon.get_text("id"), "knife");
+    f->_buy_ammo();
+    EXPECT_EQ(gs->coins, 30);
+    EXPECT_EQ(hud->count(Finale::AMMO_FULL_TEXT), 2);
+    EXPECT_EQ(p->gun_weapon.get_text("id"), "knife");
+    f->_on_knife_pressed();
+    ASSERT_EQ(p->gun_weapon.get_text("id"), "m4a1");
+    p->gun_reserve = p->gun_reserve_max - 20;
+    f->_buy_ammo();
+    EXPECT_EQ(gs->coins, 20);
+    EXPECT_EQ(p->gun_reserve, p->gun_reserve_max);
+    EXPECT_EQ(hud->count("弹药 +20 发 · 金币 -10（余 20）"), 1);
+}
+
 // Zombies enter far from the player where the player can see them; about
 // one in four is a tv man; three colas lie out and refill every 16 s.
 TEST_F(FinaleTest, WhereZombiesEnterWhatTheyAreAndTheColas) {
@@ -447,3 +477,43 @@ TEST_F(FinaleStoryTest, TheFightOptionNeedsFragmentsAndTrust) {
     EXPECT_FALSE(f->_contract_done);
     EXPECT_TRUE(requested.empty());
 }
+
+// Before the contract is read its prompt shows at the altar; once the fight
+// has begun there, neither it nor the two figures offer a prompt, so the
+// fight's hints stand alone.
+TEST_F(FinaleStoryTest, TheContractsPromptLeavesWithTheFight) {
+    for (const char* id : {"courage", "patience", "time"}) gs->gain_fragment(id);
+    gs->adjust_trust("panzi", 10);
+    Finale* f = open(false);
+    StoryRunner runner(hud, /*autopilot=*/false);
+    for (int i = 0; i < 60 * 30 && !f->_ready(); ++i) {
+        runner.before_frame(f);
+        frames(1);
+    }
+    for (int i = 0; i < 60 * 20 && hud->is_busy(); ++i) frames(1);
+    auto stand_at_altar = [&] {
+        f->player->respawn({0.0f, 0.0f, 22.0f});
+        aim(f, {0.0f, 1.25f, 20.0f});
+        frames(2);
+    };
+    stand_at_altar();
+    EXPECT_EQ(hud->prompt_text, "纪元契约");
+    int pick = -1;
+    const std::vector<Finale::ContractOption> options = f->_contract_options();
+    for (size_t k = 0; k < options.size(); ++k)
+        if (options[k].id == "fight") pick = int(k);
+    ASSERT_GE(pick, 0);
+    hud->dev_auto_choice = pick;
+    f->_on_contract();
+    for (int i = 0; i < 60 * 60 && !f->_boss_fight; ++i) {
+        runner.before_frame(f);
+        frames(1);
+    }
+    ASSERT_TRUE(f->_boss_fight);
+    for (int i = 0; i < 60 * 20 && hud->is_busy(); ++i) frames(1);
+    gs->hp = gs->max_hp;
+    stand_at_altar();
+    EXPECT_FALSE(hud->is_busy());
+    EXPECT_EQ(hud->prompt_text, "");
+}
+
