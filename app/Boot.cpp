@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "app/ScreenPlatform.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Image.h"
 #include "engine/io/UserDir.h"
-#include "engine/os/Window.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Main.h"
 #include "scripts/audio/AudioDirector.h"
@@ -67,7 +67,10 @@ bool Boot::claim_user_folder(bool windowed) {
         case eng::UserDir::Lock::Busy:
             eng::log_warn("[Boot] another copy of the game is using %s; this one exits without touching it",
                           eng::UserDir::root());
-            if (windowed) eng::Window::show_message("砂潮边境", SECOND_COPY_TEXT);
+            // The same words on the screen and in the log. The system's message box
+            // draws Chinese as boxes on some desktops; our own window draws it right.
+            eng::log_warn("[Boot] %s", SECOND_COPY_TEXT);
+            if (windowed) ScreenPlatform::show_notice("砂潮边境", SECOND_COPY_TEXT, SECOND_COPY_SECONDS);
             return false;
         case eng::UserDir::Lock::Unavailable:
             // A folder that cannot be locked (a network share) is still played in.

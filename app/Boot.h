@@ -23,9 +23,10 @@ public:
 
     // Takes the user folder for this run before anything reads or writes
     // it, then clears what a crashed write left there. False when another
-    // copy of the game holds it: that is said plainly (a message box when
-    // `windowed`, a log line always) and the caller exits without touching
-    // a file.
+    // copy of the game holds it: that is said plainly (in a small window of
+    // our own for a few seconds when `windowed`, in the log always) and the
+    // caller exits without touching a file.
     static bool claim_user_folder(bool windowed);
+    static constexpr double SECOND_COPY_SECONDS = 6.0;
     static constexpr const char* SECOND_COPY_TEXT = "砂潮边境已经在运行。请回到已打开的游戏窗口，这一份不会启动，以免两边的存档互相覆盖。";
 };

@@ -23,8 +23,22 @@ public:
     // at three quarters of its design size or more.
     static constexpr int MIN_WIDTH = 960, MIN_HEIGHT = 540;
 
+    // Frames after the last resize before the size is kept for the next start.
+    static constexpr int REMEMBER_AFTER_FRAMES = 30;
+
     // The window, or null when none can be opened (the run stays headless).
+    // It opens at the size the player last gave it (or 1280 × 720), fitted
+    // to the display's usable area; --window-size and a developer shot open
+    // at exactly their size and keep nothing.
     static std::unique_ptr<ScreenPlatform> open(const eng::AppOptions& options);
+    ~ScreenPlatform() override;
+
+    // A message in a small window of its own, drawn with the game's reading
+    // face (the system's message box cannot draw Chinese on every desktop),
+    // for `seconds` or until the player closes it, presses a key or clicks.
+    // False when no window can open. With --shot=<name> --out=<png> it saves
+    // its picture first.
+    static bool show_notice(const std::string& title, const std::string& text, double seconds);
 
     void pump(eng::App& app) override;
     void present(eng::SceneTree& tree) override;
@@ -47,8 +61,13 @@ private:
     ScreenPlatform() = default;
     void take_shot(eng::SceneTree& tree);
 
+    void keep_size();
+
     eng::Window _window;
     eng::Canvas _canvas;
     std::string _shot, _shot_out;
     int _frames = 0;
+    // The player's own size is kept (not a developer run's fixed one).
+    bool _keeps_size = false;
+    int _resized_frame = -1;  // the frame of the last resize not kept yet
 };

@@ -36,8 +36,8 @@ void hold_wave(Finale* f, glm::vec3 centre) {
 }  // namespace
 
 bool ArenaShots::known(const std::string& name) {
-    return name == "arena_parking" || name == "arena_frenzy" || name == "arena_yard" || name == "arena_boss" ||
-           name == "arena_contract";
+    return name == "arena_parking" || name == "arena_parking_2d" || name == "arena_frenzy" || name == "arena_yard" ||
+           name == "arena_boss" || name == "arena_contract";
 }
 
 void ArenaShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
@@ -47,13 +47,16 @@ void ArenaShots::stage(const std::string& name, eng::SceneTree& tree, int frame,
     if (!f->player) return;
     HUD* hud = HUD::get();
     if (hud && frame < capture_frame - 5) hud->_advance_dialogue();
-    if (name == "arena_parking" || name == "arena_frenzy" || name == "arena_yard") {
+    if (name == "arena_parking" || name == "arena_parking_2d" || name == "arena_frenzy" || name == "arena_yard") {
+        const bool flat = name == "arena_parking_2d";
         if (frame == capture_frame - 30) {
             const glm::vec3 p = f->player->global_position();
-            const glm::vec3 crowd = p + glm::vec3(0.0f, 0.0f, -7.0f);
+            // Seen from above the wave waits farther off, where the view's top half shows it.
+            const glm::vec3 crowd = p + glm::vec3(0.0f, 0.0f, flat ? -5.5f : -7.0f);
             hold_wave(f, crowd);
             look_at(f->player, crowd + glm::vec3(0.0f, 1.2f, 0.0f));
         }
+        if (flat && frame == capture_frame - 26) f->try_toggle_mode();
         return;
     }
     if (name == "arena_boss") {

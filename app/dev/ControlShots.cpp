@@ -4,6 +4,8 @@
 
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
+#include "scenes/Main.h"
+#include "scripts/dev/TitleAccess.h"
 #include "scripts/flow/CanvasScreen.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudActions.h"
@@ -102,7 +104,14 @@ void ControlShots::stage(const std::string& name, eng::SceneTree& tree, int fram
         return;
     }
     if (name == "layout_editor") {
-        if (frame == 10) hud->open_layout_editor_from_title();
+        // Opened the settings menu's way, as a player reaches it.
+        if (frame == 10) {
+            Main* main = Main::get();
+            if (auto* title = main ? dynamic_cast<TitleAccess*>(main->current_scene()) : nullptr)
+                title->dev_key_layout_pressed();
+            else
+                hud->open_layout_editor_from_title();
+        }
         // Pick the fire button, as a finger on it would.
         if (frame == capture_frame - 10)
             if (ActionButton* fire = hud->actions.button("fire"))

@@ -8,6 +8,7 @@
 #include "app/dev/LevelShots.h"
 #include "app/dev/OnlineShots.h"
 #include "app/dev/RoadEndShots.h"
+#include "app/dev/StartShots.h"
 #include "app/dev/StoryShots.h"
 #include "app/dev/TitleShots.h"
 #include "app/dev/WeaponShots.h"
@@ -52,7 +53,7 @@ bool HudShots::known(const std::string& name) {
            name == "map" || name == "map_flipped" || ControlShots::known(name) || StoryShots::known(name) ||
            LevelShots::known(name) || EnemyShots::known(name) || WerewolfShots::known(name) ||
            RoadEndShots::known(name) || TitleShots::known(name) || OnlineShots::known(name) ||
-           WeaponShots::known(name) || ArenaShots::known(name);
+           WeaponShots::known(name) || ArenaShots::known(name) || StartShots::known(name);
 }
 
 void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
@@ -87,6 +88,10 @@ void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, i
     }
     if (WeaponShots::known(name)) {
         WeaponShots::stage(name, tree, frame, capture_frame);
+        return;
+    }
+    if (StartShots::known(name)) {
+        StartShots::stage(name, tree, frame, capture_frame);
         return;
     }
     if (RoadEndShots::known(name)) {

@@ -153,7 +153,8 @@ void stage_library(Library* lib) {
 }  // namespace
 
 bool LevelShots::known(const std::string& name) {
-    for (const char* n : {"penalty", "prologue", "prologue_2d", "prologue_turned", "prologue_turned_2d", "dormhall",
+    for (const char* n : {"penalty", "prologue", "prologue_2d", "prologue_turned", "prologue_turned_2d",
+                          "prologue_notice", "prologue_plate", "dormhall",
                           "dormhall_2d", "classroom", "classroom_2d", "library", "library_2d", "mind_hub", "mind_hub_blood",
                           "deep_sea", "theater", "mailboxes", "corridor", "corridor_4f", "corridor_stairs", "dormnight",
                           "dormnight_2d"})
@@ -191,6 +192,11 @@ void LevelShots::stage(const std::string& name, eng::SceneTree& tree, int frame,
         hud->set_hint("");
         if (auto* p = dynamic_cast<Prologue*>(level)) {
             if (eng::text::starts_with(name, "prologue_turned")) p->_settle_inverted();
+            // A metre from the notice on the west wall, and from the door's plate.
+            else if (name == "prologue_notice")
+                ChapterShotSteps::place(p, {-Prologue::ROOM_X + 1.15f, 0.0f, 0.4f}, 1.5707963, 0.15);
+            else if (name == "prologue_plate")
+                ChapterShotSteps::place(p, {0.6f, 0.0f, Prologue::ROOM_Z - 1.1f}, 3.14159265, 0.09);
             else ChapterShotSteps::place(p, {0.6f, 0.0f, 2.6f}, 0.15);
         } else if (dynamic_cast<DormHall*>(level)) {
             ChapterShotSteps::place(level, {0.0f, 0.0f, -3.2f}, 0.0);

@@ -6,6 +6,8 @@
 //                          flame close behind, two hits, the runner in the air
 //   prologue[_2d]          room 606 before the power cut
 //   prologue_turned[_2d]   room 606 where the turn leaves it, the red moon outside
+//   prologue_notice        a metre from the notice "禁止夜不归宿" on the west wall
+//   prologue_plate         a metre from the plate "606" on the door
 //   dormhall[_2d]          the hall from near its closed end, down toward the stairs
 //   classroom[_2d]         the classroom and its board (front in 3D, the tasks in 2D)
 //   mind_hub               the mind trials' hub, the deep sea passed, two doors open

@@ -18,7 +18,8 @@ bool is_one_of(const std::string& name, std::initializer_list<const char*> names
 
 bool WeaponShots::known(const std::string& name) {
     return is_one_of(name, {"weapon_rifle", "weapon_fire", "weapon_reload", "weapon_knife", "weapon_knife_blow",
-                            "weapon_fists", "weapon_punch", "weapon_drink", "weapon_held", "weapon_pickup"});
+                            "weapon_fists", "weapon_punch", "weapon_drink", "weapon_held", "weapon_rules",
+                            "weapon_pickup"});
 }
 
 void WeaponShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
@@ -46,6 +47,12 @@ void WeaponShots::stage(const std::string& name, eng::SceneTree& tree, int frame
             // Things in the pockets: the bar hands the map to the free hand first.
             gs->set_flag("corridor_map", true);
             gs->set_flag("corridor_plate", true);
+            hud->refresh_items();
+        }
+        if (name == "weapon_rules" && gs && hud) {
+            // Only rule cards in the pockets: the rule book is what the free hand holds.
+            gs->has_torch = false;
+            gs->add_rule("classroom_rule");
             hud->refresh_items();
         }
     }

@@ -11,6 +11,7 @@
 //   weapon_punch        the right fist out in a jab
 //   weapon_drink        the fists lifting a cola to the mouth
 //   weapon_held         the map in the free hand, the item bar full of things
+//   weapon_rules        the rule book open in the free hand (only rule cards carried)
 //   weapon_pickup       the nearby list open over the cola and the ammunition
 //                       box on the ground
 #include <string>

@@ -294,6 +294,14 @@ void Window::stop_text_input() {
 
 bool Window::text_input_active() const { return _window && SDL_IsTextInputActive(); }
 
+glm::ivec2 Window::usable_area() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return glm::ivec2(0);
+    SDL_Rect r{0, 0, 0, 0};
+    const bool ok = SDL_GetNumVideoDisplays() > 0 && SDL_GetDisplayUsableBounds(0, &r) == 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ok ? glm::ivec2(r.w, r.h) : glm::ivec2(0);
+}
+
 bool Window::show_message(const std::string& title, const std::string& text) {
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
 }

@@ -70,6 +70,9 @@ public:
     glm::ivec2 drawable_size() const;
     // The desktop resolution of the display the window is on.
     glm::ivec2 screen_size() const;
+    // The first display's usable area (the screen less its panels and
+    // docks), asked before any window opens; 0 × 0 when there is no display.
+    static glm::ivec2 usable_area();
 
     // Text entry for LineEdit: while on, typed and IME-committed text arrives
     // as Text events. `rect` tells the IME where to put its candidate box.

@@ -318,7 +318,9 @@ void Ending::_draw_hidden(Canvas& c) const {
     c.draw_circle({902, 378}, 58, Color(1.0f, 0.6f, 0.2f, 0.06f));
     // The two walking home, the plate glowing at the larger one's chest.
     _draw_walker(c, {690, 570}, 1.25f, hex(0x26333f), hex(0xd8b08a));
-    _draw_walker(c, {770, 582}, 0.9f, hex(0xcfc6ae), hex(0xe6d9c8));
+    // The girl walks on the same ground line as the one beside her: both
+    // their feet end 526 px down, on the road just under its edge.
+    _draw_walker(c, {770, 558}, 0.9f, hex(0xcfc6ae), hex(0xe6d9c8));
     c.draw_circle({700, 470}, 34, Color(0.9f, 0.75f, 0.4f, 0.16f));
     const Rect2 plate(688, 452, 24, 32);
     c.draw_rect(plate, Color(0.85f, 0.72f, 0.4f, 0.9f));
@@ -354,11 +356,13 @@ void Ending::_draw_bad(Canvas& c) const {
         c.draw_rect({x + 30.0f, 380, 4, 2}, Color(0.8f, 0.2f, 0.2f));
         c.draw_rect({x + 39.0f, 380, 4, 2}, Color(0.8f, 0.2f, 0.2f));
     }
-    // The bystander in the foreground, under the text.
-    c.draw_rect({240, 420, 140, 220}, Color(0.015f, 0.01f, 0.012f));
-    c.draw_circle({310, 400}, 46, Color(0.02f, 0.012f, 0.014f));
-    c.draw_rect({288, 390, 16, 5}, Color(0.7f, 0.2f, 0.2f, 0.7f));
-    c.draw_rect({318, 390, 16, 5}, Color(0.7f, 0.2f, 0.2f, 0.7f));
+    // The bystander in the right foreground, before the doorways and clear of
+    // the text column: behind the lines and the buttons its eyes sat between
+    // the words.
+    c.draw_rect({1140, 440, 140, 200}, Color(0.015f, 0.01f, 0.012f));
+    c.draw_circle({1210, 420}, 46, Color(0.02f, 0.012f, 0.014f));
+    c.draw_rect({1188, 410, 16, 5}, Color(0.7f, 0.2f, 0.2f, 0.7f));
+    c.draw_rect({1218, 410, 16, 5}, Color(0.7f, 0.2f, 0.2f, 0.7f));
     c.draw_rect({0, 620, W, 100}, Color(0.03f, 0.015f, 0.018f));
     c.draw_rect({0, 620, W, 3}, Color(0.4f, 0.15f, 0.15f, 0.4f));
 }

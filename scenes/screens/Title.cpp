@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
 #include "engine/core/SceneTree.h"
+#include "engine/os/OS.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
@@ -119,6 +120,9 @@ void Title::ready() {
         });
         if (tap->logged_in) _on_login_success(true);
     }
+    // Developer entry to the key layout: the settings menu's own way in,
+    // once the first frame has set the title up.
+    if (eng::OS::has_user_arg("--layout-editor")) call_deferred([this] { _on_key_layout_pressed(); });
 }
 
 void Title::_build_main() {
@@ -450,16 +454,22 @@ void Title::_on_account_pressed() {
 
 void Title::_on_key_layout_pressed() {
     AudioDirector::sfx("click", -12.0);
+    // The editor lays the buttons over the bare backdrop: neither page
+    // stays under them, whichever the editor was opened from.
     for (eng::Control* c : {(eng::Control*)_settings_menu, (eng::Control*)_menu_stage, (eng::Control*)_account_chip,
-                            (eng::Control*)_account_menu})
+                            (eng::Control*)_account_menu, (eng::Control*)_main_box, (eng::Control*)_login_version,
+                            (eng::Control*)_login_endings, (eng::Control*)_login_health})
         if (c) c->hide();
     if (HUD* hud = HUD::get()) hud->open_layout_editor_from_title();
 }
 
 void Title::_on_layout_editor_closed() {
-    const bool menu = _page == "menu";
+    const bool menu = _page == "menu", login = _page == "login";
     if (_menu_stage) _menu_stage->set_visible(menu);
     if (_account_chip) _account_chip->set_visible(menu);
+    for (eng::Control* c : {(eng::Control*)_main_box, (eng::Control*)_login_version, (eng::Control*)_login_endings,
+                            (eng::Control*)_login_health})
+        if (c) c->set_visible(login);
 }
 
 void Title::_show_confirm(const std::string& text, std::function<void()> action) {

@@ -573,6 +573,15 @@ void FPSPlayer::aim_at(glm::vec3 point, float weight) {
     apply_view();
 }
 
+void FPSPlayer::set_flat_view_size(float metres) {
+    _flat_view_size = metres > 0.0f ? metres : OVERHEAD_SIZE;
+    if (is_2d && camera) camera->set_orthographic(_flat_view_size, 0.05f, 120.0f);
+    // The ground ring grows with a wider view, a little less than the view
+    // does, so the player's own mark stays the largest on the screen.
+    const float k = std::max(1.0f, 0.7f * _flat_view_size / OVERHEAD_SIZE);
+    if (marker) marker->set_scale(glm::vec3(k, 1.0f, k));
+}
+
 void FPSPlayer::set_dimension(bool to_2d, bool instant) {
     if (to_2d == is_2d) return;
     set_aiming(false);
@@ -583,7 +592,7 @@ void FPSPlayer::set_dimension(bool to_2d, bool instant) {
         if (camera) {
             camera->set_rotation(glm::vec3(glm::radians(-OVERHEAD_TILT_DEG), 0.0f, 0.0f));
             camera->set_position(glm::vec3(0.0f, OVERHEAD_UP, OVERHEAD_BACK));
-            camera->set_orthographic(OVERHEAD_SIZE, 0.05f, 120.0f);
+            camera->set_orthographic(_flat_view_size, 0.05f, 120.0f);
         }
         velocity = glm::vec3(0.0f);
         if (marker) marker->show();

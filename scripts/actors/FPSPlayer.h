@@ -61,7 +61,7 @@ public:
     static constexpr float OVERHEAD_TILT_DEG = 60.0f;
     static constexpr float OVERHEAD_UP = 12.0f;   // m above the head pivot
     static constexpr float OVERHEAD_BACK = 7.2f;  // m toward +z from it
-    static constexpr float OVERHEAD_SIZE = 11.0f; // m, the view's height
+    static constexpr float OVERHEAD_SIZE = 11.0f; // m, the view's height as standard
     // Where the body goes back to when it fell out before ever standing anywhere.
     static constexpr glm::vec3 SAFE_START{0.0f, 2.0f, 16.0f};
     static constexpr float OUT_OF_WORLD_Y = -30.0f;  // m: below this the player is put back
@@ -94,6 +94,11 @@ public:
     // Turns the view `weight` of the way toward the point (1 faces it).
     void aim_at(glm::vec3 point, float weight = 1.0f);
     void set_dimension(bool to_2d, bool instant = false);
+    // How many metres of ground the overhead view shows top to bottom (a
+    // level frames its own place; OVERHEAD_SIZE as standard). Applied at
+    // once when the overhead view is on.
+    void set_flat_view_size(float metres);
+    float flat_view_size() const { return _flat_view_size; }
     // Sets the head's turn and the camera's tilt from yaw and pitch (callers
     // that write yaw or pitch call it to place the view).
     void apply_view();
@@ -166,6 +171,7 @@ public:
 
     double _crouch_t = 0.0;
     double _saved_yaw = 0.0;
+    float _flat_view_size = OVERHEAD_SIZE;
     double _bob = 0.0;
     double _walk = 0.0;
     double _run_lean = 0.0;

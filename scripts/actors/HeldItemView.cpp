@@ -15,9 +15,12 @@ namespace {
 
 using Slot = HeldItemView::Slot;
 
-// The corridor map in the hand is a folded paper sheet of its own, held by a
-// gloved thumb; the book stands in for the rule book only.
+// The corridor map and the rule book in the hand are models of their own,
+// made to be looked at from 40 cm: a folded paper sheet and a slim red book
+// lying open, each with its pale printed side up and a gloved thumb on its
+// edge. A closed book seen from there is only its cover, a flat red slab.
 constexpr const char* MAP_PATH = "assets/models/props/held_map/scene.gltf";
+constexpr const char* RULES_PATH = "assets/models/props/held_rules/scene.gltf";
 
 const std::map<std::string, Slot>& slots() {
     static const std::map<std::string, Slot> table = {
@@ -25,7 +28,7 @@ const std::map<std::string, Slot>& slots() {
         {"torch", {{0.17f, -0.14f, -0.4f}, {74, -10, 0}, 0.1f, "", {0.3f, 0.32f, 0.34f, 1}}},
         {"cola", {{0.18f, -0.16f, -0.38f}, {12, -16, 8}, 0.122f, Build::PEPSI_PATH, {0.72f, 0.12f, 0.1f, 1}}},
         {"ammo", {{0.2f, -0.17f, -0.34f}, {70, -20, 0}, 0.05f, "", {0.78f, 0.6f, 0.24f, 1}}},
-        {"rules", {{0.21f, -0.17f, -0.43f}, {66, -22, -8}, 0.18f, Build::BOOK_PATH, {0.7f, 0.66f, 0.56f, 1}}},
+        {"rules", {{0.21f, -0.17f, -0.43f}, {66, -22, -8}, 0.18f, RULES_PATH, {0.7f, 0.66f, 0.56f, 1}}},
     };
     return table;
 }

@@ -141,8 +141,8 @@ eng::Task<> DevHarness::_start(std::string run) {
     else if (run == "--story-run") {
         add_child(std::make_unique<StoryRun>(eng::OS::user_arg_value("--from", "prologue")));
     } else if (run == "--ww-play") {
-        add_child(std::make_unique<WerewolfPlay>(eng::OS::has_user_arg("--blind"),
-                                                 eng::OS::user_arg_value("--seats")));
+        add_child(std::make_unique<WerewolfPlay>(eng::OS::has_user_arg("--blind"), eng::OS::user_arg_value("--seats"),
+                                                 eng::OS::user_arg_value("--role")));
     } else if (run == "--wh-check") {
         finish(DevChecks::wh_check() ? PASSED : FAILED);
     } else if (run == "--sp-check") {

@@ -22,4 +22,18 @@ public:
         (void)n_total;
         return {};
     }
+    // Every later deal gives the player this role (a role id; "" for the
+    // shuffle's own), the rest of the deck dealt as usual.
+    virtual void dev_deal_role(const std::string& role) { (void)role; }
+    // What has come up at the table since the level started, in order: the
+    // player's own night menus ("night:guard", "night:wolf", "night:witch_save",
+    // "night:witch_poison", "night:seer"), the hunter's shot ("hunter"), an
+    // idiot's card shown ("idiot") and a wolf laying its cards down ("bolt").
+    virtual std::vector<std::string> dev_events() const { return {}; }
+    // The chat box: open, a line typed and sent as Enter sends it, closed;
+    // busy while a typed line still waits for its answer.
+    virtual bool dev_chat_open() const { return false; }
+    virtual void dev_chat(const std::string& text) { (void)text; }
+    virtual void dev_close_chat() {}
+    virtual bool dev_chat_busy() const { return false; }
 };

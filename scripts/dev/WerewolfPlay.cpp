@@ -1,5 +1,7 @@
 #include "scripts/dev/WerewolfPlay.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneTree.h"
 #include "engine/core/Text.h"
 #include "engine/ui/BaseButton.h"
@@ -18,12 +20,63 @@
 
 namespace {
 constexpr const char* SCENE = "scenes/Werewolf";
-}
+// The cards of each table (the ten-seat deck holds every role).
+const std::vector<std::string> ROLES_6 = {"villager", "wolf", "seer", "witch"};
+const std::vector<std::string> ROLES_10 = {"villager", "wolf", "seer", "witch", "guard", "hunter", "idiot"};
 
-WerewolfPlay::WerewolfPlay(bool blind_, std::string seats_) : eng::Node("WerewolfPlay"), blind(blind_) {
+bool has(const std::vector<std::string>& v, const std::string& x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+bool starts(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+}  // namespace
+
+WerewolfPlay::WerewolfPlay(bool blind_, std::string seats_, std::string role_)
+    : eng::Node("WerewolfPlay"), blind(blind_), role(std::move(role_)) {
     set_process_mode(eng::ProcessMode::Always);
     if (seats_ == "6") seats = 6;
     else if (seats_ == "10") seats = 10;
+    // A card only the table of ten deals takes that table.
+    if (!seats && !role.empty() && !has(ROLES_6, role)) seats = 10;
+}
+
+std::string WerewolfPlay::refused(const std::string& role, int seats) {
+    if (role.empty()) return std::string();
+    if (!has(ROLES_10, role)) return "没有这个身份：" + role;
+    if (seats == 6 && !has(ROLES_6, role)) return "6 人局没有这个身份：" + role;
+    return std::string();
+}
+
+std::string WerewolfPlay::wanted_event(const std::string& role, int seats) {
+    // A villager at ten presses the table's idiot until its card turns over.
+    if (role == "idiot" || (role == "villager" && seats == 10)) return "idiot";
+    if (role == "hunter") return "hunter";
+    // At six the first self-bolt hands the wolves the game; at ten it only ends the day.
+    if (role == "wolf" && seats == 10) return "bolt";
+    return std::string();
+}
+
+int WerewolfPlay::steer(const std::vector<PanelButton>& buttons, const std::vector<int>& pool, const std::string& want,
+                        const std::string& target) {
+    auto find = [&](auto&& test) {
+        for (int i : pool)
+            if (test(buttons[size_t(i)].text)) return i;
+        return -1;
+    };
+    if (want == "bolt") return find([](const std::string& t) { return starts(t, "自爆"); });
+    if (!target.empty()) {
+        // Name the seat in the chat, question it twice a turn and vote it:
+        // the table's suspicion follows.
+        const int named = find([&](const std::string& t) { return t == "质问 " + target || t == "投 " + target; });
+        if (named >= 0) return named;
+        const int chat = find([](const std::string& t) { return t == CHAT_OPTION; });
+        if (chat >= 0 && want == "idiot+chat") return chat;
+        return find([](const std::string& t) { return t == "质问一个人"; });
+    }
+    if (want == "idiot" || want == "hunter") {
+        // Keeping quiet about one's card twice a turn draws the table's votes.
+        const int claim = find([](const std::string& t) { return t == "亮明身份"; });
+        if (claim >= 0) return claim;
+        return find([](const std::string& t) { return t == "算了，不亮身份"; });
+    }
+    return -1;
 }
 
 void WerewolfPlay::ready() {
@@ -41,13 +94,23 @@ eng::Task<> WerewolfPlay::_begin() {
         _end(DevHarness::FAILED);
         co_return;
     }
+    if (const std::string why = refused(role, seats); !why.empty()) {
+        DevReport::say("[PLAY] %s", why);
+        _end(DevHarness::BAD_OPTION);
+        co_return;
+    }
     if (!harness->reachable(SCENE, "PLAY")) co_return;
     if (GameState* gs = GameState::get()) {
         gs->reset_new_game();
         gs->login_done = true;
+        // A run that takes any end plays every game to the restart box, so
+        // it can play another when its role's moment has not come up yet.
+        if (_any_end()) gs->set_flag("werewolf_good_done", true);
     }
     harness->host()->dev_open_scene(SCENE);
     DevReport::say("[PLAY] 进入狼人杀");
+    if (!role.empty())
+        DevReport::say("[PLAY] 发给玩家的身份：%s（%s）", role, seats ? std::to_string(seats) + " 人局" : std::string("桌数照选"));
     running = true;
 }
 
@@ -60,6 +123,41 @@ void WerewolfPlay::_end(int code) {
 std::string WerewolfPlay::_state(eng::Node* level) const {
     auto* hooks = dynamic_cast<StoryHooks*>(level);
     return hooks && hooks->offers_story_debug_state() ? hooks->story_debug_state() : std::string("?");
+}
+
+bool WerewolfPlay::_seen(const WerewolfAccess& access, const std::string& event) const {
+    return has(access.dev_events(), event);
+}
+
+std::string WerewolfPlay::_want(const WerewolfAccess& access) const {
+    const std::string want = wanted_event(role, seats);
+    return want.empty() || _seen(access, want) ? std::string() : want;
+}
+
+std::string WerewolfPlay::_target(const WerewolfAccess& access) const {
+    if (_want(access) != "idiot" || access.dev_player_role() == "idiot") return std::string();
+    for (const auto& [seat, card] : access.dev_roles())
+        if (card == "idiot") {
+            const auto name = access.dev_names().find(seat);
+            return name != access.dev_names().end() ? name->second : seat;
+        }
+    return std::string();
+}
+
+void WerewolfPlay::_chat(WerewolfAccess& access) {
+    const std::string target = _target(access);
+    if (_typed < CHAT_LINES && !target.empty()) {
+        const std::string line = target + "，你昨晚到底在做什么？";
+        DevReport::say("[PLAY] 在聊天框说：%s", line);
+        access.dev_chat(line);
+        ++_typed;
+        return;
+    }
+    // Every line answered: back to the table.
+    if (access.dev_chat_busy()) return;
+    DevReport::say("[PLAY] 收起聊天框");
+    access.dev_close_chat();
+    _typed = 0;
 }
 
 void WerewolfPlay::process(double dt) {
@@ -83,8 +181,16 @@ void WerewolfPlay::process(double dt) {
         DevReport::say("[PLAY] 已离开狼人关：%s 用时 %ds 说 %d 次，选 %d 次", level ? level->name() : (gs ? gs->current_scene_path : std::string("?")),
                        int(elapsed), said, choices);
         DevReport::say("[PLAY] werewolf_result=%s", result.empty() ? std::string("<无>") : result);
-        _end(result == "good" ? DevHarness::PASSED : DevHarness::FAILED);
+        const bool passed = result == "good" || (_any_end() && result == "lose");
+        _end(passed ? DevHarness::PASSED : DevHarness::FAILED);
         return;
+    }
+    auto* access = dynamic_cast<WerewolfAccess*>(level);
+    if (access) {
+        if (!role.empty()) access->dev_deal_role(role);
+        // What came up at the table, once each.
+        const std::vector<std::string> events = access->dev_events();
+        for (; _events_told < events.size(); ++_events_told) DevReport::say("[PLAY] 出现了：%s", events[_events_told]);
     }
     if (hud->cg_open()) {
         if (hud->cg) hud->cg->tap();
@@ -98,13 +204,17 @@ void WerewolfPlay::process(double dt) {
         hud->_advance_dialogue();
         return;
     }
+    if (access && access->dev_chat_open()) {
+        _chat(*access);
+        return;
+    }
     if (hud->modal_open) {
         _modal(level);
         return;
     }
-    auto* access = dynamic_cast<WerewolfAccess*>(level);
     if (access && access->dev_restart_box_shown()) {
         if (restart_clicked_at < 0.0) {
+            if (_any_end() && _game_over(*access)) return;
             restart_clicked_at = elapsed;
             DevReport::say("[重开] 点：%s", access->dev_press_restart());
         } else if (elapsed - restart_clicked_at > RESTART_WAIT) {
@@ -130,6 +240,21 @@ void WerewolfPlay::process(double dt) {
     }
 }
 
+bool WerewolfPlay::_game_over(WerewolfAccess& access) {
+    ++games_ended;
+    const GameState* gs = GameState::get();
+    const std::string result = gs ? gs->get_flag("werewolf_result").as_text() : std::string();
+    DevReport::say("[PLAY] 第 %d 局结束：werewolf_result=%s", games_ended, result.empty() ? std::string("<无>") : result);
+    const std::string want = _want(access);
+    if (!want.empty() && games_ended < MAX_GAMES) {
+        DevReport::say("[PLAY] 还没等到：%s，再来一局", want);
+        return false;
+    }
+    DevReport::say("[PLAY] 用时 %ds 说 %d 次，选 %d 次，%d 局", int(elapsed), said, choices, games_ended);
+    _end(result == "good" || result == "lose" ? DevHarness::PASSED : DevHarness::FAILED);
+    return true;
+}
+
 void WerewolfPlay::_modal(eng::Node* level) {
     eng::Node* panel = ModalPick::first_panel();
     const std::vector<eng::BaseButton*> buttons = ModalPick::enabled_buttons(panel);
@@ -138,7 +263,23 @@ void WerewolfPlay::_modal(eng::Node* level) {
     std::vector<int> pool = ModalPick::werewolf_pool(described);
     if (pool.empty()) return;
     auto* access = dynamic_cast<WerewolfAccess*>(level);
-    if (!blind && access) {
+    // The player's own moment first, while its run still waits for it.
+    int steered = -1;
+    if (access) {
+        // The seat the player presses: the table's idiot, when the player is not it;
+        // the chat first, once a speech turn.
+        const std::string target = _target(*access);
+        const std::string want = _want(*access) + (target.empty() || _chatted ? "" : "+chat");
+        std::vector<int> all;
+        for (int i = 0; i < int(described.size()); ++i) all.push_back(i);
+        steered = steer(described, all, want, target);
+        const bool speech_menu = std::any_of(described.begin(), described.end(),
+                                             [](const PanelButton& b) { return b.text == CHAT_OPTION; });
+        if (speech_menu) _chatted = steered >= 0 && described[size_t(steered)].text == CHAT_OPTION;
+    }
+    if (steered >= 0) {
+        pool = {steered};
+    } else if (!blind && access) {
         const int informed = ModalPick::informed_pick(described, pool, access->dev_roles(), access->dev_names(),
                                                       access->dev_player_id(), access->dev_player_role());
         if (informed >= 0) pool = {informed};
@@ -155,7 +296,7 @@ void WerewolfPlay::_modal(eng::Node* level) {
         pick_repeat = 0;
     }
     // The same answer a fourth time in a row goes nowhere: try the next one.
-    if (pick_repeat >= 3 && buttons.size() >= 2) {
+    if (steered < 0 && pick_repeat >= 3 && buttons.size() >= 2) {
         pick = 1;
         last_pick = described[1].text;
         pick_repeat = 0;

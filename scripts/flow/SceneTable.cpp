@@ -26,6 +26,13 @@ SceneRow& label(SceneRow& r, const char* caption) {
     return r;
 }
 
+// The flat view of a 3D level, in metres of ground from the top of the
+// screen to the bottom.
+SceneRow& flat_view(SceneRow& r, float metres) {
+    r.flat_view = metres;
+    return r;
+}
+
 SceneRow& director(SceneRow& r, const char* num, const char* title) {
     r.story_num = num;
     r.story_title = title;
@@ -172,8 +179,13 @@ std::vector<SceneRow> build_rows() {
     SceneRow& corridor = label(add(chapter("scenes/Corridor", "corridor", -1)), "第一章 · 镜像走廊");
     corridor.stands_for = "dormhall";
     corridor.frame = CORRIDOR();
-    director(label(add(chapter("scenes/Library", "library", 4)), "第一章 · 图书馆"), "第三关", "图书馆 · 线索汇总")
-        .frame = LIBRARY();
+    // The flat views of the larger places look at more ground than the
+    // standard 11 m: the library's rows of shelves, the long road, the
+    // hexagon whole, the playground from its track to its stands, the way to
+    // the gate, the arena's lanes.
+    SceneRow& library = director(label(add(chapter("scenes/Library", "library", 4)), "第一章 · 图书馆"), "第三关",
+                                 "图书馆 · 线索汇总");
+    flat_view(library, 20.0f).frame = LIBRARY();
     SceneRow& hub = director(label(add(chapter("scenes/MindHub", "mind", -1)), "第二章 · 心魔副本"), "心魔回廊",
                              "三扇门 · 心之副本");
     hub.stands_for = "library";
@@ -182,17 +194,20 @@ std::vector<SceneRow> build_rows() {
     label(add(row("scenes/DeepSea")), "第二章 · 深海").two_d = true;
     label(add(row("scenes/Theater")), "第二章 · 剧院").two_d = true;
     label(add(row("scenes/Mailboxes")), "第二章 · 信箱").two_d = true;
-    director(add(chapter("scenes/Highway", "highway", 5)), "第四关 · 曾亮", "漫长公路").frame = HIGHWAY();
+    flat_view(director(add(chapter("scenes/Highway", "highway", 5)), "第四关 · 曾亮", "漫长公路"), 16.0f).frame =
+        HIGHWAY();
     SceneRow& werewolf = director(label(add(chapter("scenes/Werewolf", "werewolf", 6)), "第三章 · 虚无狼人杀"),
                                   "第五关 · 小龙", "狼人考核");
     werewolf.two_d = true;
-    director(add(chapter("scenes/DecisionRoom", "decision", 7)), "第六关 · 潘子", "抉择之房").frame = DECISION();
-    director(add(chapter("scenes/Playground", "playground", 8)), "第七关", "操场 · 血月").frame = PLAYGROUND();
+    flat_view(director(add(chapter("scenes/DecisionRoom", "decision", 7)), "第六关 · 潘子", "抉择之房"), 15.0f).frame =
+        DECISION();
+    flat_view(director(add(chapter("scenes/Playground", "playground", 8)), "第七关", "操场 · 血月"), 30.0f).frame =
+        PLAYGROUND();
     SceneRow& dormnight = label(add(chapter("scenes/DormNight", "dormnight", -1)), "第三章 · 血月之夜");
     dormnight.stands_for = "playground";
     dormnight.frame = DORMNIGHT();
-    director(add(chapter("scenes/Gate", "gate", 9)), "第八关", "终局 · 出口之门").frame = GATE();
-    SceneRow& finale = label(add(chapter("scenes/Finale", "finale", -1)), "终章 · 倒悬校园");
+    flat_view(director(add(chapter("scenes/Gate", "gate", 9)), "第八关", "终局 · 出口之门"), 16.0f).frame = GATE();
+    SceneRow& finale = flat_view(label(add(chapter("scenes/Finale", "finale", -1)), "终章 · 倒悬校园"), 16.0f);
     finale.stands_for = "gate";
     finale.frame = FINALE();
     SceneRow& ending = director(label(add(chapter("scenes/Ending", "ending", 10)), "结局"), "结局", "出口");
@@ -232,6 +247,11 @@ std::string SceneTable::scene_of(const std::string& chapter) {
 const ChapterValues* SceneTable::frame_of(const std::string& path) {
     const SceneRow* r = find(path);
     return r && r->frame.defined ? &r->frame : nullptr;
+}
+
+float SceneTable::flat_view_of(const std::string& path) {
+    const SceneRow* r = find(path);
+    return r ? r->flat_view : 0.0f;
 }
 
 int SceneTable::story_rank(const std::string& chapter) {

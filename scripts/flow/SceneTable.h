@@ -31,6 +31,10 @@ struct SceneRow {
     const char* label = "";
     // Runs in the flat view.
     bool two_d = false;
+    // A 3D level's flat view: how many metres of ground its overhead view
+    // shows top to bottom, so a player sees enough of the place to move with
+    // purpose (0: the player's standard view, FPSPlayer::OVERHEAD_SIZE).
+    float flat_view = 0.0f;
     // The story director's chapter row: number caption and title ("" when the
     // director has no row for this chapter).
     const char* story_num = "";
@@ -51,6 +55,8 @@ public:
     static std::string scene_of(const std::string& chapter);
     // The chapter frame's values of a 3D chapter's scene, or null.
     static const ChapterValues* frame_of(const std::string& path);
+    // The flat view's height in metres of a scene's row, 0 for the standard one.
+    static float flat_view_of(const std::string& path);
     // Where a chapter stands on the story's road, for "before" and "after":
     // twice its story number, and for a chapter off the road (the mind
     // trials' hub, the older chapters) one more than the chapter it stands

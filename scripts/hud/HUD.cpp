@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/os/App.h"
-#include "engine/os/OS.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Label.h"
 #include "scripts/audio/AudioDirector.h"
@@ -224,11 +223,6 @@ void HUD::build_controls() {
     touch_layout.build(*_view);
     touch_layout.load();
     touch_layout.apply();
-    // Developer entry to the editor until the title's settings menu offers it:
-    // opened over the title once the first frame has set the title up.
-    if (eng::OS::has_user_arg("--layout-editor")) call_deferred([this] {
-        if (!gameplay_visible()) open_layout_editor_from_title();
-    });
 }
 
 // GameState may come into being after the overlay in tests; the frame

@@ -6,12 +6,17 @@
 #include "engine/ui/BoxContainer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CenterContainer.h"
+#include "engine/ui/GridContainer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/PanelContainer.h"
+#include "engine/ui/ScrollContainer.h"
 #include "engine/ui/StyleBoxFlat.h"
+#include "engine/render/Font.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/HudChoiceKeys.h"
+#include "scripts/hud/HudChoiceLayout.h"
 #include "scripts/hud/HudModal.h"
 #include "scripts/hud/HudView.h"
 #include "scripts/hud/HudWait.h"
@@ -48,6 +53,14 @@ eng::Task<> focus_next_frame(HUD*, eng::Weak<eng::LineEdit> field) {
 void blip() {
     AudioDirector::sfx("blip");
 }
+
+constexpr int PROMPT_SIZE = 26, OPTION_SIZE = 24;
+// The content margin of the style kit's button frame, above and below its text.
+constexpr float BUTTON_MARGIN = 12.0f;
+// A press that moves this far before it lets go scrolls the list instead.
+constexpr float DRAG_START = 10.0f;
+
+std::string option_text(const eng::Variant& o) { return o.is_dict() ? o.as_dict().get_text("text") : o.as_text(); }
 
 }  // namespace
 
@@ -98,6 +111,7 @@ eng::Control* HudChoice::panel_column(int token, float width) {
     holder->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
     holder->mouse_filter = eng::MouseFilter::Ignore;
     holder->set_theme(UIStyle::theme());
+    _holder = eng::Weak<eng::Control>(holder);
     eng::PanelContainer* panel = holder->add_child(UIStyle::panel(UIStyle::PANEL, UIStyle::PAPER_DARK, 24));
     panel->set_name("question_panel");
     auto* column = panel->make_child<eng::VBoxContainer>("column");
@@ -111,7 +125,7 @@ eng::Control* HudChoice::panel_column(int token, float width) {
 // The slot takes the question: its cancel answer when it is closed or
 // replaced, the timer paused, the answer signal heard, and the panel with the
 // question written at its top. Returns the panel's column, if a view is up.
-eng::Control* HudChoice::open_question(const std::shared_ptr<Pending>& p) {
+eng::Control* HudChoice::open_question(const std::shared_ptr<Pending>& p, float width) {
     std::weak_ptr<Pending> weak = p;
     const bool prompt = p->is_prompt;
     p->token = _hud.modal.open(prompt ? "prompt" : "choice", [this, weak, prompt] {
@@ -133,9 +147,14 @@ eng::Control* HudChoice::open_question(const std::shared_ptr<Pending>& p) {
     _buttons.clear();
     _field.reset();
     _question.reset();
-    eng::Control* column = panel_column(p->token, 560.0f);
+    _scroll.reset();
+    _holder.reset();
+    _selected = -1;
+    _selected_look.reset();
+    _columns = 1;
+    eng::Control* column = panel_column(p->token, width);
     if (!column) return nullptr;
-    eng::Label* q = column->add_child(UIStyle::label(p->question, 26, UIStyle::PAPER));
+    eng::Label* q = column->add_child(UIStyle::label(p->question, PROMPT_SIZE, UIStyle::PAPER));
     q->set_name("question");
     q->horizontal_alignment = eng::HAlign::Center;
     q->set_autowrap_mode(eng::AutowrapMode::Word);
@@ -143,17 +162,60 @@ eng::Control* HudChoice::open_question(const std::shared_ptr<Pending>& p) {
     return column;
 }
 
+HudChoiceLayout::Fit HudChoice::fit_of(const std::string& prompt, const eng::Array& options, bool cancelable,
+                                       glm::vec2 screen) {
+    const std::shared_ptr<eng::Font> font = UIStyle::font();
+    float widest = 0.0f;
+    int count = int(options.size()) + (cancelable ? 1 : 0);
+    if (font) {
+        for (const eng::Variant& o : options) widest = std::max(widest, font->measure(option_text(o), OPTION_SIZE));
+        if (cancelable) widest = std::max(widest, font->measure(BACK_TEXT, OPTION_SIZE));
+    }
+    // The prompt measured at the narrowest width it may get (the one column's),
+    // and a button as tall as its text and frame make it.
+    float prompt_h = 2.0f * PROMPT_SIZE * 1.5f, button_h = HudChoiceLayout::BUTTON_H;
+    if (font) {
+        const float w = std::min(HudChoiceLayout::ONE_COLUMN_W, screen.x - 2.0f * HudChoiceLayout::SCREEN_MARGIN);
+        prompt_h = float(std::max<size_t>(1, font->wrap(prompt, PROMPT_SIZE, w).size())) * font->line_height(PROMPT_SIZE);
+        button_h = font->line_height(OPTION_SIZE) + 2.0f * BUTTON_MARGIN;
+    }
+    return HudChoiceLayout::fit(count, widest, prompt_h, screen, button_h);
+}
+
 void HudChoice::open_choice(const std::shared_ptr<Pending>& p) {
     // Whatever the slot shows is closed first; a question waiting there
     // answers with its cancelled value.
     _hud.modal.close();
-    if (eng::Control* column = open_question(p)) {
+    // A list too long for one column stands in several, and only when even
+    // those run out of height does it scroll: every option stays reachable
+    // at every window size.
+    const HudChoiceLayout::Fit fit = fit_of(p->question, p->options, p->cancelable, _hud.screen_size());
+    if (eng::Control* column = open_question(p, fit.width)) {
         column->add_child(UIStyle::vspace(4.0f));
+        eng::Control* list = column;
+        if (fit.columns > 1 || fit.scrolls) {
+            auto grid = std::make_unique<eng::GridContainer>(fit.columns, "choice_grid");
+            grid->add_theme_constant_override("h_separation", int(HudChoiceLayout::GAP));
+            grid->add_theme_constant_override("v_separation", int(HudChoiceLayout::GAP));
+            grid->mouse_filter = eng::MouseFilter::Ignore;
+            if (fit.scrolls) {
+                auto* scroll = column->make_child<eng::ScrollContainer>("choice_scroll");
+                scroll->set_custom_minimum_size({fit.width, fit.buttons_h});
+                scroll->wheel_step = HudChoiceLayout::BUTTON_H + HudChoiceLayout::GAP;
+                _scroll = eng::Weak<eng::ScrollContainer>(scroll);
+                list = scroll->add_child(std::move(grid));
+            } else {
+                list = column->add_child(std::move(grid));
+            }
+        }
+        _columns = fit.columns;
+        const float button_w = fit.columns > 1 || fit.scrolls ? fit.column_w : 0.0f;
         auto add_button = [&](const std::string& text, eng::Color accent, bool disabled, int index) {
-            eng::Button* b = column->add_child(UIStyle::button(text, 24, accent));
-            b->set_custom_minimum_size({0.0f, 52.0f});
+            eng::Button* b = list->add_child(UIStyle::button(text, OPTION_SIZE, accent));
+            b->set_custom_minimum_size({button_w, HudChoiceLayout::BUTTON_H});
             b->set_disabled(disabled);
             b->pressed.connect(&_hud, [this, index] { close_modal_and_emit_choice(index); });
+            b->gui_input.connect(&_hud, [this, b](const eng::InputEvent& ev) { drag_over(*b, ev); });
             _buttons.emplace_back(b);
         };
         for (size_t i = 0; i < p->options.size(); ++i) {
@@ -167,6 +229,8 @@ void HudChoice::open_choice(const std::shared_ptr<Pending>& p) {
             }
         }
         if (p->cancelable) add_button(BACK_TEXT, UIStyle::PAPER_DIM, false, -1);
+        // The arrows, Enter and Space come to the panel before any control.
+        if (eng::Control* holder = _holder.get()) holder->make_child<HudChoiceKeys>(*this);
     }
     blip();
 
@@ -198,6 +262,91 @@ void HudChoice::auto_answer(int token, double delay, int index) {
             return;
         }
     });
+}
+
+bool HudChoice::key_input(const eng::InputEvent& ev) {
+    if (ev.type != eng::InputEvent::Type::Key || !ev.pressed || !choice_open()) return false;
+    int dx = 0, dy = 0;
+    switch (ev.key) {
+        case eng::Key::Up: dy = -1; break;
+        case eng::Key::Down: dy = 1; break;
+        case eng::Key::Left: dx = -1; break;
+        case eng::Key::Right: dx = 1; break;
+        case eng::Key::Enter:
+        case eng::Key::KpEnter:
+        case eng::Key::Space: {
+            if (ev.echo) return true;
+            const std::vector<eng::Button*> list = buttons();
+            if (_selected < 0 || _selected >= int(list.size()) || list[size_t(_selected)]->is_disabled()) return true;
+            list[size_t(_selected)]->pressed.emit();
+            return true;
+        }
+        default: return false;
+    }
+    select(HudChoiceLayout::step(_selected, dx, dy, _columns, enabled_flags()));
+    return true;
+}
+
+std::vector<bool> HudChoice::enabled_flags() const {
+    std::vector<bool> out;
+    for (eng::Button* b : buttons()) out.push_back(!b->is_disabled());
+    return out;
+}
+
+void HudChoice::select(int index) {
+    const std::vector<eng::Button*> list = buttons();
+    if (index < 0 || index >= int(list.size())) return;
+    // The one picked is framed in gold, as a hovered button looks, without
+    // taking the keyboard from anything.
+    if (_selected >= 0 && _selected < int(list.size()) && _selected_look) {
+        list[size_t(_selected)]->add_theme_stylebox_override("normal", _selected_look);
+    }
+    _selected = index;
+    eng::Button* b = list[size_t(index)];
+    _selected_look = b->get_theme_stylebox("normal");
+    b->add_theme_stylebox_override("normal", UIStyle::box(eng::Color(0.1f, 0.1f, 0.11f, 0.97f), UIStyle::GOLD, 3, 12));
+    if (eng::ScrollContainer* scroll = _scroll.get()) scroll->ensure_control_visible(b);
+}
+
+int HudChoice::selected() const { return choice_open() ? _selected : -1; }
+
+eng::ScrollContainer* HudChoice::scroll() const { return choice_open() ? _scroll.get() : nullptr; }
+
+// A press on a button of a scrolling list that moves before it lets go
+// drags the list: the button lets go of the press, so the release does not
+// choose it.
+void HudChoice::drag_over(eng::Button& b, const eng::InputEvent& ev) {
+    eng::ScrollContainer* scroll = _scroll.get();
+    if (!scroll) return;
+    using T = eng::InputEvent::Type;
+    const bool mouse_press = ev.type == T::MouseButton && ev.button == eng::MouseButton::Left;
+    if ((mouse_press || ev.type == T::TouchPress) && ev.pressed) {
+        _drag_pointer = mouse_press ? -1 : ev.index;
+        _drag_moved = 0.0f;
+        _dragging = false;
+        return;
+    }
+    if ((mouse_press || ev.type == T::TouchPress) && !ev.pressed) {
+        if (_dragging) eng::Control::accept_event();
+        _drag_pointer = -2;
+        _dragging = false;
+        return;
+    }
+    const bool moved = (ev.type == T::MouseMotion && _drag_pointer == -1) ||
+                       (ev.type == T::TouchDrag && _drag_pointer == ev.index);
+    if (!moved) return;
+    _drag_moved += std::fabs(ev.relative.y);
+    if (!_dragging && _drag_moved >= DRAG_START) {
+        _dragging = true;
+        // Let go of the press without choosing (a disabled button drops its hold).
+        const bool was = b.is_disabled();
+        b.set_disabled(true);
+        b.set_disabled(was);
+    }
+    if (_dragging) {
+        scroll->set_scroll_vertical(scroll->scroll_vertical() - ev.relative.y);
+        eng::Control::accept_event();
+    }
 }
 
 void HudChoice::close_modal_and_emit_choice(int index) {
@@ -236,7 +385,7 @@ eng::Task<std::string> HudChoice::_prompt(eng::Node*, eng::Weak<HUD> hud, std::s
 }
 
 void HudChoice::open_prompt(const std::shared_ptr<Pending>& p) {
-    if (eng::Control* column = open_question(p)) {
+    if (eng::Control* column = open_question(p, HudChoiceLayout::ONE_COLUMN_W)) {
         auto* field = column->make_child<eng::LineEdit>("prompt_field");
         field->placeholder_text = p->placeholder;
         field->set_max_length(std::max(0, p->max_len));

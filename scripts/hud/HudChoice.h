@@ -4,19 +4,31 @@
 // prompt. Both suspend their caller until answered; a panel that leaves the
 // slot by anything but its own buttons (the pause key, a later panel, the
 // level being unbound or freed) answers with the cancelled value, -1 or "".
+//
+// A choice fits the overlay at every window size: a list too tall for one
+// column stands in several side by side (HudChoiceLayout), and one too long
+// even for those scrolls by the wheel and by dragging. The arrow keys walk
+// the buttons (the one picked framed in gold and kept in view), and Enter
+// or Space presses it.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Node.h"
 #include "engine/core/Task.h"
 #include "engine/core/Variant.h"
+#include "scripts/hud/HudChoiceLayout.h"
 
 namespace eng {
 class Button;
 class Control;
 class Label;
 class LineEdit;
+class ScrollContainer;
+class StyleBox;
+struct InputEvent;
 }  // namespace eng
 
 class HUD;
@@ -55,6 +67,15 @@ public:
     eng::Label* question() const;
     bool choice_open() const;
     bool prompt_open() const;
+    // The button the arrow keys picked (-1: none yet), and the scrolling
+    // window of a list too long for its columns (null when it fits).
+    int selected() const;
+    eng::ScrollContainer* scroll() const;
+    // A key for the open choice: the arrows pick, Enter and Space press.
+    bool key_input(const eng::InputEvent& ev);
+    // How a choice of these options lays out on an overlay of `screen`.
+    static HudChoiceLayout::Fit fit_of(const std::string& prompt, const eng::Array& options, bool cancelable,
+                                       glm::vec2 screen);
 
 private:
     struct Pending;
@@ -66,12 +87,23 @@ private:
     void resolve(const std::shared_ptr<Pending>& p, int index, const std::string& text);
     // A full-screen centring holder in the modal slot with a framed column.
     eng::Control* panel_column(int token, float width);
-    eng::Control* open_question(const std::shared_ptr<Pending>& p);
+    eng::Control* open_question(const std::shared_ptr<Pending>& p, float width);
     void auto_answer(int token, double delay, int index);
+    std::vector<bool> enabled_flags() const;
+    void select(int index);
+    void drag_over(eng::Button& b, const eng::InputEvent& ev);
 
     HUD& _hud;
     std::shared_ptr<Pending> _pending;
     std::vector<eng::Weak<eng::Button>> _buttons;
     eng::Weak<eng::LineEdit> _field;
     eng::Weak<eng::Label> _question;
+    eng::Weak<eng::Control> _holder;
+    eng::Weak<eng::ScrollContainer> _scroll;
+    int _selected = -1;
+    std::shared_ptr<eng::StyleBox> _selected_look;  // the picked button's own look, to give back
+    int _columns = 1;
+    int _drag_pointer = -2;  // -1: the mouse; -2: none
+    float _drag_moved = 0.0f;
+    bool _dragging = false;
 };

@@ -27,6 +27,11 @@ const std::vector<PixelPortrait::CharRow> PixelPortrait::CHARS = {
     {"zihan", Color::hex("dfb99b"), Color::hex("20161d"), Color::hex("5e2b36"), false, true},
     {"jiyuan", Color::hex("e6d9c8"), Color::hex("1b171d"), Color::hex("cfc6ae"), false, true},
     {"jiyuan_boss", Color::hex("e6d9c8"), Color::hex("1b171d"), Color::hex("cfc6ae"), false, true},
+    // The four who sit only at the ten-seat werewolf table, in the colours of their seats there.
+    {"linxia", Color::hex("f2d4ba"), Color::hex("4a3024"), Color::hex("b8868f"), false, true},
+    {"asu", Color::hex("c99a70"), Color::hex("22180f"), Color::hex("5d7a3a"), false, false},
+    {"oldzhou", Color::hex("c9a383"), Color::hex("d8d4cc"), Color::hex("6e655a"), false, false},
+    {"xiaoyu", Color::hex("eec4a0"), Color::hex("301c12"), Color::hex("c2682f"), false, false},
     {"unknown", Color::hex("2a2a30"), Color::hex("0a0a0c"), Color::hex("1a1a1f"), false, false},
 };
 

@@ -20,6 +20,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "engine/scene3d/CPUParticles3D.h"
+#include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/Label3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/Node3D.h"
@@ -286,6 +287,19 @@ eng::OmniLight3D* Build::light(eng::Node* parent, glm::vec3 pos, eng::Color colo
     return attach(parent, std::move(l), pos);
 }
 
+eng::DirectionalLight3D* Build::night_light(eng::Node* parent, double pitch_deg, double yaw_deg, eng::Color color,
+                                            float energy) {
+    auto l = std::make_unique<eng::DirectionalLight3D>("NightLight");
+    l->color = color;
+    l->energy = energy;
+    l->shadow_enabled = false;
+    // A directional light shines along its −z: pitched down, then turned.
+    l->set_rotation(glm::vec3(float(glm::radians(-pitch_deg)), float(glm::radians(yaw_deg)), 0.0f));
+    eng::DirectionalLight3D* out = l.get();
+    parent->add_child(std::move(l));
+    return out;
+}
+
 eng::Label3D* Build::label3d(eng::Node* parent, const std::string& text, glm::vec3 pos, int font_size,
                             eng::Color color, double rot_y, bool billboard, bool no_depth) {
     // Signs in the world are reading text: the smooth face at every size.
@@ -480,6 +494,7 @@ eng::Node3D* Build::person(eng::Node* parent, glm::vec3 pos, eng::Color body_col
     if (!parent) return nullptr;
     auto root_ptr = std::make_unique<eng::Node3D>("Person");
     root_ptr->set_position(pos);
+    root_ptr->set_meta(FIGURE_META, true);
     root_ptr->set_yaw(static_cast<float>(facing.radians()));
     eng::Node3D* root = parent->add_child(std::move(root_ptr));
 

@@ -37,6 +37,7 @@ namespace eng {
 class Animation;
 class AnimationPlayer;
 class CPUParticles3D;
+class DirectionalLight3D;
 class Image;
 class Label3D;
 class Material;
@@ -115,6 +116,14 @@ public:
     static eng::StaticBody3D* collider(eng::Node* parent, glm::vec3 size, glm::vec3 pos, double rot_y = 0.0);
     static eng::OmniLight3D* light(eng::Node* parent, glm::vec3 pos, eng::Color color, float energy = 1.2f,
                                    float range_m = 8.0f, bool shadows = false);
+    // The night sky's own light over an open place or through windows: a
+    // directional light falling `pitch_deg` below the horizon, shining the way
+    // a player turned to `yaw_deg` looks (0 shines toward −z), without shadows
+    // of its own (the highest quality level gives it some). What lets a player
+    // see the ground between the lamps; a level hides it in the flat view,
+    // which has its own overhead light.
+    static eng::DirectionalLight3D* night_light(eng::Node* parent, double pitch_deg, double yaw_deg, eng::Color color,
+                                                float energy);
     // Text in the shared pixel font, double-sided and unshaded, with a dark outline.
     static eng::Label3D* label3d(eng::Node* parent, const std::string& text, glm::vec3 pos, int font_size = 48,
                                  eng::Color color = PAPER, double rot_y = 0.0, bool billboard = false,
@@ -166,6 +175,9 @@ public:
     // carries its animator under the metadata `anim` (RigAnim), `model_anim`
     // (ModelAnim) or `part_anim` (PartWalkRig): the name of that child node.
     static constexpr const char* PEOPLE_DIR = "assets/models/people/";
+    // Metadata on the root of every figure the kit builds (a person, a
+    // fitted model, its stand-in): the flat view marks where each stands.
+    static constexpr const char* FIGURE_META = "figure";
     static constexpr const char* RODEZAZA_MODEL_PATH = "assets/models/people/rodezaza2/scene.gltf";
     static constexpr const char* BOSS_MODEL_PATH = "assets/models/boss_v2/scene.gltf";
     static constexpr const char* MONSTER_MODEL_PATH = "assets/models/monster_v2/scene.gltf";

@@ -182,6 +182,12 @@ eng::Node3D* Build::boss_jiyuan(eng::Node* parent, vec3 pos, Degrees facing) {
     return root;
 }
 
+namespace {
+// The lantern's light: a flame's amber rather than a red, so a hall it fills
+// keeps its shelves, floor and doorways apart instead of one flat red.
+const Color LANTERN_LIGHT(1.0f, 0.6f, 0.34f);
+}  // namespace
+
 eng::Node3D* Build::_lantern_monster_proc(eng::Node* parent, vec3 pos) {
     eng::Node3D* m = holder(parent, "LanternMonster", pos);
     if (!m) return nullptr;
@@ -190,7 +196,7 @@ eng::Node3D* Build::_lantern_monster_proc(eng::Node* parent, vec3 pos) {
     const vec3 lamp(0, 2.2f, 0.1f);
     sphere(m, 0.28f, lamp, Color(1.0f, 0.5f, 0.26f), 4.0);
     sphere(m, 0.34f, lamp, Color(1.0f, 0.3f, 0.1f, 0.18f), 1.8);
-    light(m, lamp, Color(1.0f, 0.4f, 0.2f), 4.5f, 14.0f)->set_name("Glow");
+    light(m, lamp, LANTERN_LIGHT, 4.5f, 14.0f)->set_name("Glow");
     return m;
 }
 
@@ -219,7 +225,7 @@ eng::Node3D* Build::lantern_monster(eng::Node* parent, vec3 pos) {
     eng::Node3D* lamp_rig = holder(visual, "LampRig", vec3(0, 1.78f, 0.12f));
     sphere(lamp_rig, 0.13f, vec3(0), Color(1.0f, 0.5f, 0.26f), 4.0)->set_name("Lamp");
     sphere(lamp_rig, 0.22f, vec3(0), Color(1.0f, 0.34f, 0.12f, 0.18f), 1.8)->set_name("Halo");
-    light(lamp_rig, vec3(0), Color(1.0f, 0.4f, 0.2f), 4.5f, 14.0f)->set_name("Glow");
+    light(lamp_rig, vec3(0), LANTERN_LIGHT, 4.5f, 14.0f)->set_name("Glow");
     visual->set_meta("lamp_rig", lamp_rig->name());
     return visual;
 }

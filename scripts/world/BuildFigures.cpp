@@ -47,6 +47,7 @@ eng::Node3D* figure_root(eng::Node* parent, const char* name, vec3 pos, Degrees 
     auto root = std::make_unique<eng::Node3D>(name);
     root->set_position(pos);
     if (facing.value != 0.0) root->set_yaw(float(facing.radians()));
+    root->set_meta(Build::FIGURE_META, true);
     return parent->add_child(std::move(root));
 }
 

@@ -18,6 +18,7 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/catalog/NetMaps.h"
 #include "scripts/flow/SceneRegistry.h"
+#include "scripts/flow/SceneTable.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
 #include "scripts/hud/ModeFX.h"
@@ -29,6 +30,7 @@
 #include "scripts/state/Quality.h"
 #include "scripts/world/Build.h"
 #include "scripts/world/FlatLabels.h"
+#include "scripts/world/FlatMarks.h"
 #include "scripts/world/Vision.h"
 
 namespace {
@@ -87,6 +89,7 @@ void WorldBase::_start() {
     }
     // 6-8.
     _make_environment();
+    flat_marks = add_child(std::make_unique<FlatMarks>(this));
     flat_labels = add_child(std::make_unique<FlatLabels>(this));
     build_scene();
     if (!player) spawn_player(glm::vec3(0.0f), 0.0);
@@ -298,6 +301,7 @@ FPSPlayer* WorldBase::spawn_player(glm::vec3 pos, double yaw_value) {
     auto made = std::make_unique<FPSPlayer>();
     made->set_position(pos);
     player = add_child(std::move(made));
+    player->set_flat_view_size(SceneTable::flat_view_of(scene_path));
     if (eng::CharacterBody* c = player->character()) c->teleport(player->global_position());
     player->yaw = yaw_value;
     player->pitch = 0.0;
@@ -458,6 +462,7 @@ void WorldBase::_switch_view(bool is_2d, bool instant) {
     if (player) player->set_dimension(is_2d, instant);
     if (HUD* hud = HUD::get()) hud->set_actions(_current_actions());
     apply_vision(is_2d);
+    if (flat_marks) flat_marks->set_flat(is_2d);
     if (flat_labels) flat_labels->set_flat(is_2d);
     if (pixel_light) {
         pixel_light->set_visible(is_2d);

@@ -45,6 +45,7 @@ class WorldEnvironment;
 class ChaseMonster;
 class FPSPlayer;
 class FlatLabels;
+class FlatMarks;
 class NetPeers;
 
 class WorldBase : public eng::Node3D, public HudWorld {
@@ -145,6 +146,8 @@ public:
     eng::DirectionalLight3D* pixel_light = nullptr;
     // Letters the level's signs in the flat view (the labels draw themselves in 3D).
     FlatLabels* flat_labels = nullptr;
+    // Rings round every figure's feet in the flat view, so people and enemies read.
+    FlatMarks* flat_marks = nullptr;
     std::vector<eng::Weak<eng::Node>> vision_list;
     bool net_story = false;
     // The other members of the room, while online play runs here.

@@ -10,6 +10,7 @@ exe="$1"
 build="$2"
 . "$(dirname "$0")/lib/take_shot.sh"
 shoot_and_check "$exe" "$build" arena_parking --scene=scenes/Finale --endless=school
+shoot_and_check "$exe" "$build" arena_parking_2d --scene=scenes/Finale --endless=school
 shoot_and_check "$exe" "$build" arena_frenzy --scene=scenes/Finale --endless=hl_frenzy
 shoot_and_check "$exe" "$build" arena_yard --scene=scenes/Finale --endless=industrial_yard
 shoot_and_check "$exe" "$build" arena_boss --scene=scenes/Finale

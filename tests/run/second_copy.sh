@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Two copies of the game on one user folder: while the first runs, the
-# second says so in one line and exits 1 without touching a file. Once the
+# second says so in one line and exits 1 without touching a file; with a
+# display it says so in a window of its own too. Once the
 # first has ended (killed outright here) the folder is free again, and the
 # next start clears the unfinished writes a crash left behind.
 set -euo pipefail
@@ -35,6 +36,24 @@ SANDTIDE_USER_DIR="$user_dir" "$exe" --headless --fixed-fps=60 --quit-after=1 >"
 [ "$(grep -c "another copy of the game" "$logs/second.log")" -eq 1 ] || fail "the second copy did not say why, once"
 ! grep -q "\[Main\] services:" "$logs/second.log" || fail "the second copy started its services"
 [ "$(snapshot)" = "$before" ] || fail "the second copy changed the folder"
+
+# With a display the second copy says it in a window of its own, drawn with
+# the game's reading face (a system message box shows Chinese as boxes on
+# some desktops), and exits 1 after a few seconds, still touching nothing.
+if command -v xvfb-run >/dev/null; then
+    shot="$logs/second_copy.png"
+    rc=0
+    SANDTIDE_USER_DIR="$user_dir" LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 \
+        xvfb-run -a -s "-screen 0 1280x720x24" sh -c '"$@" >"$0" 2>&1; echo $? >"$0.rc"' "$logs/windowed.log" \
+        "$exe" --fixed-fps=60 --quit-after=1 --shot=second_copy --out="$shot" || true
+    rc="$(cat "$logs/windowed.log.rc" 2>/dev/null || echo none)"
+    [ "$rc" = 1 ] || fail "the second copy with a display exited with $rc"
+    grep -q "砂潮边境已经在运行" "$logs/windowed.log" || fail "the second copy's words are not in its log"
+    [ -f "$shot" ] || fail "the second copy showed no window"
+    mkdir -p "$2/screenshots" && cp "$shot" "$2/screenshots/second_copy.png"
+    "$2/shot_check" second_copy "$shot" || fail "the second copy's window: $2/screenshots/second_copy.png"
+    [ "$(snapshot)" = "$before" ] || fail "the second copy with a display changed the folder"
+fi
 
 # Killed outright, mid-write as far as anyone knows: the system frees the folder.
 kill -9 "$first"

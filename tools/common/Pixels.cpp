@@ -1,6 +1,8 @@
 #include "tools/common/Pixels.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace shots {
 
@@ -14,6 +16,25 @@ double mean_brightness(const Image& img, int x0, int y0, int w, int h) {
             ++n;
         }
     return n ? sum / n : 0.0;
+}
+
+LumaStats luma_stats(const Image& img, int x0, int y0, int w, int h) {
+    std::vector<float> l;
+    l.reserve(size_t(std::max(0, w)) * size_t(std::max(0, h)));
+    double sum = 0.0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) continue;
+            l.push_back(luma(img.get_pixel(x, y)));
+            sum += l.back();
+        }
+    LumaStats s;
+    if (l.empty()) return s;
+    s.mean = sum / double(l.size());
+    const size_t k = std::min(l.size() - 1, size_t(double(l.size()) * 0.9));
+    std::nth_element(l.begin(), l.begin() + std::ptrdiff_t(k), l.end());
+    s.p90 = l[k];
+    return s;
 }
 
 Color average(const Image& img, int x0, int y0, int w, int h) {

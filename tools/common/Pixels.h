@@ -38,6 +38,15 @@ double around(const Image& img, int x, int y, int half, F test) {
 }
 
 double mean_brightness(const Image& img, int x0, int y0, int w, int h);
+
+// How light a box reads: its mean luma and the luma that a tenth of its
+// pixels reach or pass (the lit parts a player steers by). Zero for a box
+// wholly off the picture.
+struct LumaStats {
+    double mean = 0.0;
+    double p90 = 0.0;
+};
+LumaStats luma_stats(const Image& img, int x0, int y0, int w, int h);
 // The mean colour of a box (opaque); the part off the picture does not count.
 Color average(const Image& img, int x0, int y0, int w, int h);
 

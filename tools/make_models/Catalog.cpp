@@ -46,6 +46,7 @@ const std::vector<Entry>& catalog() {
         person("props/iphone_air/scene.gltf", build_phone);
         person("props/paper_book/scene.gltf", build_paper_book);
         person("props/held_map/scene.gltf", build_held_map);
+        person("props/held_rules/scene.gltf", build_held_rules);
         person("props/butterfly_knife/scene.gltf", build_knife);
         person("props/psx_arms/scene.gltf", build_arms);
         person("props/m4a1_cs2/scene.gltf", build_rifle);

@@ -52,6 +52,7 @@ Model build_roomcard();
 Model build_phone();
 Model build_paper_book();
 Model build_held_map();
+Model build_held_rules();
 Model build_knife();
 Model build_rifle();
 Model build_arms();

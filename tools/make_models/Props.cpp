@@ -227,6 +227,91 @@ Model build_held_map() {
     return m;
 }
 
+Model build_held_rules() {
+    // The rule book as the free hand holds it: a slim red-bound book about a
+    // unit long (held at 0.18), lying open so its two pages face up (+y),
+    // each page rising from its outer edge toward the spine and dipping into
+    // the gutter, ruled with lines of rules in ink under a red heading, a red
+    // seal on the right page, a ribbon hanging from the gutter, and the same
+    // gloved thumb as the map's over the left page's edge.
+    Model m;
+    m.name = "held_rules";
+    const int cover = m.material("rules_cover", {0.34f, 0.08f, 0.07f, 1}, 0.85f);
+    const int paper = m.material("rules_paper", {0.62f, 0.58f, 0.5f, 1}, 0.95f);
+    const int ink = m.material("rules_ink", {0.2f, 0.2f, 0.24f, 1}, 0.9f);
+    const int red = m.material("rules_red", {0.66f, 0.14f, 0.1f, 1}, 0.9f);
+    const int glove = m.material("glove", {0.2f, 0.18f, 0.16f, 1}, 0.9f);
+    constexpr float EDGE = 0.36f, CREST = 0.1f, GUTTER = 0.012f, LOW = 0.05f, HIGH = 0.072f, HALF_L = 0.48f;
+    // The two boards, a little larger than the pages, and the spine under the gutter.
+    Shapes board = mesh_on(m, "rules_cover", cover);
+    for (float side : {-1.0f, 1.0f}) board.box({side * 0.19f, 0.01f, 0}, {0.385f, 0.02f, 1.02f});
+    board.box({0, 0.0f, 0}, {0.05f, 0.02f, 1.02f});
+    // The height of a page's top at x: up from the edge to the crest, down into the gutter.
+    const auto height = [&](float x) {
+        const float a = std::abs(x);
+        if (a >= CREST) return LOW + (HIGH - LOW) * (EDGE - a) / (EDGE - CREST);
+        return LOW + (HIGH - LOW) * std::max(0.0f, a - GUTTER) / (CREST - GUTTER);
+    };
+    const auto on = [&](float x, float z, float lift) { return glm::vec3(x, height(x) + lift, z); };
+    Shapes pages = mesh_on(m, "rules_pages", paper);
+    for (float side : {-1.0f, 1.0f}) {
+        const float lo = std::min(side * GUTTER, side * EDGE), hi = std::max(side * GUTTER, side * EDGE);
+        // The stack of leaves, then its curved top in two slopes.
+        pages.box_span({lo, 0.02f, -HALF_L}, {hi, LOW, HALF_L});
+        const float xs[3] = {side * EDGE, side * CREST, side * GUTTER};
+        for (int k = 0; k < 2; ++k) {
+            const float xa = xs[k], xb = xs[k + 1];
+            const glm::vec3 a0 = on(xa, HALF_L, 0), b0 = on(xb, HALF_L, 0), b1 = on(xb, -HALF_L, 0),
+                            a1 = on(xa, -HALF_L, 0);
+            // Both windings: a leaf is seen from above and, turned, from its edge.
+            pages.quad(a0, b0, b1, a1);
+            pages.quad(a1, b1, b0, a0);
+            // The leaves' ends under the slope, front and back.
+            for (float z : {-HALF_L, HALF_L}) {
+                const glm::vec3 p(xa, LOW, z), q(xb, LOW, z), r = on(xa, z, 0), t = on(xb, z, 0);
+                pages.tri(p, q, t);
+                pages.tri(t, q, p);
+                pages.tri(p, t, r);
+                pages.tri(r, t, p);
+            }
+        }
+    }
+    // A line of writing across a page from x0 to x1 (|x0| > |x1|, one side), split
+    // at the crest so it lies on the paper.
+    const auto line = [&](Shapes& s, float x0, float x1, float z, float width) {
+        std::vector<float> cuts{x0};
+        if ((x0 - CREST) * (x1 - CREST) < 0.0f) cuts.push_back(CREST);
+        if ((x0 + CREST) * (x1 + CREST) < 0.0f) cuts.push_back(-CREST);
+        cuts.push_back(x1);
+        const float h = width * 0.5f, lift = 0.003f;
+        for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+            const float a = std::min(cuts[k], cuts[k + 1]), b = std::max(cuts[k], cuts[k + 1]);
+            s.quad(on(a, z + h, lift), on(b, z + h, lift), on(b, z - h, lift), on(a, z - h, lift));
+        }
+    };
+    Shapes writing = mesh_on(m, "rules_lines", ink);
+    Shapes marks = mesh_on(m, "rules_marks", red);
+    // The left page: a red heading, then the rules, some lines shorter than others.
+    line(marks, -0.3f, -0.12f, -0.37f, 0.035f);
+    for (int i = 0; i < 9; ++i) {
+        const float z = -0.27f + 0.075f * float(i);
+        line(writing, -0.31f, i % 4 == 3 ? -0.17f : -0.05f, z, 0.014f);
+    }
+    // The right page: the backs, written the other way, and the seal under them.
+    for (int i = 0; i < 8; ++i) {
+        const float z = -0.37f + 0.075f * float(i);
+        line(writing, 0.31f, i % 3 == 2 ? 0.16f : 0.05f, z, 0.014f);
+    }
+    marks.box(on(0.22f, 0.3f, 0.004f), {0.09f, 0.006f, 0.09f});
+    // The ribbon from the gutter over the lower edge.
+    marks.box_rot({0.01f, 0.03f, 0.56f}, {0.03f, 0.004f, 0.18f}, euler_deg(-14.0f, 0, 0));
+    // The thumb over the left edge, the fingers under the board.
+    Shapes hand = mesh_on(m, "rules_hand", glove);
+    hand.box_rot(on(-0.34f, 0.14f, 0.03f), {0.12f, 0.05f, 0.3f}, euler_deg(0, -20.0f, 0));
+    hand.box({-0.37f, -0.04f, 0.2f}, {0.16f, 0.08f, 0.42f});
+    return m;
+}
+
 Model build_knife() {
     // A balisong in a gloved right hand, in metres in the view's own frame
     // (x right, y up, forward -z): the direct placement puts it as it is.

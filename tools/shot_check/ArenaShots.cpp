@@ -23,6 +23,15 @@ void check_wave(const Image& img, Checks& c) {
 
 void check_arena_parking(const Image& img, Checks& c) { check_wave(img, c); }
 void check_arena_frenzy(const Image& img, Checks& c) { check_wave(img, c); }
+
+// The same wave in the flat view: each zombie ringed in red with a red dot,
+// standing out of the wet asphalt's grain, and the player's own ring below.
+void check_arena_parking_2d(const Image& img, Checks& c) {
+    const auto ring = [](Color k) { return k.r > 0.6f && k.g < 0.3f && k.b < 0.35f; };
+    c.at_least(share(img, 600, 100, 260, 140, ring), 0.01, "the zombies ahead are ringed in red");
+    c.at_least(share(img, 600, 300, 100, 100, [](Color k) { return k.g > 0.7f && k.b > 0.65f; }), 0.05,
+               "the player's own ring stands below them");
+}
 void check_arena_yard(const Image& img, Checks& c) { check_wave(img, c); }
 
 // The story fight: the boss bar's red fill runs across the top, the Dark

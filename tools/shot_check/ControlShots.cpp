@@ -67,6 +67,10 @@ void check_layout_editor(const Image& img, Checks& c) {
     c.at_least(share(img, 880, 330, 110, 36, gold), 0.04, "the stacked buttons are named");
     // Beside them the title lies under the dim backdrop.
     c.below(around(img, 1000, 260, 26, tinted), 0.3, "the title beside them is dimmed");
+    // Neither title page lies under the editor: no logo, no login button.
+    const auto drawn = [](Color k) { return brightness(k) > 0.3f; };
+    c.below(share(img, 420, 170, 450, 130, drawn), 0.02, "the title's logo is not under the editor");
+    c.below(share(img, 470, 405, 340, 70, drawn), 0.02, "nor its login button");
     // The picked fire button is ringed in gold just outside its face.
     c.at_least(around(img, 1074, 624 - 79, 4, gold), 0.15, "the picked button is ringed");
 }

@@ -44,6 +44,31 @@ void check_prologue(const Image& img, Checks& c) {
 }
 
 // The flat view of the room: paper and ink, the ceiling out of the way.
+// A metre from the notice and from the door's plate: the printed words are
+// thin ink on paper, not blotted out by a dark halo round every stroke. Ink
+// is what is clearly darker than the paper round it (the paper's own shade
+// depends on the quality level's grading).
+namespace {
+double ink_share(const Image& img, int x, int y, int w, int h) {
+    const double paper = mean_brightness(img, x - 20, y - 20, w + 40, h + 40);
+    return share(img, x, y, w, h, [paper](Color k) { return brightness(k) < paper * 0.62; });
+}
+}  // namespace
+
+void check_prologue_notice(const Image& img, Checks& c) {
+    const double dark = ink_share(img, 480, 350, 330, 80);
+    c.at_least(dark, 0.04, "the notice's words are written");
+    c.below(dark, 0.3, "and read as ink, not as a dark smear");
+    c.at_least(share(img, 470, 320, 350, 130, [](Color k) { return brightness(k) > 0.4f; }), 0.8,
+               "the paper shows round them");
+}
+
+void check_prologue_plate(const Image& img, Checks& c) {
+    const double dark = ink_share(img, 532, 352, 126, 56);
+    c.at_least(dark, 0.05, "the plate's number is written");
+    c.below(dark, 0.35, "and reads as 606, not as a blot");
+}
+
 void check_prologue_2d(const Image& img, Checks& c) {
     c.at_least(share(img, 370, 70, 470, 460, paper_look), 0.5, "the room is drawn on paper");
     const double inked = share(img, 370, 70, 470, 460, ink);
@@ -249,6 +274,8 @@ void check_library(const Image& img, Checks& c) {
     c.at_least(mean_brightness(img, 660, 440, 70, 30), 0.22, "the floor round the lantern is lit");
     c.at_least(share(img, 450, 420, 400, 150, [](Color k) { return k.r > 0.15f && k.r > k.g * 1.6f && k.r > k.b * 2.0f; }),
                0.6, "the lantern floods the floor red");
+    // Flooded, the hall still reads: shelves, floor and the way on.
+    ground_reads(img, c);
 }
 
 // The library seen flat from above: rows of shelves on paper, the player's
@@ -256,9 +283,13 @@ void check_library(const Image& img, Checks& c) {
 void check_library_2d(const Image& img, Checks& c) {
     c.at_least(share(img, 440, 140, 560, 420, [](Color k) { return brightness(k) > 0.25f && brightness(k) < 0.85f; }),
                0.8, "the floor is drawn on paper, not hidden under the roof");
-    // The overhead view stands the player just below the middle of the screen.
-    c.at_least(share(img, 620, 376, 40, 40, [](Color k) { return brightness(k) > 0.8f; }), 0.3,
+    // The overhead view stands the player just below the middle of the
+    // screen; the library's view takes in 20 m of it, so several rows of
+    // shelves show round the mark.
+    c.at_least(share(img, 626, 368, 26, 26, [](Color k) { return brightness(k) > 0.8f; }), 0.3,
                "the player's mark stands in the aisle");
+    c.at_least(share(img, 200, 140, 880, 420, [](Color k) { return brightness(k) < 0.2f; }), 0.02,
+               "the shelves' inked rows show on both sides");
     c.at_least(share(img, 480, 80, 400, 260, [](Color k) { return k.r > k.g + 0.25f && k.r > 0.6f; }), 0.15,
                "the lantern glows red up the aisle");
 }

@@ -54,7 +54,13 @@ void check_playground(const Image& img, Checks& c) {
 void check_playground_2d(const Image& img, Checks& c) {
     c.at_least(share(img, 470, 320, 270, 180, [](Color k) { return brightness(k) > 0.35f; }), 0.01,
                "the three figures stand there");
-    c.below(mean_brightness(img, 0, 120, 1280, 200), 0.3, "the night ground is dark");
+    c.below(mean_brightness(img, 0, 120, 1280, 200), 0.4, "the night ground is dark");
+    // Each of them ringed where they stand, the rings cyan over the red ground.
+    c.at_least(share(img, 540, 280, 160, 110, [](Color k) { return k.g > 0.6f && k.b > 0.55f && k.r < k.g - 0.1f; }),
+               0.01, "the three are ringed");
+    // The view takes in the running track round them, not bare ground.
+    c.at_least(share(img, 0, 380, 1280, 200, [](Color k) { return brightness(k) < 0.12f; }), 0.005,
+               "the track's inked edges curve round the field");
 }
 
 // The lone door in the rain, its plate turned over.
@@ -68,7 +74,8 @@ void check_gate(const Image& img, Checks& c) {
 // The flat view: the door frame at the top, the reddish way up to it.
 void check_gate_2d(const Image& img, Checks& c) {
     c.at_least(share(img, 440, 90, 300, 30, paper_look), 0.4, "the lintel is drawn");
-    c.at_least(share(img, 100, 300, 400, 300, reddish), 0.2, "the reddish way lies before it");
+    c.at_least(share(img, 260, 300, 600, 260, [](Color k) { return k.r > 0.4f && k.r > k.g * 1.6f && k.r > k.b * 1.6f; }),
+               0.4, "the reddish way lies before it");
 }
 
 // The ending screen: the column's title in paper over the dark, and the
@@ -103,12 +110,22 @@ void check_ending_hidden(const Image& img, Checks& c) {
                "the plate glows at the walker's chest");
     c.at_least(share(img, 896, 372, 12, 12, [](Color k) { return k.r > 0.6f && k.g > 0.35f; }), 0.6,
                "the street lamp is lit");
+    // The girl's pale legs end where his do, on the road just under its
+    // edge, not a hand lower as if she were sinking.
+    const auto pale = [](Color k) { return brightness(k) > 0.3f; };
+    c.at_least(share(img, 766, 512, 24, 12, pale), 0.4, "the girl's legs reach the ground line");
+    c.below(share(img, 760, 532, 36, 24, pale), 0.02, "and not below it");
 }
 
 void check_ending_bad(const Image& img, Checks& c) {
     title_column(img, c);
     c.at_least(share(img, 900, 150, 60, 60, deep_red), 0.9, "the blood moon stands over the doorways");
     c.at_least(share(img, 730, 345, 10, 30, deep_red), 0.8, "the doorways are lit red");
+    // The bystander's red eyes watch from the right foreground, and nothing
+    // of it lies behind the text column or its buttons.
+    const auto eye = [](Color k) { return k.r > 0.3f && k.r > k.g * 2.5f; };
+    c.at_least(share(img, 1188, 410, 46, 5, eye), 0.5, "the bystander's eyes are in the right foreground");
+    c.below(share(img, 74, 300, 560, 160, eye), 0.001, "no eyes look out from between the lines");
 }
 
 }  // namespace shots

@@ -13,6 +13,8 @@ struct Shot {
 
 // The title and the overlay's game-over panel.
 void check_title(const Image& img, Checks& c);
+// The second copy's notice window.
+void check_second_copy(const Image& img, Checks& c);
 // The title's pages and panels.
 void check_title_consent(const Image& img, Checks& c);
 void check_title_agreement(const Image& img, Checks& c);
@@ -68,6 +70,8 @@ void check_theater(const Image& img, Checks& c);
 void check_mailboxes(const Image& img, Checks& c);
 void check_prologue(const Image& img, Checks& c);
 void check_prologue_2d(const Image& img, Checks& c);
+void check_prologue_notice(const Image& img, Checks& c);
+void check_prologue_plate(const Image& img, Checks& c);
 void check_prologue_turned(const Image& img, Checks& c);
 void check_prologue_turned_2d(const Image& img, Checks& c);
 void check_dormhall(const Image& img, Checks& c);
@@ -86,6 +90,13 @@ void check_werewolf_night(const Image& img, Checks& c);
 void check_werewolf_day(const Image& img, Checks& c);
 void check_werewolf_chat(const Image& img, Checks& c);
 void check_werewolf_restart(const Image& img, Checks& c);
+// The table of six (also at 960 × 540), the hunter's choice at ten, a named
+// speaker at ten and at six with the seat lit, the chat box with an answer.
+void check_werewolf_six(const Image& img, Checks& c);
+void check_werewolf_hunter(const Image& img, Checks& c);
+void check_werewolf_speaker10(const Image& img, Checks& c);
+void check_werewolf_speaker6(const Image& img, Checks& c);
+void check_werewolf_reply(const Image& img, Checks& c);
 // The last chapters of the road, each in 3D and in the flat view.
 void check_highway(const Image& img, Checks& c);
 void check_highway_2d(const Image& img, Checks& c);
@@ -95,6 +106,22 @@ void check_playground(const Image& img, Checks& c);
 void check_playground_2d(const Image& img, Checks& c);
 void check_gate(const Image& img, Checks& c);
 void check_gate_2d(const Image& img, Checks& c);
+// The ground ahead of the player, between the stick and the thumb's buttons,
+// is lit enough to run on (its mean and its upper tenth have a floor) and
+// not washed out.
+void ground_reads(const Image& img, Checks& c);
+// Each 3D chapter as its player first sees it, on the lowest quality level:
+// the ground ahead has a floor of light.
+void check_start_prologue(const Image& img, Checks& c);
+void check_start_dormhall(const Image& img, Checks& c);
+void check_start_classroom(const Image& img, Checks& c);
+void check_start_library(const Image& img, Checks& c);
+void check_start_highway(const Image& img, Checks& c);
+void check_start_decision(const Image& img, Checks& c);
+void check_start_playground(const Image& img, Checks& c);
+void check_start_gate(const Image& img, Checks& c);
+void check_start_corridor(const Image& img, Checks& c);
+void check_start_dormnight(const Image& img, Checks& c);
 // The ending screen with each of the four endings.
 void check_ending_dark(const Image& img, Checks& c);
 void check_ending_sacrifice(const Image& img, Checks& c);
@@ -105,6 +132,7 @@ void check_zombies(const Image& img, Checks& c);
 // The arena: a wave on each of its three maps, the boss fight, the contract.
 void check_arena_parking(const Image& img, Checks& c);
 void check_arena_frenzy(const Image& img, Checks& c);
+void check_arena_parking_2d(const Image& img, Checks& c);
 void check_arena_yard(const Image& img, Checks& c);
 void check_arena_boss(const Image& img, Checks& c);
 void check_arena_contract(const Image& img, Checks& c);
@@ -120,6 +148,7 @@ void check_weapon_fists(const Image& img, Checks& c);
 void check_weapon_punch(const Image& img, Checks& c);
 void check_weapon_drink(const Image& img, Checks& c);
 void check_weapon_held(const Image& img, Checks& c);
+void check_weapon_rules(const Image& img, Checks& c);
 void check_weapon_pickup(const Image& img, Checks& c);
 
 // Online play: the closed lobby as shipped; the lobby, the room and another

@@ -87,6 +87,12 @@ void check_title_storehouse(const Image& img, Checks& c) {
     c.at_least(share(img, 100, 200, 310, 90, gold), 0.02, "the rifle's row is highlighted");
     c.at_least(share(img, 1020, 470, 160, 120, gold), 0.05, "the stat bars");
     c.at_least(share(img, 430, 170, 300, 60, paper), 0.05, "the weapon's name over the preview");
+    // The weapon itself fills the middle of the preview, its side to the eye:
+    // not a muzzle poking up from the panel's lower edge.
+    const auto lit = [](Color k) { return brightness(k) > 0.12f; };
+    c.at_least(share(img, 640, 260, 320, 100, lit), 0.12, "the rifle is seen whole in the preview");
+    c.at_least(share(img, 700, 270, 240, 50, [](Color k) { return brightness(k) > 0.08f && brightness(k) < 0.35f; }), 0.12,
+               "its dark body lies across the middle");
 }
 
 void check_title_popup(const Image& img, Checks& c) {

@@ -37,3 +37,18 @@ void check_hud(const Image& img, Checks& c) {
 }
 
 }  // namespace shots
+
+namespace shots {
+
+// The second copy's notice in its own small window: the game's name in
+// gold over the message in the pale reading face, on the dark ground.
+void check_second_copy(const Image& img, Checks& c) {
+    const auto gold = [](Color k) { return k.r > 0.6f && k.g > 0.4f && k.b < 0.4f && k.r > k.b + 0.3f; };
+    c.at_least(share(img, 40, 40, 320, 50, gold), 0.03, "the game's name heads the notice in gold");
+    const double words = share(img, 40, 110, img.width() - 80, 200, paper);
+    c.at_least(words, 0.02, "the message is written under it");
+    c.below(words, 0.4, "in letters, not a block");
+    c.below(mean_brightness(img, 0, 0, img.width(), img.height()), 0.3, "on the dark ground");
+}
+
+}  // namespace shots

@@ -109,6 +109,15 @@ void check_weapon_held(const Image& img, Checks& c) {
     c.at_least(share(img, 780, 510, 120, 30, can_red), 0.05, "the way is drawn on it in red");
 }
 
+// The rule book open in the free hand: pale ruled pages inside a dark red
+// binding, where a closed book showed only a flat red slab.
+void check_weapon_rules(const Image& img, Checks& c) {
+    the_range_shows(img, c);
+    c.at_least(share(img, 800, 450, 80, 120, map_paper), 0.5, "the book in hand shows its lit pages");
+    c.below(share(img, 800, 450, 80, 120, can_red), 0.2, "not a red slab");
+    c.at_least(share(img, 780, 430, 200, 260, can_red), 0.02, "its red binding shows round them");
+}
+
 // Turned back to the things on the ground: the nearby list is open above
 // its button (x 817..1052, y 201..381) with a row for each thing, one under
 // the other inside the border.

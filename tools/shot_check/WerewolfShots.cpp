@@ -1,5 +1,11 @@
 #include "tools/shot_check/Shots.h"
 
+#include <string>
+#include <vector>
+
+#include "scenes/levels2d/werewolf/WerewolfRules.h"
+#include "scenes/levels2d/werewolf/WerewolfTableView.h"
+
 namespace shots {
 
 namespace {
@@ -40,7 +46,7 @@ void check_table(const Image& img, Checks& c) {
     const Color table = average(img, 350, 370, 60, 40);
     c.that(table.r > 0.25f && table.r > table.g * 1.6f && table.r > table.b * 1.6f,
            "the table top is dark red wood", table.r);
-    c.at_least(share(img, 20, 24, 220, 40, gold), 0.04, "the day line is written in gold");
+    c.at_least(share(img, 16, 20, 200, 32, gold), 0.04, "the day line is written in gold");
     c.at_least(share(img, 20, 60, 220, 60, [](Color k) { return brightness(k) > 0.45f; }), 0.02,
                "the role and living lines are written");
     c.at_least(share(img, 1150, 664, 84, 30, [](Color k) { return brightness(k) > 0.5f; }), 0.08,
@@ -100,6 +106,133 @@ void check_werewolf_restart(const Image& img, Checks& c) {
                0.04, "林夏's wolf card is named in red");
     c.at_least(share(img, PX - 40, PY + 32, 80, 22, [](Color k) { return k.g > 0.55f && k.b > 0.5f && k.r < 0.7f; }),
                0.04, "the player's seer card is named");
+}
+
+namespace {
+
+// A shot of the 1280 × 720 canvas at any window size of its shape: canvas
+// coordinates scaled to the picture.
+struct Canvas {
+    const Image& img;
+    double k;
+    explicit Canvas(const Image& i) : img(i), k(i.width() / 1280.0) {}
+    int at(double v) const { return int(v * k + 0.5); }
+    template <class F>
+    double share_of(double x, double y, double w, double h, F test) const {
+        return share(img, at(x), at(y), std::max(1, at(w)), std::max(1, at(h)), test);
+    }
+};
+
+bool skin(Color c) { return c.r > 0.75f && c.g > 0.58f && c.b > 0.42f && c.r > c.b + 0.15f; }
+// A fallen seat's skin, darkened.
+bool dim_skin(Color c) { return c.r > 0.28f && c.r < 0.55f && c.r > c.b + 0.06f; }
+bool light_text(Color c) { return brightness(c) > 0.55f; }
+// The warm candlelight behind the seat that speaks, over the dark red room.
+bool warm(Color c) { return c.r > 0.3f && c.g > 0.12f && c.g > c.b; }
+
+struct SeatAt {
+    double x, head_y, name_y, k;
+};
+SeatAt seat_at(glm::vec2 point) {
+    const WerewolfTableView::Place p = WerewolfTableView::place_of(point);
+    return {p.x, p.y - 70.0 * p.k, p.y + 8.0 + 22.0 * p.k, p.k};
+}
+
+// A seat's face shows (nothing drawn over it), and its name under it.
+void check_seat_shown(const Canvas& cv, Checks& c, glm::vec2 point, bool fallen, const char* what) {
+    const SeatAt s = seat_at(point);
+    const double face = cv.share_of(s.x - 9 * s.k, s.head_y - 8 * s.k, 18 * s.k, 12 * s.k, fallen ? dim_skin : skin);
+    c.at_least(face, 0.5, what);
+    const double name = cv.share_of(s.x - 22, s.name_y - 17, 44, 19, [](Color k) { return brightness(k) > 0.3f; });
+    c.at_least(name, 0.06, "its name is written under it");
+}
+
+// The dialogue box at the bottom names the speaker in gold beside a face.
+void check_speaker_named(const Image& img, Checks& c) {
+    c.at_least(share(img, 294, 538, 60, 30, gold), 0.05, "the speaker's name is written in gold");
+    c.that(variety(img, 4) > 20, "the picture is not flat", variety(img, 4));
+    c.at_least(share(img, 294, 580, 500, 40, lit), 0.03, "the line is written out");
+}
+
+// The seat at `point` sits in candlelight.
+void check_lit(const Canvas& cv, Checks& c, glm::vec2 point) {
+    const SeatAt s = seat_at(point);
+    // Beside the figure and above its head, where only the light falls (the
+    // status panel may stand over the light's left edge).
+    const double right = cv.share_of(s.x + 36, s.head_y - 6, 10, 20, warm);
+    const double above = cv.share_of(s.x - 5, s.head_y - 24 - 24 * s.k, 10, 10, warm);
+    c.at_least(std::min(above, right), 0.6, "the seat that speaks is lit");
+}
+
+}  // namespace
+
+// The table of six at its smallest window (and at 1280 × 720): every seat's
+// face and name shows, 刀姐's beside the status panel too, the panel's lines
+// are written and the speak button stands at the bottom right.
+void check_werewolf_six(const Image& img, Checks& c) {
+    const Canvas cv(img);
+    const std::vector<glm::vec2>& seats = WerewolfRules::SEATS_6;
+    const char* names[] = {"小龙's face shows", "潘子's face shows", "曾亮's face shows (fallen)",
+                           "刀姐's face shows beside the status panel", "子涵's face shows", "潘博文's face shows"};
+    for (size_t i = 0; i < seats.size(); ++i) check_seat_shown(cv, c, seats[i], i == 2, names[i]);
+    c.at_least(cv.share_of(14, 20, 200, 30, gold), 0.04, "the day line is written in gold");
+    c.at_least(cv.share_of(14, 56, 240, 80, [](Color k) { return brightness(k) > 0.4f; }), 0.03,
+               "the role and living lines are written");
+    c.at_least(cv.share_of(1150, 664, 84, 30, light_text), 0.08, "the speak button is written");
+    c.at_least(cv.share_of(960, 70, 120, 36, moon_red), 0.5, "the blood moon stands at the upper right");
+    // 刀姐's chair stands clear of the panel's edge.
+    c.below(cv.share_of(300, 40, 4, 100, [](Color k) { return k.r > 0.3f && k.g > 0.25f && k.b > 0.2f; }), 0.3,
+            "no panel border over 刀姐's chair");
+}
+
+// The hunter's choice at a full table of ten: the prompt and all ten
+// buttons, "不开枪" the last, in two columns inside the screen.
+void check_werewolf_hunter(const Image& img, Checks& c) {
+    c.at_least(share(img, 480, 140, 320, 70, lit), 0.04, "the prompt is written above the buttons");
+    int written = 0;
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 2; ++col) {
+            const int x = col == 0 ? 420 : 672, y = 256 + row * 71;
+            if (share(img, x, y, 190, 34, lit) > 0.03) ++written;
+        }
+    c.that(written == 10, "all ten buttons stand in two columns of five", written);
+    c.at_least(share(img, 720, 540, 90, 34, lit), 0.05, "\"不开枪\" is the last, at the lower right");
+    c.at_least(share(img, 380, 230, 520, 370, dark), 0.7, "the panel is dark behind the buttons");
+    // Nothing of the panel reaches the bottom of the screen.
+    c.below(share(img, 400, 640, 480, 70, [](Color k) { return brightness(k) > 0.3f && k.b > 0.25f; }), 0.02,
+            "the panel ends above the bottom edge");
+}
+
+// 林夏 speaks at the table of ten: her name and face in the box, her seat lit.
+void check_werewolf_speaker10(const Image& img, Checks& c) {
+    check_speaker_named(img, c);
+    // Her face: the pink of her clothes at the bottom of the portrait.
+    c.at_least(share(img, 180, 625, 72, 20, [](Color k) { return k.r > 0.6f && k.g > 0.42f && k.b > 0.45f && k.r > k.g; }),
+               0.3, "林夏's own face in the box, not a stranger's");
+    check_lit(Canvas(img), c, WerewolfRules::SEATS_10[6]);
+}
+
+// 刀姐 speaks at the table of six: named, and her seat beside the panel lit.
+void check_werewolf_speaker6(const Image& img, Checks& c) {
+    check_speaker_named(img, c);
+    const Canvas cv(img);
+    check_lit(cv, c, WerewolfRules::SEATS_6[3]);
+    check_seat_shown(cv, c, WerewolfRules::SEATS_6[3], false, "刀姐's face shows beside the status panel");
+}
+
+// The chat box open over the day once the answer to a typed line was read:
+// the typed line (its name in gold) and 潘子's answer are the newest rows of the
+// log, the field is back for the next line beside "收起", and no dialogue box
+// stands over any of it.
+void check_werewolf_reply(const Image& img, Checks& c) {
+    c.at_least(share(img, 700, 460, 540, 3, [](Color k) { return brightness(k) > 0.2f; }), 0.6,
+               "the chat panel's frame shows");
+    c.at_least(share(img, 700, 526, 36, 20, gold), 0.05, "the typed line is posted under the player's name in gold");
+    c.at_least(share(img, 700, 554, 520, 22, lit), 0.05, "the answer is the newest row of the log");
+    c.at_least(share(img, 708, 594, 180, 24, lit), 0.04, "the empty field shows its placeholder");
+    c.at_least(share(img, 1168, 592, 68, 26, lit), 0.05, "the chat box's \"收起\" shows beside the field");
+    c.below(share(img, 294, 538, 60, 30, gold), 0.02, "no dialogue box is left over the table");
+    c.that(variety(img, 4) > 20, "the picture is not flat", variety(img, 4));
 }
 
 }  // namespace shots

@@ -3,6 +3,7 @@
 //                                below), prints what it found, exits 1 when
 //                                a check fails
 //   shot_check zoom <png> x y w h <out.png>   saves a 3× crop, for looking closer
+//   shot_check luma <png> x y w h             prints the box's mean and 90th-percentile luma
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@ namespace {
 
 const shots::Shot SHOTS[] = {
     {"title", shots::check_title},
+    {"second_copy", shots::check_second_copy},
     {"title_consent", shots::check_title_consent},
     {"title_agreement", shots::check_title_agreement},
     {"title_overlay", shots::check_title_overlay},
@@ -62,6 +64,8 @@ const shots::Shot SHOTS[] = {
     {"mailboxes", shots::check_mailboxes},
     {"prologue", shots::check_prologue},
     {"prologue_2d", shots::check_prologue_2d},
+    {"prologue_notice", shots::check_prologue_notice},
+    {"prologue_plate", shots::check_prologue_plate},
     {"prologue_turned", shots::check_prologue_turned},
     {"prologue_turned_2d", shots::check_prologue_turned_2d},
     {"dormhall", shots::check_dormhall},
@@ -79,9 +83,15 @@ const shots::Shot SHOTS[] = {
     {"werewolf_day", shots::check_werewolf_day},
     {"werewolf_chat", shots::check_werewolf_chat},
     {"werewolf_restart", shots::check_werewolf_restart},
+    {"werewolf_six", shots::check_werewolf_six},
+    {"werewolf_hunter", shots::check_werewolf_hunter},
+    {"werewolf_speaker10", shots::check_werewolf_speaker10},
+    {"werewolf_speaker6", shots::check_werewolf_speaker6},
+    {"werewolf_reply", shots::check_werewolf_reply},
     {"zombies", shots::check_zombies},
     {"arena_parking", shots::check_arena_parking},
     {"arena_frenzy", shots::check_arena_frenzy},
+    {"arena_parking_2d", shots::check_arena_parking_2d},
     {"arena_yard", shots::check_arena_yard},
     {"arena_boss", shots::check_arena_boss},
     {"arena_contract", shots::check_arena_contract},
@@ -95,6 +105,7 @@ const shots::Shot SHOTS[] = {
     {"weapon_punch", shots::check_weapon_punch},
     {"weapon_drink", shots::check_weapon_drink},
     {"weapon_held", shots::check_weapon_held},
+    {"weapon_rules", shots::check_weapon_rules},
     {"weapon_pickup", shots::check_weapon_pickup},
     {"highway", shots::check_highway},
     {"highway_2d", shots::check_highway_2d},
@@ -104,6 +115,16 @@ const shots::Shot SHOTS[] = {
     {"playground_2d", shots::check_playground_2d},
     {"gate", shots::check_gate},
     {"gate_2d", shots::check_gate_2d},
+    {"start_prologue", shots::check_start_prologue},
+    {"start_dormhall", shots::check_start_dormhall},
+    {"start_classroom", shots::check_start_classroom},
+    {"start_library", shots::check_start_library},
+    {"start_highway", shots::check_start_highway},
+    {"start_decision", shots::check_start_decision},
+    {"start_playground", shots::check_start_playground},
+    {"start_gate", shots::check_start_gate},
+    {"start_corridor", shots::check_start_corridor},
+    {"start_dormnight", shots::check_start_dormnight},
     {"ending_dark", shots::check_ending_dark},
     {"ending_sacrifice", shots::check_ending_sacrifice},
     {"ending_hidden", shots::check_ending_hidden},
@@ -119,7 +140,7 @@ const shots::Shot SHOTS[] = {
 int usage() {
     std::fprintf(stderr, "usage: shot_check <shot> <png>   (shots:");
     for (const shots::Shot& s : SHOTS) std::fprintf(stderr, " %s", s.name);
-    std::fprintf(stderr, ")\n       shot_check zoom <png> x y w h <out.png>\n");
+    std::fprintf(stderr, ")\n       shot_check zoom <png> x y w h <out.png>\n       shot_check luma <png> x y w h\n");
     return 2;
 }
 
@@ -139,6 +160,13 @@ int main(int argc, char** argv) {
         if (argc != 8) return usage();
         const int x = std::atoi(argv[3]), y = std::atoi(argv[4]), w = std::atoi(argv[5]), h = std::atoi(argv[6]);
         return img.cropped(x, y, w, h).resized(w * 3, h * 3, Image::Filter::Nearest).save_png(argv[7]) ? 0 : 1;
+    }
+    if (what == "luma") {
+        if (argc != 7) return usage();
+        const shots::LumaStats l =
+            shots::luma_stats(img, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+        std::printf("mean %.3f p90 %.3f\n", l.mean, l.p90);
+        return 0;
     }
     if (argc != 3) return usage();
     for (const shots::Shot& s : SHOTS)

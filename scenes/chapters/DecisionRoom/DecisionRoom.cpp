@@ -25,7 +25,8 @@ namespace text = decision_text;
 namespace {
 
 const Color WALL(0.27f, 0.28f, 0.35f, 1.0f);
-const Color FLOOR(0.2f, 0.18f, 0.2f, 1.0f);
+// Worn pale stone: the ceiling light pools on it round the player.
+const Color FLOOR(0.32f, 0.29f, 0.3f, 1.0f);
 const Color FRAME(0.05f, 0.045f, 0.05f, 1.0f);
 const Color BRASS(0.72f, 0.56f, 0.28f, 1.0f);
 const Color WARM(1.0f, 0.82f, 0.6f, 1.0f);

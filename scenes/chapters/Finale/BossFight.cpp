@@ -5,6 +5,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "scripts/story/text/FinaleText.h"
+
 void BossFight::start() {
     state = "windup";
     t = FIRST_WINDUP;
@@ -53,7 +55,7 @@ BossFight::Events BossFight::step(double dt, double time, glm::vec3& boss, glm::
             else ev.dodged = true;
             state = "recover";
             t = RECOVER;
-            ev.hint = "它硬直了 —— 趁现在挥刀。";
+            ev.hint = finale_text::BOSS_RECOVER_HINT;
         }
     } else if (state == "recover") {
         if (t <= 0.0) {
@@ -61,11 +63,11 @@ BossFight::Events BossFight::step(double dt, double time, glm::vec3& boss, glm::
             if (cycle % DASH_EVERY == 0) {
                 state = "dashwind";
                 t = DASHWIND;
-                ev.hint = "它压低身子了 —— 准备冲刺，往侧面走！";
+                ev.hint = finale_text::BOSS_DASHWIND_HINT;
             } else {
                 state = "windup";
                 t = WINDUP;
-                ev.hint = "红圈出现就横移躲开。";
+                ev.hint = finale_text::BOSS_WINDUP_HINT;
             }
         }
     } else if (state == "dashwind") {
@@ -89,7 +91,7 @@ BossFight::Events BossFight::step(double dt, double time, glm::vec3& boss, glm::
         if (t <= 0.0) {
             state = "recover";
             t = DASH_RECOVER;
-            ev.hint = "它冲过来了 —— 绕开它，趁硬直开枪。";
+            ev.hint = finale_text::BOSS_DASH_HINT;
         }
     }
     // However it moved (or the player walked into it), its body stays out

@@ -274,8 +274,8 @@ eng::Task<> Finale::_boss_encounter() {
         if (player) _face_boss(player->global_position());
     }
     if (_ring) _ring->hide();
-    hint("红圈出现就横移躲开；它硬直时把准星压上去点「开火」。");
-    _toast("按「开火」射击，「换弹」补弹匣。瞄准它的胸口。", hud_palette::BLOOD);
+    hint(finale_text::BOSS_HINT);
+    _toast(finale_text::BOSS_TOAST, hud_palette::BLOOD);
     _pass_ammo();
     if (AudioDirector* a = AudioDirector::get()) {
         a->set_tension(1.0);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Tween.h"
 #include "engine/render/Environment.h"
+#include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/Label3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/OmniLight3D.h"
@@ -16,6 +17,7 @@
 #include "scripts/story/text/GateText.h"
 #include "scripts/ui/UIStyle.h"
 #include "scripts/world/Build.h"
+#include "scripts/world/Vision.h"
 
 using eng::Color;
 using glm::vec3;
@@ -23,8 +25,10 @@ namespace text = gate_text;
 
 namespace {
 
-const Color GROUND(0.12f, 0.12f, 0.13f, 1.0f);
-const Color STRIP(0.3f, 0.09f, 0.08f, 1.0f);
+// Wet concrete and the reddish way over it, a shade apart under the
+// overcast night.
+const Color GROUND(0.22f, 0.22f, 0.24f, 1.0f);
+const Color STRIP(0.4f, 0.13f, 0.11f, 1.0f);
 const Color STONE(0.36f, 0.36f, 0.4f, 1.0f);
 const Color LEAF(0.3f, 0.22f, 0.18f, 1.0f);
 const Color PLATE(0.55f, 0.52f, 0.45f, 1.0f);
@@ -54,9 +58,12 @@ void Gate::build_scene() {
         env_resource->ambient_color = Color(0.38f, 0.4f, 0.5f, 1.0f);
         env_resource->ambient_energy = 0.22f;
         env_resource->fog_enabled = true;
-        env_resource->fog_color = Color(0.03f, 0.035f, 0.05f, 1.0f);
+        // Rain haze: the far ground greys out instead of turning black.
+        env_resource->fog_color = Color(0.07f, 0.08f, 0.1f, 1.0f);
         env_resource->fog_density = 0.055f;
     }
+    // The overcast sky's glow from behind the start, down the way to the door.
+    Vision::only_3d(Build::night_light(this, 52.0, 8.0, Color(0.55f, 0.62f, 0.8f, 1.0f), 0.5f));
     _build_ground();
     _build_door();
     _build_people();

@@ -9,6 +9,7 @@
 #include "engine/core/Tween.h"
 #include "engine/physics/CharacterBody.h"
 #include "engine/render/Environment.h"
+#include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/Label3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "scripts/actors/FPSPlayer.h"
@@ -17,6 +18,7 @@
 #include "scripts/state/GameState.h"
 #include "scripts/story/text/HighwayText.h"
 #include "scripts/world/Build.h"
+#include "scripts/world/Vision.h"
 
 using eng::Color;
 using glm::vec3;
@@ -27,8 +29,12 @@ namespace {
 constexpr const char* SCRIPT = "ch4_zengliang_highway";
 constexpr const char* FIRST_SIGN = "房子 3km";
 
-const Color ASPHALT(0.17f, 0.175f, 0.19f, 1.0f);
-const Color DIRT(0.2f, 0.17f, 0.13f, 1.0f);
+// Worn grey asphalt and dry earth: at night, under the moon alone, they
+// stay a shade apart and the road's edge reads.
+const Color ASPHALT(0.25f, 0.27f, 0.33f, 1.0f);
+const Color DIRT(0.3f, 0.24f, 0.17f, 1.0f);
+// A cold moon from behind the start, low enough to give the road a sheen.
+const Color MOON(0.62f, 0.7f, 0.95f, 1.0f);
 const Color PAINT(0.78f, 0.74f, 0.6f, 1.0f);
 const Color POST(0.22f, 0.23f, 0.25f, 1.0f);
 const Color BOARD(0.1f, 0.22f, 0.16f, 1.0f);
@@ -52,6 +58,8 @@ void Highway::build_scene() {
         env_resource->fog_color = Color(0.03f, 0.05f, 0.1f, 1.0f);
         env_resource->fog_density = 0.075f;
     }
+    // Between the lamps the moon is all there is to run by.
+    Vision::only_3d(Build::night_light(this, 38.0, 24.0, MOON, 0.62f));
     _build_road();
     _build_signs();
     _build_lamps();

@@ -9,6 +9,7 @@
 #include "engine/core/Tween.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Material.h"
+#include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/audio/AudioDirector.h"
@@ -16,6 +17,7 @@
 #include "scripts/state/GameState.h"
 #include "scripts/story/text/PlaygroundText.h"
 #include "scripts/world/Build.h"
+#include "scripts/world/Vision.h"
 
 using eng::Color;
 using glm::vec3;
@@ -26,9 +28,11 @@ namespace {
 constexpr const char* SCRIPT = "ch7_playground_bloodmoon";
 constexpr float CENTRE_Z = -10.0f;  // the track's centre lies 10 m beyond the start
 
-const Color GROUND(0.16f, 0.09f, 0.08f, 1.0f);
-const Color TRACK(0.42f, 0.16f, 0.12f, 1.0f);
-const Color GRASS(0.07f, 0.09f, 0.06f, 1.0f);
+// Wet cinder, the track's rubber and dead grass: light enough that the
+// moon's red picks them out from each other at night.
+const Color GROUND(0.26f, 0.15f, 0.13f, 1.0f);
+const Color TRACK(0.46f, 0.18f, 0.14f, 1.0f);
+const Color GRASS(0.12f, 0.14f, 0.09f, 1.0f);
 const Color BLOCK(0.07f, 0.06f, 0.07f, 1.0f);
 const Color MOON(0.9f, 0.12f, 0.1f, 1.0f);
 const Color PUDDLE(0.3f, 0.06f, 0.06f, 1.0f);
@@ -50,10 +54,12 @@ void Playground::build_scene() {
     _begin_build();
     if (env_resource) {
         env_resource->background_color = Color(0.06f, 0.015f, 0.012f, 1.0f);
-        env_resource->ambient_color = Color(0.85f, 0.4f, 0.32f, 1.0f);
+        // The moon's red is everywhere, in the air too: the far ground sinks
+        // into a red haze rather than into black.
+        env_resource->ambient_color = Color(1.0f, 0.55f, 0.45f, 1.0f);
         env_resource->ambient_energy = 0.34f;
         env_resource->fog_enabled = true;
-        env_resource->fog_color = Color(0.14f, 0.03f, 0.025f, 1.0f);
+        env_resource->fog_color = Color(0.26f, 0.06f, 0.05f, 1.0f);
         env_resource->fog_density = 0.04f;
     }
     _build_ground();
@@ -136,6 +142,9 @@ void Playground::_build_sky() {
     // Unshaded and glowing hard enough to burn through the fog at 100 m.
     Build::sphere(this, 11.0f, {-30.0f, 42.0f, -95.0f}, MOON, 12.0);
     Build::light(this, {-24.0f, 36.0f, -80.0f}, Color(1.0f, 0.25f, 0.2f, 1.0f), 1.6f, 120.0f);
+    // What the moon sheds on the ground, falling from where it hangs over
+    // the school toward the start: every shape on the field gets a red edge.
+    Vision::only_3d(Build::night_light(this, 34.0, 196.0, Color(1.0f, 0.5f, 0.42f, 1.0f), 1.3f));
 }
 
 void Playground::_build_gate() {

@@ -117,18 +117,21 @@ void Prologue::_build_door_wall() {
     Build::wood(_door_hinge, {1.18f, 2.18f, 0.05f}, {0.6f, 1.09f, 0.0f}, Color(0.72f, 0.55f, 0.4f, 1.0f));
     Build::box(_door_hinge, {0.16f, 0.04f, 0.06f}, {1.02f, 1.0f, -0.05f}, METAL);
     Build::box(_door_hinge, {0.3f, 0.14f, 0.01f}, {0.6f, 1.72f, -0.03f}, UIStyle::PAPER_DARK);
-    Build::label3d(_door_hinge, "606", {0.6f, 1.72f, -0.04f}, 40, Color(0.12f, 0.1f, 0.09f, 1.0f), 180.0);
+    // Printed on paper: ink with no outline (a dark outline would smear it into a blot).
+    Build::label3d(_door_hinge, "606", {0.6f, 1.72f, -0.04f}, 40, Color(0.12f, 0.1f, 0.09f, 1.0f), 180.0)->outline_size = 0;
     Build::light(this, {0.7f, 2.55f, z - 0.4f}, Color(1.0f, 0.78f, 0.5f, 1.0f), 0.35f, 4.0f);
     // The clock high on the wall left of the door shows the night's own time.
     Build::box(this, {0.56f, 0.22f, 0.04f}, {-1.2f, 2.6f, z - 0.07f}, Color(0.06f, 0.05f, 0.05f, 1.0f));
     const GameState* gs = GameState::get();
     _clock = Build::label3d(this, gs ? gs->clock_text() : "23:59", {-1.2f, 2.6f, z - 0.1f}, 44,
                             Color(0.95f, 0.18f, 0.16f, 1.0f), 180.0);
-    // The two notices.
+    // The two notices, printed on paper like the plate.
     Build::box(this, {0.02f, 0.7f, 0.9f}, {ROOM_X - 0.06f, 1.75f, -0.9f}, Color(0.86f, 0.82f, 0.72f, 1.0f));
-    Build::label3d(this, "台风红色预警\n请勿外出", {ROOM_X - 0.08f, 1.75f, -0.9f}, 34, UIStyle::BLOOD, -90.0);
+    Build::label3d(this, "台风红色预警\n请勿外出", {ROOM_X - 0.08f, 1.75f, -0.9f}, 34, UIStyle::BLOOD, -90.0)
+        ->outline_size = 0;
     Build::box(this, {0.02f, 0.4f, 0.9f}, {-ROOM_X + 0.06f, 1.8f, 0.4f}, Color(0.86f, 0.82f, 0.72f, 1.0f));
-    Build::label3d(this, "禁止夜不归宿", {-ROOM_X + 0.08f, 1.8f, 0.4f}, 30, Color(0.15f, 0.13f, 0.12f, 1.0f), 90.0);
+    Build::label3d(this, "禁止夜不归宿", {-ROOM_X + 0.08f, 1.8f, 0.4f}, 30, Color(0.15f, 0.13f, 0.12f, 1.0f), 90.0)
+        ->outline_size = 0;
 }
 
 void Prologue::_build_furniture() {

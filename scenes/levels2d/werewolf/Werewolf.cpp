@@ -4,6 +4,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/core/Text.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LineEdit.h"
 #include "scenes/levels2d/werewolf/WerewolfGame.h"
 #include "scenes/levels2d/werewolf/WerewolfRoomSync.h"
 #include "scenes/levels2d/werewolf/WerewolfRules.h"
@@ -77,12 +78,22 @@ void Werewolf::build_level() {
 }
 
 void Werewolf::draw_world() {
-    if (eng::Canvas* c = canvas()) WerewolfTableView::draw_world(*c, game->s, t);
+    if (eng::Canvas* c = canvas()) WerewolfTableView::draw_world(*c, game->s, t, speaking_seat());
+}
+
+std::string Werewolf::speaking_seat() const {
+    const HUD* hud = HUD::get();
+    if (!hud || !hud->dialogue_active || !game->s.has_seat(_speaker)) return std::string();
+    return _speaker;
 }
 
 void Werewolf::process(double dt) {
     Level2D::process(dt);
     screen->_refresh_ui(game->s);
+    // A line (an answer to the chat among them) or an overlay panel takes the
+    // chat box's corner and keys until it is gone.
+    const HUD* hud = HUD::get();
+    screen->set_chat_aside(hud && (hud->dialogue_active || hud->modal_open));
 }
 
 void Werewolf::exit_tree() {
@@ -108,6 +119,22 @@ std::string Werewolf::dev_press_restart() {
     return screen->restart_button->text();
 }
 
+void Werewolf::dev_deal_role(const std::string& role) { game->forced_role = role; }
+
+std::vector<std::string> Werewolf::dev_events() const { return game->events; }
+
+bool Werewolf::dev_chat_open() const { return screen && screen->chat_open(); }
+
+void Werewolf::dev_chat(const std::string& text) {
+    if (!screen || !screen->chat_open()) return;
+    screen->entry->set_text(text);
+    screen->_submit_chat();
+}
+
+void Werewolf::dev_close_chat() {
+    if (screen) screen->close_chat();
+}
+
 // Deals as the table's own start does after the seat count is picked, so a
 // room's members sit where a real game would seat them.
 std::vector<std::string> Werewolf::dev_seat(int n_total) {
@@ -122,7 +149,16 @@ std::vector<std::string> Werewolf::dev_seat(int n_total) {
 // --- lines, cards and pauses -------------------------------------------------------------------
 
 eng::Task<> Werewolf::say(std::string who, std::string text, std::string mood, std::string shown) {
+    co_await _while_chatting();
+    co_await _line(std::move(who), std::move(text), std::move(mood), std::move(shown));
+}
+
+eng::Task<> Werewolf::_line(std::string who, std::string text, std::string mood, std::string shown) {
     if (HUD* hud = HUD::get()) co_await hud->say(std::move(who), std::move(text), std::move(mood), std::move(shown));
+}
+
+eng::Task<> Werewolf::_while_chatting() {
+    while (screen && screen->chat_open() && present()) co_await screen->chat_closed;
 }
 
 eng::Task<> Werewolf::wait(double seconds) { co_await eng::wait(seconds); }
@@ -217,8 +253,10 @@ bool Werewolf::present() const { return is_inside_tree() && !is_queued_for_delet
 // --- the player's answers ----------------------------------------------------------------------------------
 
 eng::Task<int> Werewolf::decide(WerewolfQuestion question) {
+    // A menu opened over the chat box would take the clicks meant for it.
+    co_await _while_chatting();
     HUD* hud = HUD::get();
-    if (!hud) co_return -1;
+    if (!hud || !present()) co_return -1;
     eng::Array options;
     for (const WerewolfOption& o : question.options) {
         eng::Dict d;
@@ -268,7 +306,8 @@ eng::Task<> Werewolf::_answer_replies() {
         if (r.deal != game->games_dealt) continue;
         const WerewolfLine line = game->chars._chat_reply(r.text);
         if (line.empty()) continue;
-        co_await say(WerewolfRules::portrait(line.who), line.text, "normal", std::string());
+        // The answer takes the dialogue box at once, open box or not.
+        co_await _line(WerewolfRules::portrait(line.who), line.text, "normal", game->s.name_of(line.who));
         screen->_append_chat(game->s.name_of(line.who), line.text, UIStyle::PAPER);
     }
     _answering = false;

@@ -9,9 +9,14 @@
 //
 // While the table shows, the overlay's full-screen look layer lets pointer
 // input through, so clicks and taps reach the table's own controls; the
-// scene gives it back when it leaves. Lines the player types get their
-// answers one after another from a short queue: a line typed while the
-// queue is full is posted but gets no answer.
+// scene gives it back when it leaves. While the chat box is open the table
+// waits for the player: the game's next line or choice comes once the box is
+// closed, so no menu stands over the box and every answer shows in the
+// dialogue box; while a line shows, the box (which sits where the dialogue
+// box does) steps aside with its text and gives the line the keys, and comes
+// back with the focus once the line is read. Lines the player types get their answers one after another
+// from a short queue: a line typed while the queue is full is posted but
+// gets no answer. The seat whose line the dialogue box shows is lit.
 //
 // In an online room (switched off in this edition) the table is the room's:
 // WerewolfRoomSync seats its members and keeps their games together, and
@@ -68,6 +73,19 @@ public:
     bool dev_restart_box_shown() const override;
     std::string dev_press_restart() override;
     std::vector<std::string> dev_seat(int n_total) override;
+    void dev_deal_role(const std::string& role) override;
+    std::vector<std::string> dev_events() const override;
+    bool dev_chat_open() const override;
+    void dev_chat(const std::string& text) override;
+    void dev_close_chat() override;
+    bool dev_chat_busy() const override { return _answering || !_replies.empty(); }
+
+    // --- the overlay's hooks -------------------------------------------------------
+    bool offers_turn_speaker() const override { return true; }
+    // A line takes the dialogue box: its seat (if it is one) is lit while it shows.
+    void turn_speaker(const std::string& who) override { _speaker = who; }
+    // The seat lit now, "" while no seat's line shows.
+    std::string speaking_seat() const;
 
     // --- the host: lines, cards and pauses ---------------------------------------
     eng::Task<> say(std::string who, std::string text, std::string mood, std::string shown) override;
@@ -122,8 +140,12 @@ private:
         int deal = 0;  // the game the line was typed in
     };
     eng::Task<> _answer_replies();
+    // The game's turn waits while the player is typing at the table.
+    eng::Task<> _while_chatting();
+    eng::Task<> _line(std::string who, std::string text, std::string mood, std::string shown);
 
     WerewolfSeededRandom _rng;
     std::deque<PendingReply> _replies;
     bool _answering = false;
+    std::string _speaker;
 };

@@ -1,6 +1,7 @@
 #include "scenes/levels2d/werewolf/WerewolfCharacters.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/Format.h"
 #include "engine/core/Text.h"
@@ -24,6 +25,24 @@ std::vector<std::string> WerewolfCharacters::_others(const std::string& id) cons
     std::vector<std::string> out = s.alive_ids();
     std::erase(out, id);
     return out;
+}
+
+const char* WerewolfCharacters::_vary(const WerewolfVariants& lines) {
+    if (lines.empty()) return "……";
+    // A random start, then the first variant not yet said today.
+    const size_t start = lines.size() > 1 ? size_t(rng.pick(static_cast<int>(lines.size()))) : 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const char* line = lines[(start + k) % lines.size()];
+        if (_said_today.insert(line).second) return line;
+    }
+    return lines[start];
+}
+
+void WerewolfCharacters::new_day() { _said_today.clear(); }
+
+std::string WerewolfCharacters::_living_claim(const std::string& role) const {
+    const auto it = s.claims.find(role);
+    return it != s.claims.end() && s.is_alive(it->second) ? it->second : std::string();
 }
 
 WerewolfProfile WerewolfCharacters::_profile(const std::string& id) const {
@@ -170,13 +189,13 @@ WerewolfLine WerewolfCharacters::_campaign(const std::string& id) {
         line.to_chat = true;
         line.chat_color = UIStyle::PAPER;
         if (!wolf.empty()) {
-            line.text = eng::format(v.seer_kill, s.name_of(wolf));
+            line.text = eng::format(_vary(v.seer_kill), s.name_of(wolf));
             line.mood = "fear";
             _bump(wolf, 3.0);
             line.record = eng::format("%s 跳预言家，查杀 %s", name, s.name_of(wolf));
-            line.chat_text = eng::format("我跳预言家，查杀 %s。", s.name_of(wolf));
+            line.chat_text = eng::format("我跳预言家，查杀%s。", s.name_of(wolf));
         } else {
-            line.text = v.seer_good;
+            line.text = _vary(v.seer_good);
             line.record = eng::format("%s 跳预言家", name);
             line.chat_text = "我跳预言家，验到好人。";
         }
@@ -189,15 +208,18 @@ WerewolfLine WerewolfCharacters::_campaign(const std::string& id) {
             if (g != id) pool.push_back(g);
         if (pool.empty()) pool = _others(id);
         const std::string accused = _pick_scapest(pool);
-        line.text = eng::format(v.fake_seer, s.name_of(accused));
+        line.text = eng::format(_vary(v.fake_seer), s.name_of(accused));
         line.mood = "fear";
         line.to_chat = true;
         line.chat_color = UIStyle::PAPER;
         _bump(accused, 2.5);
-        line.record = eng::format("%s 悍跳预言家，查杀 %s", name, s.name_of(accused));
+        // The table hears a seer's claim like any other; which claim was a
+        // wolf's is told once the cards are turned over.
+        line.record = eng::format("%s 跳预言家，查杀 %s", name, s.name_of(accused));
+        s.review.push_back(eng::format("%s 悍跳预言家，查杀 %s", name, s.name_of(accused)));
         return line;
     }
-    line.text = v.campaign;
+    line.text = _vary(v.campaign);
     return line;
 }
 
@@ -232,14 +254,14 @@ std::string WerewolfCharacters::_npc_line(const std::string& id) {
     if (others.empty()) return "……";
     const WerewolfVoice& v = voice_of(id);
     const std::string role = s.role_of(id);
-    const auto claim = s.claims.find("seer");
-    const std::string claimant = claim == s.claims.end() ? std::string() : claim->second;
+    // A claim of a seat that has fallen is nobody's to argue with any more.
+    const std::string claimant = _living_claim("seer");
 
     if (role == "seer") {
         const std::string wolf = _first_wolf_seen();
         if (!claimant.empty() && claimant != id) {
             _bump(claimant, 2.5);
-            return eng::format(v.seer_rival, s.name_of(claimant), _seer_say(wolf));
+            return eng::format(_vary(v.seer_rival), s.name_of(claimant), _seer_say(wolf));
         }
         if (!wolf.empty()) {
             s.claims["seer"] = id;
@@ -253,25 +275,25 @@ std::string WerewolfCharacters::_npc_line(const std::string& id) {
             std::vector<std::string> rest = others;
             std::erase(rest, claimant);
             if (rest.empty()) rest = others;
-            return eng::format(v.wolf_vs_seer, s.name_of(claimant), s.name_of(_pick_scapest(rest)));
+            return eng::format(_vary(v.wolf_vs_seer), s.name_of(claimant), s.name_of(_pick_scapest(rest)));
         }
         const std::string target = _pick_scapest(others);
         _bump(target, _profile(id).blunt * 1.5);
         switch (rng.pick(3)) {
-            case 0: return eng::format(v.wolf_dislike, s.name_of(target), s.name_of(target));
-            case 1: return eng::format(v.wolf_silent, s.name_of(target));
-            default: return v.wolf_hold;
+            case 0: return eng::format(_vary(v.wolf_dislike), s.name_of(target));
+            case 1: return eng::format(_vary(v.wolf_silent), s.name_of(target));
+            default: return _vary(v.wolf_hold);
         }
     }
-    if (role == "witch") return eng::format(v.witch_ask, s.name_of(_pick_scapest(others)));
+    if (role == "witch") return eng::format(_vary(v.witch_ask), s.name_of(_pick_scapest(others)));
 
     const std::string target = _pick_scapest(others);
     _bump(target, 1.0);
     switch (rng.pick(4)) {
-        case 0: return eng::format(v.vote_reason, s.name_of(target), _villager_reason(_profile(id).tone));
-        case 1: return eng::format(v.for_others, s.name_of(target));
-        case 2: return eng::format(v.set_aside, s.name_of(target));
-        default: return eng::format(v.trust, s.name_of(_uniform(others)));
+        case 0: return eng::format(_vary(v.vote_reason), s.name_of(target), _villager_reason(_profile(id).tone));
+        case 1: return eng::format(_vary(v.for_others), s.name_of(target));
+        case 2: return eng::format(_vary(v.set_aside), s.name_of(target));
+        default: return eng::format(_vary(v.trust), s.name_of(_uniform(others)));
     }
 }
 
@@ -280,8 +302,8 @@ WerewolfLine WerewolfCharacters::_npc_interjects(const std::string& speaker) {
     const std::string who = _uniform(_others(speaker));
     if (who.empty()) return line;
     line.who = who;
-    if (s.role_of(who) == "wolf") line.text = eng::format(WerewolfLines::INTERJECT_WOLF, s.name_of(speaker));
-    else line.text = eng::format(voice_of(who).interject, s.name_of(speaker));
+    const WerewolfVoice& v = voice_of(who);
+    line.text = eng::format(_vary(s.role_of(who) == "wolf" ? v.wolf_interject : v.interject), s.name_of(speaker));
     return line;
 }
 
@@ -289,18 +311,17 @@ WerewolfLine WerewolfCharacters::_npc_random_chat(const std::string& id) {
     WerewolfLine line;
     line.who = id;
     const std::string other = _uniform(_others(id));
-    const auto& set = s.role_of(id) == "wolf" ? WerewolfLines::IDLE_WOLF : WerewolfLines::IDLE_GOOD;
-    const char* pattern = set[size_t(rng.pick(static_cast<int>(set.size())))];
-    line.text = eng::format(pattern, s.name_of(other));
+    const WerewolfVoice& v = voice_of(id);
+    line.text = eng::format(_vary(s.role_of(id) == "wolf" ? v.idle_wolf : v.idle_good), s.name_of(other));
     line.mood = rng.randf() < 0.5 ? "sad" : "normal";
     line.to_chat = true;
     line.chat_color = UIStyle::PAPER_DIM;
     return line;
 }
 
-std::string WerewolfCharacters::_npc_answer(const std::string& target) const {
+std::string WerewolfCharacters::_npc_answer(const std::string& target) {
     const WerewolfVoice& v = voice_of(target);
-    return std::string(v.voice) + v.defend;
+    return std::string(_vary(v.voice)) + _vary(v.defend);
 }
 
 WerewolfLine WerewolfCharacters::_counter_claim() {
@@ -313,7 +334,7 @@ WerewolfLine WerewolfCharacters::_counter_claim() {
             s.claims["seer"] = id;
             _bump(s.player_id, 3.0);
             line.who = id;
-            line.text = eng::format(WerewolfLines::COUNTER_SEER, s.name_of(s.player_id));
+            line.text = eng::format(_vary(WerewolfLines::COUNTER_SEER), s.name_of(s.player_id));
             line.mood = "fear";
             return line;
         }
@@ -321,7 +342,7 @@ WerewolfLine WerewolfCharacters::_counter_claim() {
             s.claims["witch"] = id;
             _bump(s.player_id, 2.5);
             line.who = id;
-            line.text = WerewolfLines::COUNTER_WITCH;
+            line.text = _vary(WerewolfLines::COUNTER_WITCH);
             line.mood = "fear";
             return line;
         }
@@ -335,10 +356,10 @@ WerewolfLine WerewolfCharacters::_defence_reaction() {
     if (who.empty()) return line;
     line.who = who;
     if (s.role_of(who) == "wolf") {
-        line.text = WerewolfLines::DEFEND_DOUBT;
+        line.text = _vary(voice_of(who).doubt);
         _bump(s.player_id, 0.6);
     } else {
-        line.text = WerewolfLines::DEFEND_BELIEVE;
+        line.text = _vary(voice_of(who).believe);
     }
     return line;
 }
@@ -350,15 +371,24 @@ WerewolfLine WerewolfCharacters::_chat_reply(const std::string& typed) {
     for (const std::string& id : cands) {
         if (!eng::text::contains(typed, s.name_of(id))) continue;
         line.who = id;
-        line.text = "「" + eng::text::left(typed, 12) + "」" + voice_of(id).defend;
+        line.text = "「" + eng::text::left(typed, 12) + "」" + _vary(voice_of(id).defend);
         _bump(id, 0.8);
         return line;
     }
     line.who = _uniform(cands);
-    if (eng::text::contains(typed, "预言家") || eng::text::contains(typed, "验")) line.text = WerewolfLines::REPLY_SEER;
-    else if (eng::text::contains(typed, "狼")) line.text = WerewolfLines::REPLY_WOLF;
-    else if (eng::text::contains(typed, "刀") || eng::text::contains(typed, "死")) line.text = WerewolfLines::REPLY_KNIFE;
-    else line.text = WerewolfLines::REPLY_ANY;
+    const WerewolfVoice& v = voice_of(line.who);
+    if (eng::text::contains(typed, "预言家") || eng::text::contains(typed, "验")) {
+        // Only a seat still at the table is talked of as the one who claimed.
+        const std::string seer = _living_claim("seer");
+        if (seer.empty() || seer == line.who) line.text = _vary(v.reply_no_seer);
+        else line.text = eng::format(_vary(v.reply_seer), s.name_of(seer));
+    } else if (eng::text::contains(typed, "狼")) {
+        line.text = _vary(v.reply_wolf);
+    } else if (eng::text::contains(typed, "刀") || eng::text::contains(typed, "死")) {
+        line.text = _vary(v.reply_knife);
+    } else {
+        line.text = _vary(v.reply_any);
+    }
     return line;
 }
 
@@ -386,26 +416,26 @@ std::string WerewolfCharacters::_npc_vote(const std::string& voter, const std::v
     return _hottest(c, 1.5);
 }
 
-std::string WerewolfCharacters::_pk_line(const std::string& id) const {
+std::string WerewolfCharacters::_pk_line(const std::string& id) {
     const std::string role = s.role_of(id);
     if (role == "seer") return WerewolfLines::PK_SEER;
-    if (role == "wolf") return WerewolfLines::PK_WOLF;
-    return voice_of(id).pk;
+    return _vary(role == "wolf" ? voice_of(id).pk_wolf : voice_of(id).pk);
 }
 
-std::string WerewolfCharacters::_last_line(const std::string& id) const {
+std::string WerewolfCharacters::_last_line(const std::string& id) {
     const std::string role = s.role_of(id);
     if (role == "seer") {
         const std::string wolf = _first_wolf_seen();
         if (!wolf.empty()) return eng::format(WerewolfLines::LAST_SEER_KILL, s.name_of(wolf));
         return WerewolfLines::LAST_SEER_NONE;
     }
-    if (role == "wolf") return WerewolfLines::LAST_WOLF;
-    return voice_of(id).last_words;
+    return _vary(role == "wolf" ? voice_of(id).last_wolf : voice_of(id).last_words);
 }
 
-std::string WerewolfCharacters::_vote_line(const std::string& id, const std::string& target) const {
+std::string WerewolfCharacters::_vote_line(const std::string& id, const std::string& target) {
     const WerewolfVoice& v = voice_of(id);
-    if (target.empty()) return v.abstain;
-    return eng::format(v.vote_for, s.name_of(target));
+    if (target.empty()) return _vary(v.abstain);
+    return eng::format(_vary(v.vote_for), s.name_of(target));
 }
+
+std::string WerewolfCharacters::_self_bolt_line(const std::string& id) { return _vary(voice_of(id).self_bolt); }

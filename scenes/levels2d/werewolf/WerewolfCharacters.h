@@ -6,18 +6,21 @@
 // to back and whom to vote out, and what to say in the discussion, on the
 // tie stand and in its last words. Everything here is synchronous; the
 // game speaks the lines it gets back.
+#include <set>
 #include <string>
 #include <vector>
 
 #include "scenes/levels2d/werewolf/WerewolfLine.h"
 #include "scenes/levels2d/werewolf/WerewolfRandom.h"
 #include "scenes/levels2d/werewolf/WerewolfState.h"
-
-struct WerewolfVoice;
+#include "scripts/story/text/WerewolfLines.h"
 
 class WerewolfCharacters {
 public:
     WerewolfCharacters(WerewolfState& state, WerewolfRandom& rng) : s(state), rng(rng) {}
+
+    // A new day (each nightfall and each deal): every variant may be said again.
+    void new_day();
 
     // --- suspicion -------------------------------------------------------------
     // Adds the amount to the target's entry in every other seat's row.
@@ -49,7 +52,7 @@ public:
     WerewolfLine _npc_random_chat(const std::string& id);
     std::string _seer_say(const std::string& wolf) const;
     std::string _villager_reason(const std::string& tone);
-    std::string _npc_answer(const std::string& target) const;
+    std::string _npc_answer(const std::string& target);
     // The true seer or witch that counters the player's claim, if one does.
     WerewolfLine _counter_claim();
     // A character's reaction to the player's defence.
@@ -62,14 +65,21 @@ public:
 
     // --- votes and the end of a seat ---------------------------------------------------
     std::string _npc_vote(const std::string& voter, const std::vector<std::string>& cands);
-    std::string _pk_line(const std::string& id) const;
-    std::string _last_line(const std::string& id) const;
-    std::string _vote_line(const std::string& id, const std::string& target) const;
+    std::string _pk_line(const std::string& id);
+    std::string _last_line(const std::string& id);
+    std::string _vote_line(const std::string& id, const std::string& target);
+    // A wolf character lays its cards down.
+    std::string _self_bolt_line(const std::string& id);
 
     // A character's own lines (the default set for a seat without a character).
     static const WerewolfVoice& voice_of(const std::string& id);
 
 private:
+    // One of the variants, at random among those not yet said today (any
+    // of them once all have been).
+    const char* _vary(const WerewolfVariants& lines);
+    // The seat that claimed the role last, while it still sits at the table.
+    std::string _living_claim(const std::string& role) const;
     std::vector<std::string> _others(const std::string& id) const;
     // Heat plus a draw in [0, spread) (plus the bonus for one seat): the
     // highest wins, ties to the earlier seat of the pool.
@@ -80,4 +90,5 @@ private:
 
     WerewolfState& s;
     WerewolfRandom& rng;
+    std::set<const char*> _said_today;
 };

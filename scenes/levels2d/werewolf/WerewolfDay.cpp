@@ -10,7 +10,6 @@
 #include "scenes/levels2d/werewolf/WerewolfRandom.h"
 #include "scenes/levels2d/werewolf/WerewolfRoomSync.h"
 #include "scenes/levels2d/werewolf/WerewolfRules.h"
-#include "scripts/story/text/WerewolfLines.h"
 #include "scripts/story/text/WerewolfTableText.h"
 #include "scripts/ui/UIStyle.h"
 
@@ -40,6 +39,16 @@ void WerewolfDay::_die_without_heir(const std::string& id) {
 }
 
 // --- the election ------------------------------------------------------------------------
+
+std::string WerewolfDay::order_text(const std::vector<std::string>& names) {
+    // Six names fit one line of the box; more go half to a line.
+    constexpr size_t ONE_LINE = 6;
+    if (names.size() <= ONE_LINE) return eng::text::join(names, " → ");
+    const size_t half = (names.size() + 1) / 2;
+    const std::vector<std::string> first(names.begin(), names.begin() + long(half));
+    const std::vector<std::string> rest(names.begin() + long(half), names.end());
+    return eng::text::join(first, " → ") + " →\n" + eng::text::join(rest, " → ");
+}
 
 eng::Task<> WerewolfDay::_badge_phase(int flow) {
     if (!g._flow_ok(flow)) co_return;
@@ -185,7 +194,7 @@ eng::Task<> WerewolfDay::_leave_cop(std::string pick, int flow) {
         co_await g.say(me, eng::format(T::YOU_FAKE_SEER, s.name_of(accused)), "fear");
         g.chars._bump(accused, 2.0);
         g._add_timeline(eng::format("（你）悍跳预言家，查杀 %s", s.name_of(accused)));
-        g.host.chat(YOU, eng::format("我是预言家，%s 是狼。", s.name_of(accused)), YOU_INK);
+        g.host.chat(YOU, eng::format("我是预言家，%s是狼。", s.name_of(accused)), YOU_INK);
         co_return;
     }
     (void)flow;
@@ -203,7 +212,7 @@ eng::Task<> WerewolfDay::_discussion(int flow) {
     s.phase = "discussion";
     s.speech_order = co_await _speech_order(flow);
     if (!g._flow_ok(flow)) co_return;
-    co_await g.narrate(eng::format(T::ORDER, eng::text::join(s.names_of(s.speech_order), " → ")));
+    co_await g.narrate(eng::format(T::ORDER, order_text(s.names_of(s.speech_order))));
     const std::vector<std::string> order = s.speech_order;
     for (const std::string& id : order) {
         if (s.ended || g._day_over) co_return;
@@ -391,6 +400,7 @@ eng::Task<> WerewolfDay::_player_self_bolt(int flow) {
     co_await g.say(me, T::YOU_BOLT, "fear");
     g.host.chat(YOU, T::YOU_BOLT, CONFESSION_INK);
     g.host.sfx("stinger", -4.0);
+    g.note_event("bolt", "[WW] 自爆：" + me);
     _die_without_heir(me);
     s.player_out = true;
     ++s.bolt_count;
@@ -517,6 +527,7 @@ eng::Task<> WerewolfDay::_vote_result(int flow) {
     const std::string role = s.role_of(out);
     if (role == "idiot" && idiom_first_time(out)) {
         s.idiot_revealed = out;
+        g.note_event("idiot", "[WW] 白痴亮牌：" + out);
         co_await g.narrate(eng::format(T::IDIOT_SHOWN, s.name_of(out)), "fear");
         g._add_timeline(eng::format("%s 投出白痴，亮牌不死", s.name_of(out)));
         co_await g.narrate(T::VOTE_SPENT);
@@ -579,6 +590,7 @@ eng::Task<> WerewolfDay::_player_hunter(int flow) {
     q.prompt = "你是猎人，你被出局了。\n要带走谁？";
     for (const std::string& id : s.alive_ids()) q.add("开枪打 " + s.name_of(id), id);
     q.add("不开枪", "pass");
+    g.note_event("hunter", "[WW] 猎人开枪：轮到你");
     const std::string key = co_await g.ask(q);
     if (!g._flow_ok(flow) || key.empty() || key == "pass" || !s.is_alive(key)) co_return;
     _die_without_heir(key);
@@ -591,7 +603,8 @@ eng::Task<> WerewolfDay::self_bolt_drama(int flow) {
         if (s.role_of(id) != "wolf" || g.rng.randf() >= 0.3) continue;
         _die_without_heir(id);
         ++s.bolt_count;
-        co_await g.say(id, WerewolfLines::SELF_BOLT, "fear");
+        g.note_event("bolt", "[WW] 自爆：" + id);
+        co_await g.say(id, g.chars._self_bolt_line(id), "fear");
         g._add_timeline(eng::format("%s 自爆", s.name_of(id)));
         if (!g._flow_ok(flow)) co_return;
         if (_bolt_out()) {

@@ -26,6 +26,10 @@ public:
     // --- the discussion -------------------------------------------------------------
     eng::Task<> _discussion(int flow);
     eng::Task<std::vector<std::string>> _speech_order(int flow);
+    // The order told at the start of the talk: the names joined by arrows, a
+    // full table's broken between two names onto a second line so no name
+    // is split by the dialogue box's wrapping.
+    static std::string order_text(const std::vector<std::string>& names);
     eng::Task<> _speak(std::string id, int flow);
     eng::Task<> _npc_speak(std::string id, int flow);
     eng::Task<> _player_speech(int flow);

@@ -23,6 +23,11 @@ constexpr eng::Color GOOD_INK{0.5f, 0.72f, 0.68f, 1.0f};
 std::string joined(const std::vector<std::string>& names, const char* sep = "、") {
     return eng::text::join(names, sep);
 }
+
+// The narration that comes every night or dawn, a different variant each night.
+const char* in_turn(const std::vector<const char*>& variants, int night) {
+    return variants[size_t(std::max(0, night)) % variants.size()];
+}
 }  // namespace
 
 WerewolfGame::WerewolfGame(WerewolfHost& host_, WerewolfDecider& decider_, WerewolfRandom& rng_)
@@ -43,7 +48,13 @@ bool WerewolfGame::_flow_ok(int flow) const {
 // --- helpers ---------------------------------------------------------------------
 
 eng::Task<> WerewolfGame::say(const std::string& seat, const std::string& text, const std::string& mood) {
-    return host.say(WerewolfRules::portrait(seat), text, mood, std::string());
+    // The dialogue box names every seat by its table name: the overlay has no
+    // name of its own for the characters who sit only at this table. Before
+    // the deal (the intro) a character is named from the character table.
+    std::string shown;
+    if (s.names.count(seat)) shown = s.name_of(seat);
+    else if (const WerewolfRules::Character* c = WerewolfRules::character(seat)) shown = c->name;
+    return host.say(WerewolfRules::portrait(seat), text, mood, shown);
 }
 
 eng::Task<> WerewolfGame::narrate(const std::string& text, const std::string& mood) {
@@ -71,6 +82,11 @@ void WerewolfGame::_player_out() { host.set_flag("werewolf_out", true); }
 
 std::string WerewolfGame::_names_alive_of(const std::string& role) const {
     return joined(s.names_of(s.alive_with_role(role)));
+}
+
+void WerewolfGame::note_event(const std::string& event, const std::string& line) {
+    events.push_back(event);
+    host.log(line);
 }
 
 void WerewolfGame::note_player_vote(const std::string& target) {
@@ -164,6 +180,14 @@ const std::map<std::string, std::string>& WerewolfGame::_assign_roles() {
     // In a room each member sits at its own seat; alone, the player is Xiaolong.
     const std::string seat = room ? room->player_seat() : std::string(WerewolfRules::PLAYER_ID);
     s.player_id = s.has_seat(seat) ? seat : std::string(WerewolfRules::PLAYER_ID);
+    // A developer run asks for the player's card: it changes places with the
+    // first seat that drew it, so the deck stays the table's own.
+    if (!forced_role.empty() && s.has_seat(s.player_id) && s.role_of(s.player_id) != forced_role)
+        for (const WerewolfSeat& other : s.roster)
+            if (s.roles[other.id] == forced_role) {
+                std::swap(s.roles[other.id], s.roles[s.player_id]);
+                break;
+            }
     s.player_role = s.has_seat(s.player_id) ? s.role_of(s.player_id) : "villager";
     s.day = 1;
     s.phase = "intro";
@@ -183,17 +207,19 @@ const std::map<std::string, std::string>& WerewolfGame::_assign_roles() {
     s.speech_order.clear();
     s.bolt_count = 0;
     s.timeline.clear();
+    s.review.clear();
+    chars.new_day();
     _votes_asked = 0;
     _votes_abstained = 0;
     _quiet_rounds = 0;
     ++games_dealt;
     host.clear_chat();
     host.state_changed();
+    host.log("[WW] 身份=" + s.player_role);
     return s.roles;
 }
 
-eng::Task<> WerewolfGame::_show_my_role(int flow) {
-    const std::string role = s.player_role;
+eng::Dict WerewolfGame::role_card(const std::string& role) {
     const std::string name = WerewolfRules::role_name(role);
     const WerewolfRoleText* text = &T::ROLES.back();
     for (const WerewolfRoleText& r : T::ROLES)
@@ -204,7 +230,13 @@ eng::Task<> WerewolfGame::_show_my_role(int flow) {
     card.set("front", "你的身份：" + name + "\n\n" + text->blurb + "\n\n" + text->skill);
     card.set("back", T::CARD_BACK);
     card.set("hint", T::CARD_HINT);
-    co_await host.show_card(card);
+    return card;
+}
+
+eng::Task<> WerewolfGame::_show_my_role(int flow) {
+    const std::string role = s.player_role;
+    const std::string name = WerewolfRules::role_name(role);
+    co_await host.show_card(role_card(role));
     if (!_flow_ok(flow)) co_return;
     host.notify(eng::format("你是%s。", name), WerewolfRules::role_color(role));
     host.chat("旁白", "（你）身份：" + name, NIGHT_INK);
@@ -250,6 +282,7 @@ eng::Task<> WerewolfGame::_night(int flow) {
     s.night_saved = false;
     s.night_poison.clear();
     s.timeline.clear();
+    chars.new_day();
     host.clear_chat();
     host.chat("旁白", eng::format(T::NIGHT_FALLS, s.day), NIGHT_INK);
     _relayed_night = room && room->follows();
@@ -311,6 +344,7 @@ eng::Task<> WerewolfGame::_guard_turn(int flow) {
             if (id != last) q.add("守 " + s.name_of(id), id);
         if (q.options.empty()) co_return;
         q.add("今晚不守", "pass");
+        note_event("night:guard", "[WW] 夜里轮到你：guard");
         const std::string key = co_await ask(q);
         if (!_flow_ok(flow) || key.empty() || key == "pass") co_return;
         s.night_guard = key;
@@ -329,6 +363,7 @@ eng::Task<> WerewolfGame::_wolves_turn(int flow) {
         q.prompt = "狼人请睁眼。今晚要刀谁？\n（同伙的票会在你选完之后一起算）";
         for (const std::string& id : good) q.add("刀 " + s.name_of(id), id);
         q.add("今晚空刀", "pass");
+        note_event("night:wolf", "[WW] 夜里轮到你：wolf");
         const std::string key = co_await ask(q);
         if (!_flow_ok(flow)) co_return;
         if (key.empty() || key == "pass") {
@@ -336,13 +371,15 @@ eng::Task<> WerewolfGame::_wolves_turn(int flow) {
             co_return;
         }
         s.night_victim = chars._wolf_consensus(key);
-        co_await narrate(eng::format(T::WOLF_FIXED, s.name_of(s.night_victim)), "fear");
+        // The mates share the look only while one of them is still at the table.
+        const bool mates = s.alive_with_role("wolf").size() > 1;
+        co_await narrate(eng::format(mates ? T::WOLF_FIXED : T::WOLF_FIXED_ALONE, s.name_of(s.night_victim)), "fear");
         host.chat("旁白", "（你）刀了：" + s.name_of(s.night_victim), WOLF_INK);
         co_return;
     }
     if (s.alive_with_role("wolf").empty()) co_return;
     s.night_victim = chars._pick_scapest(good);
-    co_await narrate(T::WOLF_NPC, "fear");
+    co_await narrate(in_turn(T::WOLF_NPC, night_id), "fear");
 }
 
 eng::Task<> WerewolfGame::_witch_turn(int flow) {
@@ -360,6 +397,7 @@ eng::Task<> WerewolfGame::_witch_turn(int flow) {
             q.prompt = eng::format("女巫请睁眼。今晚倒下的是 %s。\n用解药吗？", s.name_of(struck));
             q.add("用解药救" + s.name_of(struck), struck);
             q.add("不救，留着", "pass");
+            note_event("night:witch_save", "[WW] 夜里轮到你：witch_save");
             const std::string key = co_await ask(q);
             if (!_flow_ok(flow)) co_return;
             if (key == struck) {
@@ -382,6 +420,7 @@ eng::Task<> WerewolfGame::_witch_turn(int flow) {
         q.add("毒 " + s.name_of(id), id);
     }
     q.add("今晚不用毒药", "pass");
+    note_event("night:witch_poison", "[WW] 夜里轮到你：witch_poison");
     const std::string key = co_await ask(q);
     if (!_flow_ok(flow) || key.empty() || key == "pass") co_return;
     s.poison = false;
@@ -393,7 +432,7 @@ eng::Task<> WerewolfGame::_seer_turn(int flow) {
     const std::vector<std::string> seers = s.alive_with_role("seer");
     if (seers.empty()) co_return;
     if (s.role_of(s.player_id) != "seer" || !s.player_alive()) {
-        if (chars._npc_seer(seers.front())) co_await narrate(T::SEER_NPC);
+        if (chars._npc_seer(seers.front())) co_await narrate(in_turn(T::SEER_NPC, night_id));
         co_return;
     }
     WerewolfQuestion q;
@@ -402,6 +441,7 @@ eng::Task<> WerewolfGame::_seer_turn(int flow) {
     for (const std::string& id : s.alive_ids())
         if (id != s.player_id && !s.checked(id)) q.add("查 " + s.name_of(id), id);
     if (q.options.empty()) co_return;
+    note_event("night:seer", "[WW] 夜里轮到你：seer");
     const std::string key = co_await ask(q);
     if (!_flow_ok(flow) || key.empty()) co_return;
     const bool wolf = s.role_of(key) == "wolf";
@@ -427,11 +467,11 @@ eng::Task<> WerewolfGame::_dawn(int flow) {
     } else {
         deaths = WerewolfRules::resolve_dawn(s);
     }
-    co_await narrate(T::DAYBREAK);
+    co_await narrate(in_turn(T::DAYBREAK, night_id));
     if (!_flow_ok(flow)) co_return;
 
     if (deaths.empty()) {
-        co_await narrate(eng::format(T::PEACEFUL, static_cast<int>(s.alive_ids().size())));
+        co_await narrate(eng::format(in_turn(T::PEACEFUL, night_id), static_cast<int>(s.alive_ids().size())));
         _add_timeline("平安夜");
         if (!_flow_ok(flow)) co_return;
     } else {
@@ -533,6 +573,7 @@ eng::Task<> WerewolfGame::_finish(std::string kind) {
     host.set_flag("werewolf_ended", true);
     // A game the player sat through abstaining from every exile vote: the bystander's ending opens.
     if (_votes_asked > 0 && _votes_abstained == _votes_asked) host.set_flag("all_abstain", true);
+    _post_review();
     co_await narrate(T::GOOD_END);
     co_await say("rodezaza", T::GOOD_RODEZAZA);
     host.set_flag("werewolf_result", "good");
@@ -554,6 +595,7 @@ eng::Task<> WerewolfGame::_finish_lose(std::string kind) {
     s.need_restart = true;
     host.set_flag("werewolf_ended", true);
     if (_votes_asked > 0 && _votes_abstained == _votes_asked) host.set_flag("all_abstain", true);
+    _post_review();
     if (kind == "evil") {
         co_await narrate(T::EVIL_END, "fear");
         co_await say("rodezaza", T::EVIL_RODEZAZA, "sad");
@@ -564,6 +606,13 @@ eng::Task<> WerewolfGame::_finish_lose(std::string kind) {
     host.show_restart_box(false);
     host.set_flag("werewolf_lost", true);
     host.set_flag("werewolf_result", "lose");
+}
+
+void WerewolfGame::_post_review() {
+    if (s.review.empty()) return;
+    host.chat("旁白", T::REVIEW, NIGHT_INK);
+    for (const std::string& line : s.review) _add_timeline(line);
+    s.review.clear();
 }
 
 eng::Task<> WerewolfGame::_leave_for_next_chapter(double pause) {

@@ -44,6 +44,8 @@ public:
     // Deals the table of `n_total` seats and returns the roles.
     const std::map<std::string, std::string>& _assign_roles();
     eng::Task<> _show_my_role(int flow);
+    // The role card the player is dealt: the role, its blurb and its skill.
+    static eng::Dict role_card(const std::string& role);
     eng::Task<> _intro_lines(int flow);
     eng::Task<> _game_loop(int flow);
     eng::Task<> _night(int flow);
@@ -115,8 +117,17 @@ public:
     // A night the room's authority played: the seats it told us fell.
     bool _relayed_night = false;
     std::vector<std::string> _relayed_fallen;
+    // The card the developer's automatic play asks to be dealt ("" for the shuffle's own).
+    std::string forced_role;
+    // What came up since the level started (the developer runs read it): the
+    // player's night menus, the hunter's shot, an idiot's card, a self-bolt.
+    std::vector<std::string> events;
+    // Notes one of those, with its log line.
+    void note_event(const std::string& event, const std::string& line);
 
 private:
     eng::Task<> _leave_for_next_chapter(double pause);
+    // The records kept back until the end go to the log, under the review's heading.
+    void _post_review();
     void _start_loop_from_next_night();
 };

@@ -3,6 +3,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/core/Text.h"
 #include "engine/os/InputEvent.h"
+#include "engine/render/Font.h"
 #include "engine/ui/BoxContainer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayer.h"
@@ -17,10 +18,18 @@
 using namespace eng;
 
 namespace {
-// The panel stays below the names of the seats on the right (seat 9 of ten).
-constexpr float CHAT_W = 560.0f, CHAT_H = 188.0f;
-// The rows that fit the panel above its field (the newest of the log's shown rows).
+// The status panel keeps a fixed width and small type, so it stays in the
+// corner the seats leave free at both table sizes (left of 刀姐 at six, above
+// the head of the fifth seat of ten); a long line wraps instead of widening it.
+constexpr float STATUS_X = 8.0f, STATUS_Y = 8.0f;
+constexpr int STATUS_MARGIN = 8;
+constexpr int ROLE_SIZE = 18;
+// The panel stays below the name and card line of the seat on the right (seat 9 of ten).
+constexpr float CHAT_W = 560.0f, CHAT_H = 180.0f;
+// The rows that fit the panel above its field (the newest of the log's shown
+// rows), small enough that a full log keeps the panel at its height.
 constexpr size_t ROWS_FIT = 4;
+constexpr int ROW_SIZE = 16;
 constexpr float SPEAK_W = 120.0f, SPEAK_H = 52.0f;
 constexpr float MARGIN_R = 28.0f, MARGIN_B = 18.0f;
 }  // namespace
@@ -40,22 +49,28 @@ void WerewolfScreen::_build_ui() {
     root->mouse_filter = MouseFilter::Ignore;
     root->set_theme(UIStyle::theme());
 
-    // The status panel: the day line the largest, the extra line the smallest and wrapped.
-    PanelContainer* status = root->add_child(UIStyle::panel(UIStyle::PANEL.with_alpha(0.78f), UIStyle::PAPER_DARK, 10));
-    // Narrow enough to leave the name of the seat beside it (seat 5 of ten) readable.
-    status->set_position({12, 12});
-    status->set_custom_minimum_size({288, 128});
+    // The status panel: the day line the largest, the extra line the smallest;
+    // the role and extra lines wrap within the panel's width.
+    PanelContainer* status =
+        root->add_child(UIStyle::panel(UIStyle::PANEL.with_alpha(0.78f), UIStyle::PAPER_DARK, STATUS_MARGIN));
+    status->set_name("status_panel");
+    status->set_position({STATUS_X, STATUS_Y});
+    status->set_custom_minimum_size({STATUS_W, 0});
     status->mouse_filter = MouseFilter::Ignore;
     status_panel = status;
     VBoxContainer* col = status->make_child<VBoxContainer>();
+    col->add_theme_constant_override("separation", 2);
     col->mouse_filter = MouseFilter::Ignore;
-    day_line = col->add_child(UIStyle::label("第 1 天 · 开局", 26, UIStyle::GOLD, 2));
-    role_line = col->add_child(UIStyle::label("", 20, UIStyle::PAPER, 1));
-    alive_line = col->add_child(UIStyle::label("", 20, UIStyle::PAPER_DIM, 1));
-    extra_line = col->add_child(UIStyle::label("", 16, UIStyle::CYAN, 1));
-    extra_line->set_autowrap_mode(AutowrapMode::Word);
-    extra_line->set_custom_minimum_size({268, 0});
-    for (Label* l : {day_line, role_line, alive_line, extra_line}) l->mouse_filter = MouseFilter::Ignore;
+    day_line = col->add_child(UIStyle::label("第 1 天 · 开局", 24, UIStyle::GOLD, 2));
+    role_line = col->add_child(UIStyle::label("", ROLE_SIZE, UIStyle::PAPER, 1));
+    alive_line = col->add_child(UIStyle::label("", 18, UIStyle::PAPER_DIM, 1));
+    extra_line = col->add_child(UIStyle::label("", 14, UIStyle::CYAN, 1));
+    const float inner = STATUS_W - 2.0f * STATUS_MARGIN;
+    for (Label* l : {day_line, role_line, alive_line, extra_line}) {
+        l->mouse_filter = MouseFilter::Ignore;
+        l->set_autowrap_mode(AutowrapMode::Word);
+        l->set_custom_minimum_size({inner, 0});
+    }
 
     // The speak button at the bottom right, as the day's lines say.
     speak_button = root->add_child(UIStyle::button("发言", 26, UIStyle::GOLD));
@@ -66,18 +81,31 @@ void WerewolfScreen::_build_ui() {
 
     // The chat panel above the button: rows stacked from the bottom up, then the field.
     chat_panel = root->add_child(UIStyle::panel(UIStyle::PANEL.with_alpha(0.9f), UIStyle::PAPER_DARK, 8));
-    chat_panel->set_position({CanvasLayer::VIRTUAL_W - MARGIN_R - CHAT_W,
-                              CanvasLayer::VIRTUAL_H - MARGIN_B - SPEAK_H - 10.0f - CHAT_H});
+    // Its bottom edge stays above the speak button, whatever its rows need.
+    chat_panel->set_anchors(1.0f, 1.0f, 1.0f, 1.0f);
+    chat_panel->set_grow_vertical(GrowDirection::Begin);
+    const float chat_bottom = -(MARGIN_B + SPEAK_H + 10.0f);
+    chat_panel->set_offsets(-MARGIN_R - CHAT_W, chat_bottom - CHAT_H, -MARGIN_R, chat_bottom);
     chat_panel->set_custom_minimum_size({CHAT_W, CHAT_H});
     VBoxContainer* chat_col = chat_panel->make_child<VBoxContainer>();
     chat_rows = chat_col->make_child<VBoxContainer>();
     chat_rows->set_size_flags_vertical(size_flags::EXPAND_FILL);
     chat_rows->set_alignment(BoxAlignment::End);
-    entry = chat_col->make_child<LineEdit>();
+    // The field, and beside it the way back to the table.
+    HBoxContainer* field_row = chat_col->make_child<HBoxContainer>();
+    field_row->add_theme_constant_override("separation", 8);
+    entry = field_row->make_child<LineEdit>();
     entry->placeholder_text = "说一句…（回车发送）";
     entry->set_max_length(ENTRY_MAX);
     entry->focus_mode = FocusMode::All;
+    entry->set_size_flags_horizontal(size_flags::EXPAND_FILL);
+    entry->add_theme_font_size_override("font_size", 20);
     entry->text_submitted.connect(this, [this](const std::string&) { _submit_chat(); });
+    close_button = field_row->add_child(UIStyle::button(CLOSE_TEXT, 20, UIStyle::PAPER_DIM));
+    close_button->set_name("chat_close");
+    close_button->set_custom_minimum_size({84, 0});
+    close_button->focus_mode = FocusMode::None;
+    close_button->pressed.connect(this, [this] { close_chat(); });
     chat_panel->hide();
 
     // The restart box, centred on the canvas.
@@ -94,21 +122,30 @@ void WerewolfScreen::_build_ui() {
     restart_button->pressed.connect(this, [this] { restart_pressed.emit(); });
     _restart_box->hide();
     _center_restart_box();
+    // The chat box opened over a lost game's box stands above its lower edge,
+    // so the log's top row is not cut by it (the box's words and button end higher).
+    root->move_child(chat_panel, -1);
 }
 
 void WerewolfScreen::_refresh_ui(const WerewolfState& s) {
     if (!layer) return;
-    const WerewolfStatus st = WerewolfStatus::of(s);
+    WerewolfStatus st = WerewolfStatus::of(s);
+    // The mates go to a line of their own rather than break in the middle of the names.
+    const std::shared_ptr<Font> font = UIStyle::font();
+    const size_t mates = st.role.find(" · 同伙 ");
+    if (font && mates != std::string::npos && font->measure(st.role, ROLE_SIZE) > STATUS_W - 2.0f * STATUS_MARGIN)
+        st.role = st.role.substr(0, mates) + "\n同伙 " + st.role.substr(mates + std::string(" · 同伙 ").size());
+    const bool changed = day_line->text() != st.day || role_line->text() != st.role ||
+                         alive_line->text() != st.alive || extra_line->text() != st.extra;
+    if (!changed) return;
     day_line->set_text(st.day);
     role_line->set_text(st.role);
     alive_line->set_text(st.alive);
     extra_line->set_text(st.extra);
-    // An empty extra line takes no room: the panel stays clear of the head
-    // of the seat below it.
-    if (extra_line->is_visible() != !st.extra.empty()) {
-        extra_line->set_visible(!st.extra.empty());
-        status_panel->set_size({0, 0});
-    }
+    // An empty extra line takes no room, and a line that wraps no longer
+    // gives its room back: the panel fits its text again, clear of the seats.
+    extra_line->set_visible(!st.extra.empty());
+    status_panel->set_size({0, 0});
 }
 
 void WerewolfScreen::_append_chat(const std::string& who, const std::string& text, Color color) {
@@ -131,26 +168,50 @@ void WerewolfScreen::_rebuild_chat_box() {
         row->set_bbcode_enabled(true);
         row->set_fit_content(true);
         row->set_custom_minimum_size({360, 0});
-        row->add_theme_font_size_override("normal_font_size", 18);
+        row->add_theme_font_size_override("normal_font_size", ROW_SIZE);
         row->set_text(markup);
     }
 }
 
 void WerewolfScreen::open_chat() {
     if (!chat_panel) return;
-    chat_panel->show();
-    entry->grab_focus();
-    entry->set_caret_column(text::length(entry->text()));
+    _chat_open = true;
+    _show_chat_panel();
 }
 
 void WerewolfScreen::close_chat() {
     if (!chat_panel) return;
+    const bool was_open = _chat_open;
+    _chat_open = false;
     chat_panel->hide();
     entry->set_text("");
     entry->release_focus();
+    if (was_open) chat_closed.emit();
 }
 
-bool WerewolfScreen::chat_open() const { return chat_panel && chat_panel->is_visible(); }
+bool WerewolfScreen::chat_open() const { return _chat_open; }
+
+bool WerewolfScreen::chat_shown() const { return chat_panel && chat_panel->is_visible(); }
+
+void WerewolfScreen::set_chat_aside(bool aside) {
+    if (!chat_panel || aside == _chat_aside) return;
+    _chat_aside = aside;
+    if (!_chat_open) return;
+    if (aside) {
+        // The line's own keys (Enter, Space, a click) go to the line, not to the field.
+        chat_panel->hide();
+        entry->release_focus();
+    } else {
+        _show_chat_panel();
+    }
+}
+
+void WerewolfScreen::_show_chat_panel() {
+    if (_chat_aside) return;
+    chat_panel->show();
+    entry->grab_focus();
+    entry->set_caret_column(text::length(entry->text()));
+}
 
 void WerewolfScreen::_submit_chat() {
     if (!entry) return;
@@ -164,7 +225,7 @@ void WerewolfScreen::_submit_chat() {
 }
 
 bool WerewolfScreen::unhandled_input(const InputEvent& ev) {
-    if (ev.type == InputEvent::Type::Key && ev.pressed && !ev.echo && ev.key == Key::Escape && chat_open()) {
+    if (ev.type == InputEvent::Type::Key && ev.pressed && !ev.echo && ev.key == Key::Escape && chat_shown()) {
         close_chat();
         return true;
     }

@@ -2,9 +2,9 @@
 // The werewolf table's controls over the canvas (screen layer 6, on the
 // 1280 × 720 canvas): the status panel at the top left, the "发言" button at
 // the bottom right, the chat panel above it (the log's last rows over a
-// one-line field of at most 80 characters) and the centred restart box.
-// The controls take their own pointer and key events; the scene listens to
-// `chat_submitted` and `restart_pressed`.
+// one-line field of at most 80 characters and its "收起" button) and the
+// centred restart box. The controls take their own pointer and key events;
+// the scene listens to `chat_submitted`, `chat_closed` and `restart_pressed`.
 #include <string>
 
 #include "engine/core/Color.h"
@@ -28,6 +28,8 @@ public:
     static constexpr int LAYER = 6;
     static constexpr int ENTRY_MAX = 80;
     static constexpr float BOX_W = 420.0f, BOX_H = 240.0f;
+    static constexpr float STATUS_W = 284.0f;
+    static constexpr const char* CLOSE_TEXT = "收起";
 
     WerewolfScreen();
     void ready() override;
@@ -40,7 +42,14 @@ public:
     void _rebuild_chat_box();
     void open_chat();
     void close_chat();
+    // Open from `open_chat` until `close_chat`, even while set aside.
     bool chat_open() const;
+    // Open and on the screen.
+    bool chat_shown() const;
+    // While a line or a panel of the overlay shows, an open chat box steps out
+    // of its way (it sits where the dialogue box does) and gives up the keys;
+    // it comes back with its text and the focus once the line is gone.
+    void set_chat_aside(bool aside);
     // Enter in the field: the trimmed text goes to `chat_submitted`; an empty line only closes the box.
     void _submit_chat();
     // `won`: the box follows a win whose way on was already taken.
@@ -51,6 +60,8 @@ public:
 
     WerewolfChatLog log;
     eng::Signal<std::string> chat_submitted;
+    // The chat panel was open and has been closed (its button, Escape, an empty line, a restart).
+    eng::Signal<> chat_closed;
     eng::Signal<> restart_pressed;
 
     eng::CanvasLayer* layer = nullptr;
@@ -63,8 +74,14 @@ public:
     eng::PanelContainer* chat_panel = nullptr;
     eng::VBoxContainer* chat_rows = nullptr;
     eng::LineEdit* entry = nullptr;
+    eng::Button* close_button = nullptr;
     eng::PanelContainer* _restart_box = nullptr;
     eng::Label* box_title = nullptr;
     eng::Label* box_text = nullptr;
     eng::Button* restart_button = nullptr;
+
+private:
+    void _show_chat_panel();
+    bool _chat_open = false;
+    bool _chat_aside = false;
 };

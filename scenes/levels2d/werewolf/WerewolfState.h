@@ -73,6 +73,8 @@ struct WerewolfState {
 
     // The record lines of the current night and day.
     std::vector<std::string> timeline;
+    // Record lines kept back until the game is over (a wolf's false claim).
+    std::vector<std::string> review;
 
     // --- queries, always in seat order ---------------------------------------------------
     bool is_alive(const std::string& id) const;

@@ -30,14 +30,44 @@ std::vector<glm::vec2> ellipse(glm::vec2 centre, glm::vec2 half, int n = 48) {
     return pts;
 }
 
-// A short text for the vote badge: the first character of the target's name, "弃" for an abstention.
-std::string vote_mark(const WerewolfState& s, const std::string& voter) {
-    for (const auto& [who, target] : s.last_votes)
-        if (who == voter) return target.empty() ? std::string("弃") : eng::text::left(s.name_of(target), 1);
-    return std::string();
+constexpr int NAME_SIZE = 20, CARD_SIZE = 18;
+
+float text_width(const std::string& text, int size) {
+    if (const std::shared_ptr<eng::Font> font = UIStyle::font()) return font->measure(text, size);
+    return float(eng::text::length(text) * size);
+}
+
+std::string seat_label(const WerewolfState& s, const std::string& id) {
+    return s.name_of(id) + (id == s.player_id ? "（你）" : "");
+}
+
+// Each seat's mark, in seat order: the first character of its name that no
+// earlier seat took, so 小龙 and 小雨 (or 潘子 and 潘博文) read apart.
+std::string seat_mark(const WerewolfState& s, const std::string& target) {
+    std::vector<std::string> taken;
+    for (const WerewolfSeat& seat : s.roster) {
+        const std::string name = s.name_of(seat.id);
+        std::string mark = eng::text::left(name, 1);
+        for (int i = 0; i < eng::text::length(name); ++i) {
+            const std::string c = eng::text::substr(name, i, 1);
+            if (std::find(taken.begin(), taken.end(), c) == taken.end()) {
+                mark = c;
+                break;
+            }
+        }
+        if (seat.id == target) return mark;
+        taken.push_back(mark);
+    }
+    return eng::text::left(s.name_of(target), 1);
 }
 
 }  // namespace
+
+std::string WerewolfTableView::vote_mark(const WerewolfState& s, const std::string& voter) {
+    for (const auto& [who, target] : s.last_votes)
+        if (who == voter) return target.empty() ? std::string("弃") : seat_mark(s, target);
+    return std::string();
+}
 
 WerewolfTableView::Look WerewolfTableView::look_of(const std::string& id) {
     static const std::vector<std::pair<const char*, Look>> LOOKS = {
@@ -73,7 +103,28 @@ void WerewolfTableView::text_centred(eng::Canvas& c, glm::vec2 at, const std::st
     c.draw_text(*font, {at.x - w * 0.5f, at.y}, s, size, color, -1.0f, &style);
 }
 
-void WerewolfTableView::draw_world(eng::Canvas& c, const WerewolfState& s, double t) {
+WerewolfTableView::Place WerewolfTableView::place_of(glm::vec2 p) {
+    const float k = std::clamp(0.5f + 0.5f * (p.y - 44.0f) / 604.0f, 0.5f, 1.0f);
+    return {p.x, p.y + (1.0f - k) * 64.0f, k};
+}
+
+eng::Rect2 WerewolfTableView::seat_bounds(const WerewolfState& s, const std::string& id, glm::vec2 point) {
+    const Place at = place_of(point);
+    const float k = at.k;
+    // The chair back and the hair, the vote badge over the head, the name
+    // and the line under it (the card or "出局"), with their outlines.
+    float left = at.x - 46 * k, right = at.x + 46 * k;
+    const float top = std::min(at.y - 106 * k, at.y - 96 * k - 11.0f);
+    right = std::max(right, at.x + 38 * k + 11.0f);
+    const float half_name = text_width(seat_label(s, id), NAME_SIZE) * 0.5f + 2.0f;
+    const float half_card = text_width("预言家", CARD_SIZE) * 0.5f + 2.0f;
+    left = std::min({left, at.x - half_name, at.x - half_card});
+    right = std::max({right, at.x + half_name, at.x + half_card});
+    const float bottom = at.y + 28 + 22 * k + 6.0f;
+    return eng::Rect2(left, top, right - left, bottom - top);
+}
+
+void WerewolfTableView::draw_world(eng::Canvas& c, const WerewolfState& s, double t, const std::string& speaking) {
     const bool night = s.phase == "night";
     // 1. The night sky in bands, darker downwards.
     for (int i = 0; i < 12; ++i) {
@@ -119,13 +170,14 @@ void WerewolfTableView::draw_world(eng::Canvas& c, const WerewolfState& s, doubl
     // 5. The seats.
     for (const WerewolfSeat& seat : s.roster) {
         const auto it = s.seat_pos.find(seat.id);
-        if (it != s.seat_pos.end()) _draw_seat(c, s, seat.id, it->second);
+        if (it != s.seat_pos.end()) _draw_seat(c, s, seat.id, it->second, seat.id == speaking, t);
     }
     // 6. A faint red glow over the table centre.
     c.draw_polygon(ellipse(TABLE, TABLE_HALF * 0.55f), Color(0.9f, 0.1f, 0.1f, night ? 0.10f : 0.05f));
 }
 
-void WerewolfTableView::_draw_seat(eng::Canvas& c, const WerewolfState& s, const std::string& id, glm::vec2 p) {
+void WerewolfTableView::_draw_seat(eng::Canvas& c, const WerewolfState& s, const std::string& id, glm::vec2 p,
+                                   bool speaking, double t) {
     const bool gone = s.ended || !s.is_alive(id);
     Look look = look_of(id);
     if (gone) {
@@ -135,8 +187,15 @@ void WerewolfTableView::_draw_seat(eng::Canvas& c, const WerewolfState& s, const
     }
     // Seats across the table (higher on the canvas) sit farther away: they
     // are drawn smaller and a little lower, so the top row stays on the canvas.
-    const float k = std::clamp(0.5f + 0.5f * (p.y - 44.0f) / 604.0f, 0.5f, 1.0f);
-    const float x = p.x, y = p.y + (1.0f - k) * 64.0f;
+    const Place at = place_of(p);
+    const float k = at.k, x = at.x, y = at.y;
+    // The one speaking sits in candlelight that breathes a little.
+    if (speaking) {
+        // Far seats are drawn small: their light keeps a size that reads.
+        const float r = std::max(k, 0.75f) * (1.0f + 0.05f * float(std::sin(t * 4.0)));
+        c.draw_circle({x, y - 56 * k}, 80.0f * r, Color(1.0f, 0.78f, 0.38f, 0.2f));
+        c.draw_circle({x, y - 56 * k}, 58.0f * r, Color(1.0f, 0.82f, 0.45f, 0.28f));
+    }
     auto part = [&](float dx, float dy, float w, float h, Color color) { px(c, x + dx * k, y + dy * k, w * k, h * k, color); };
     // Chair back and seat, then the figure: body, head, hair, eyes.
     part(-46, -70, 92, 16, Color(0.2f, 0.09f, 0.06f, 1));
@@ -162,13 +221,14 @@ void WerewolfTableView::_draw_seat(eng::Canvas& c, const WerewolfState& s, const
         c.draw_circle({x, y - 40 * k}, 5.0f * k, UIStyle::GOLD.darkened(0.35f));
     }
     const bool you = id == s.player_id;
-    const Color name_ink = you ? UIStyle::GOLD : (gone ? UIStyle::PAPER_DARK : UIStyle::PAPER);
-    text_centred(c, {x, y + 8 + 22 * k}, s.name_of(id) + (you ? "（你）" : ""), 20, name_ink);
+    Color name_ink = you ? UIStyle::GOLD : (gone ? UIStyle::PAPER_DARK : UIStyle::PAPER);
+    if (speaking) name_ink = Color(1.0f, 0.93f, 0.7f, 1.0f);
+    text_centred(c, {x, y + 8 + 22 * k}, seat_label(s, id), NAME_SIZE, name_ink);
     if (s.ended) {
         const std::string role = s.role_of(id);
-        text_centred(c, {x, y + 28 + 22 * k}, WerewolfRules::role_name(role), 18, WerewolfRules::role_color(role));
+        text_centred(c, {x, y + 28 + 22 * k}, WerewolfRules::role_name(role), CARD_SIZE, WerewolfRules::role_color(role));
     } else if (!s.is_alive(id)) {
-        text_centred(c, {x, y + 28 + 22 * k}, "出局", 18, UIStyle::BLOOD.lightened(0.1f));
+        text_centred(c, {x, y + 28 + 22 * k}, "出局", CARD_SIZE, UIStyle::BLOOD.lightened(0.1f));
     }
     if (s.phase == "vote") {
         const std::string mark = vote_mark(s, id);

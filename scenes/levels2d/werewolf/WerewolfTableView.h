@@ -3,12 +3,14 @@
 // red night sky, the blood moon (brighter at night), the floor, the oval
 // table with its candles and turning cards, the seats with their marks and
 // a faint glow over the table. Immediate drawing from the game state every
-// frame; nothing is kept between frames.
+// frame; nothing is kept between frames. The seat whose line the dialogue box
+// shows is lit, so the player sees who speaks at both table sizes.
 #include <string>
 
 #include <glm/vec2.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/Rect2.h"
 
 namespace eng {
 class Canvas;
@@ -23,9 +25,23 @@ public:
         eng::Color body, skin, hair;
     };
 
-    // `t` is the level's time in seconds (flames, the moon's pulse, the cards).
-    static void draw_world(eng::Canvas& c, const WerewolfState& s, double t);
-    static void _draw_seat(eng::Canvas& c, const WerewolfState& s, const std::string& id, glm::vec2 pos);
+    // Where a seat's figure stands: seats across the table (higher on the
+    // canvas) sit farther away, drawn at scale k and a little lower.
+    struct Place {
+        float x = 0, y = 0, k = 1;
+    };
+    static Place place_of(glm::vec2 point);
+    // Everything a seat draws (figure, badges, name, card or "出局"), on the canvas.
+    static eng::Rect2 seat_bounds(const WerewolfState& s, const std::string& id, glm::vec2 point);
+
+    // `t` is the level's time in seconds (flames, the moon's pulse, the
+    // cards); `speaking` the seat whose line shows ("" for none).
+    static void draw_world(eng::Canvas& c, const WerewolfState& s, double t, const std::string& speaking = {});
+    static void _draw_seat(eng::Canvas& c, const WerewolfState& s, const std::string& id, glm::vec2 pos,
+                           bool speaking = false, double t = 0.0);
+    // The vote badge of `voter` while it has voted: a character that stands for
+    // its target's seat alone at this table, "弃" for an abstention, "" before it votes.
+    static std::string vote_mark(const WerewolfState& s, const std::string& voter);
     // The clothes, skin and hair of a seat (a plain brown for seats without a character).
     static Look look_of(const std::string& id);
     // A rectangle snapped to a 4-pixel grid (figures and props sit on it).

@@ -244,7 +244,7 @@ void TitleWarehouse::_warehouse_preview_show(const std::string& weapon_id) {
     // Our weapon models point down +z (the way the hand's view model turns
     // them a half turn to face the view); turned the same way here the
     // barrel goes away from the eye instead of through it.
-    model->set_rotation_degrees({0.0f, 180.0f - 8.0f, 0.0f});
+    model->set_rotation_degrees({0.0f, float(WP_TURN), 0.0f});
     // Frozen in the first pose of its first clip.
     _wp_anim = Build::find_anim_player(model);
     if (_wp_anim) {
@@ -259,7 +259,13 @@ void TitleWarehouse::_warehouse_preview_show(const std::string& weapon_id) {
     const glm::vec3 size = box.size();
     const float span = std::max({size.x, size.y, size.z});
     if (span > 0.0001f) model->set_scale(glm::vec3(std::clamp(0.62f / span, 0.02f, 6.0f)));
-    model->set_position({0.13f, -0.15f, -0.36f});
+    // Held right of and below the eye, as in the hand. A model's own origin
+    // is wherever its maker put it (ours sit where the view does, behind the
+    // stock), so it is the model's middle that is put there: placed by its
+    // origin the rifle hung off the panel's lower edge and the preview
+    // showed little more than its muzzle.
+    const eng::Aabb held = _mesh_box_in(model, _wp_pivot);
+    model->set_position(span > 0.0001f ? WP_HOLD - (held.min + held.max) * 0.5f : WP_HOLD);
 }
 
 void TitleWarehouse::sway(double dt) {

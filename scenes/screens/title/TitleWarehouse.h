@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "engine/render/Aabb.h"
 #include "engine/ui/Control.h"
 
@@ -27,6 +29,12 @@ class Title;
 class TitleWarehouse : public eng::Control {
 public:
     static constexpr double WP_SWAY = 0.075;
+    // Where the middle of the previewed weapon hangs in the eye's frame:
+    // right of, below and in front of it, the whole weapon in the picture.
+    static constexpr glm::vec3 WP_HOLD{0.06f, -0.05f, -0.46f};
+    // Its turn about the vertical in degrees: our weapon models point down
+    // +z, so a half turn points the barrel away; a little less shows its side.
+    static constexpr double WP_TURN = 180.0 - 55.0;
     static constexpr const char* PREVIEW_LINE = "第一人称预览 · 模型自带动作";
 
     explicit TitleWarehouse(Title& title);

@@ -55,4 +55,13 @@ inline constexpr SpokenLine RODEZAZA_TALK[] = {
     {"rodezaza", "门牌是真的。这一次，真的是真的。", "sad", ""},
 };
 
+// The boss fight's hint line and notices. A control is named as its button
+// reads ("攻击", "换弹"), whatever is in hand.
+inline constexpr const char* BOSS_HINT = "红圈出现就横移躲开；它硬直时把准星压上去点「攻击」。";
+inline constexpr const char* BOSS_TOAST = "按「攻击」射击，「换弹」补弹匣。瞄准它的胸口。";
+inline constexpr const char* BOSS_RECOVER_HINT = "它硬直了 —— 趁现在点「攻击」。";
+inline constexpr const char* BOSS_DASHWIND_HINT = "它压低身子了 —— 准备冲刺，往侧面走！";
+inline constexpr const char* BOSS_WINDUP_HINT = "红圈出现就横移躲开。";
+inline constexpr const char* BOSS_DASH_HINT = "它冲过来了 —— 绕开它，趁硬直点「攻击」。";
+
 }  // namespace finale_text

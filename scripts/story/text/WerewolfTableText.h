@@ -3,7 +3,9 @@
 // the intro, the rules summary, the role cards, the night, the dawn, the
 // day's election, speeches, votes and deaths, and the game's end. Data
 // only; "%s" is a seat's table name, "%d" a count, in the order each
-// comment gives.
+// comment gives. The narration that comes every night or every dawn has a
+// few variants, taken in turn. Every line fits the dialogue box's width as
+// it is broken here (the rules summary is read one block to a line).
 #include <vector>
 
 struct WerewolfRoleText {
@@ -29,18 +31,19 @@ struct WerewolfTableText {
     static const char* const NIGHT_FALLS;   // %d night
     static const char* const EYES_CLOSED;
     static const char* const GUARD_LINE;    // %s guarded
-    static const char* const WOLF_FIXED;    // %s victim
+    static const char* const WOLF_FIXED;    // %s victim (a mate lives)
+    static const char* const WOLF_FIXED_ALONE;  // %s victim (no mate lives)
     static const char* const WOLF_NONE;
-    static const char* const WOLF_NPC;
+    static const std::vector<const char*> WOLF_NPC;
     static const char* const WITCH_SAVE;    // %s saved
     static const char* const WITCH_NO_SELF;
     static const char* const WITCH_POISON;  // %s poisoned
     static const char* const SEER_WOLF;     // %s checked
     static const char* const SEER_GOOD;     // %s checked
-    static const char* const SEER_NPC;
+    static const std::vector<const char*> SEER_NPC;
     // --- dawn -------------------------------------------------------------------------------
-    static const char* const DAYBREAK;
-    static const char* const PEACEFUL;      // %d seats
+    static const std::vector<const char*> DAYBREAK;
+    static const std::vector<const char*> PEACEFUL;  // %d seats
     static const char* const DEATH_DAY1;    // %s name, %s role
     static const char* const DEATHS;        // %s names
     // --- election --------------------------------------------------------------------------
@@ -91,4 +94,6 @@ struct WerewolfTableText {
     static const char* const EVIL_RODEZAZA;
     static const char* const OTHER_END;
     static const char* const OTHER_RODEZAZA;
+    // The end-of-game review in the log: what the table kept back.
+    static const char* const REVIEW;
 };

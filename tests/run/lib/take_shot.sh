@@ -15,7 +15,11 @@ take_shot() {
     user_dir="$(mktemp -d)"
     # The shots check the standard look, the one a machine with a GPU starts
     # at; on the software rasteriser a first start would pick the smooth one.
-    printf '[video]\nquality=1\n' >"$user_dir/quality.cfg"
+    # SHOT_QUALITY=first leaves the choice to the first start (the light is
+    # tuned on the level a player without a GPU gets).
+    if [ "${SHOT_QUALITY:-1}" != first ]; then
+        printf '[video]\nquality=%s\n' "${SHOT_QUALITY:-1}" >"$user_dir/quality.cfg"
+    fi
     rm -f "$png"
     # The verdict is the game's own exit status, written from inside the Xvfb
     # wrapper: xvfb-run's clean-up runs under set -e, so a failed kill or

@@ -245,6 +245,10 @@ TEST_F(DormHallTest, ACatchGoesThroughThePunishmentRunBackIntoAResumedHall) {
     auto* hall = dynamic_cast<DormHall*>(main->current_scene());
     ASSERT_NE(hall, nullptr);
     seconds(3);
+    // Caught crouched: the crouch stays behind in this hall.
+    hud->crouch_pressed.emit();
+    seconds(0.6);
+    ASSERT_TRUE(hall->player->crouching);
     hall->phantom()->caught.emit();
     seconds(0.3);
     hall->phantom()->caught.emit();  // a second touch in the middle of the first goes nowhere
@@ -270,7 +274,18 @@ TEST_F(DormHallTest, ACatchGoesThroughThePunishmentRunBackIntoAResumedHall) {
     ASSERT_NE(hall->phantom(), nullptr);
     EXPECT_NEAR(glm::distance(hall->phantom()->global_position(), DormHall::PHANTOM_BEHIND), 0.0f, 0.15f);
     EXPECT_FALSE(hall->phantom()->active);
-    seconds(2.1);
+    // Back in the hall the player stands, the button says so, and each press of C flips it.
+    EXPECT_FALSE(hall->player->crouching);
+    EXPECT_FALSE(hud->crouch_on);
+    EXPECT_NEAR(hall->player->head->position().y, FPSPlayer::STAND_EYE, 1e-4f);
+    for (const bool down : {true, false}) {
+        hud->crouch_pressed.emit();
+        seconds(0.5);
+        EXPECT_EQ(hall->player->crouching, down);
+        EXPECT_EQ(hud->crouch_on, down);
+        EXPECT_NEAR(hall->player->head->position().y, down ? FPSPlayer::CROUCH_EYE : FPSPlayer::STAND_EYE, 1e-4f);
+    }
+    seconds(1.1);
     EXPECT_TRUE(hall->phantom()->active);
     hall->phantom()->active = false;
 

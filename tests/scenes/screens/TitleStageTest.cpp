@@ -3,6 +3,7 @@
 // character picker, the mode and map picker, the weapon storehouse and the
 // single-game popup.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/io/Image.h"
@@ -363,11 +364,14 @@ TEST_F(TitleStageTest, TheStorehouseEquipsOnlyWhatItHolds) {
 }
 
 // The preview's model hangs before the eye, scaled so its longest side is
-// 0.62 m, turned a little; a path that loads nothing leaves it empty.
+// 0.62 m, turned to show its side, its middle (not its origin, which a model may put
+// anywhere) right of and below the eye; a path that loads nothing leaves it
+// empty.
 TEST_F(TitleStageTest, ThePreviewHoldsTheWeaponBeforeTheEye) {
     Build::set_model_loader([](const std::string&) -> eng::NodePtr {
         auto gun = std::make_unique<eng::Node3D>("Gun");
-        Build::box_mesh(gun.get(), glm::vec3(2.0f, 0.5f, 0.2f), glm::vec3(0.0f), nullptr);
+        // Its origin well behind and above the mesh, as a view model's is.
+        Build::box_mesh(gun.get(), glm::vec3(2.0f, 0.5f, 0.2f), glm::vec3(0.3f, -0.6f, 1.1f), nullptr);
         return eng::NodePtr(gun.release());
     });
     TitleWarehouse* w = title->_warehouse;
@@ -377,10 +381,17 @@ TEST_F(TitleStageTest, ThePreviewHoldsTheWeaponBeforeTheEye) {
     auto* model = dynamic_cast<eng::Node3D*>(w->_wp_model);
     ASSERT_TRUE(model);
     EXPECT_EQ(model->parent(), w->_wp_pivot);
-    EXPECT_NEAR(model->scale().x, 0.62f / 2.008f, 2e-3f) << "the turned box is about 2.008 m across";
-    EXPECT_NEAR(model->position().z, -0.36f, 1e-6f);
-    EXPECT_NEAR(model->position().x, 0.13f, 1e-6f);
-    EXPECT_NEAR(model->rotation_degrees().y, 172.0f, 1e-3f) << "a half turn, less a little, so the barrel points away";
+    // The 2 × 0.5 × 0.2 box turned about the vertical: its widest side in the eye's frame.
+    const double a = glm::radians(180.0 - TitleWarehouse::WP_TURN);
+    const double span = std::max(2.0 * std::cos(a) + 0.2 * std::sin(a), 2.0 * std::sin(a) + 0.2 * std::cos(a));
+    EXPECT_NEAR(model->scale().x, 0.62 / span, 2e-3) << "the turned box is " << span << " m across";
+    const eng::Aabb held = TitleWarehouse::_mesh_box_in(model, w->_wp_pivot);
+    const glm::vec3 middle = (held.min + held.max) * 0.5f;
+    EXPECT_NEAR(middle.x, TitleWarehouse::WP_HOLD.x, 1e-4f);
+    EXPECT_NEAR(middle.y, TitleWarehouse::WP_HOLD.y, 1e-4f);
+    EXPECT_NEAR(middle.z, TitleWarehouse::WP_HOLD.z, 1e-4f);
+    EXPECT_NEAR(model->rotation_degrees().y, float(TitleWarehouse::WP_TURN), 1e-3f)
+        << "less than a half turn: the barrel points away, the side shows";
     Build::set_model_loader(nullptr);
     w->_warehouse_select("m4a1");
     EXPECT_EQ(w->_wp_model, nullptr) << "no model: the texts alone";

@@ -166,14 +166,17 @@ TEST_F(FistsTest, TheFreeHandHoldsWhatTheBarChoseUnlessTheFistsOrTheRifleAreOut)
     auto* ammo = dynamic_cast<eng::MeshInstance3D*>(view->holder()->find_child("AmmoBox", false));
     ASSERT_NE(ammo, nullptr);
     EXPECT_NEAR(ammo->mesh->bounds().max.z - ammo->mesh->bounds().min.z, 0.1f, 1e-4f);
-    // The map is a folded paper sheet of its own; the rule book is the book.
+    // The map is a folded paper sheet of its own; the rule book lies open,
+    // its pages up, not a closed book showing only its cover.
     p->show_held_item("map");
     frames(1);
     EXPECT_EQ(view->current_id, "map");
     EXPECT_TRUE(has_material(view->holder(), "map_paper"));
     p->show_held_item("rules");
     frames(1);
-    EXPECT_TRUE(has_material(view->holder(), "book_cover"));
+    EXPECT_TRUE(has_material(view->holder(), "rules_paper"));
+    EXPECT_TRUE(has_material(view->holder(), "rules_cover"));
+    EXPECT_FALSE(has_material(view->holder(), "book_cover"));
     p->show_held_item("map");
     frames(1);
     // With the fists out, nothing is in hand.

@@ -1,5 +1,6 @@
 // Choices and text prompts on the overlay's modal slot: their buttons,
-// cancels, the developer switches and questions whose level goes away.
+// cancels, the developer switches and questions whose level goes away; how
+// a long choice fits the window, and the keys, wheel and drags on it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
+#include "engine/ui/ScrollContainer.h"
+#include "scripts/hud/HudChoiceLayout.h"
+#include "scripts/hud/HudView.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudChoice.h"
@@ -272,4 +276,207 @@ TEST(HudChoice, QuestionsOfAnUnboundLevelEndCancelledAtTheEndOfTheFrame) {
         ASSERT_EQ(level->story.size(), 1u);
         EXPECT_EQ(level->story[0], prompt ? "typed []" : "picked -1");
     }
+}
+
+namespace {
+
+// The hunter's question at a full table of ten, the longest list the werewolf table asks.
+eng::Array hunter_options() {
+    eng::Array a;
+    for (const char* name : {"潘子", "曾亮", "刀姐", "子涵", "潘博文", "林夏", "阿苏", "老周", "小雨"})
+        a.push_back(eng::Variant(std::string("开枪打 ") + name));
+    a.push_back(eng::Variant("不开枪"));
+    return a;
+}
+
+eng::Array numbered(int n) {
+    eng::Array a;
+    for (int i = 0; i < n; ++i) a.push_back(eng::Variant("第 " + std::to_string(i + 1) + " 条路"));
+    return a;
+}
+
+bool inside(const eng::Rect2& outer, const eng::Rect2& r) {
+    return r.x >= outer.x - 0.5f && r.y >= outer.y - 0.5f && r.x + r.w <= outer.x + outer.w + 0.5f &&
+           r.y + r.h <= outer.y + outer.h + 0.5f;
+}
+
+void lay_out(HudRig& rig) {
+    rig.tree.step(1.0 / 60.0);
+    rig.gui.layout_all();
+}
+
+}  // namespace
+
+TEST(HudChoiceLayout, OneColumnWhileItFitsThenColumnsThenAScrollingWindow) {
+    struct Case {
+        int count;
+        glm::vec2 screen;
+        int columns;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {2, {1280, 720}, 1, false},    // the usual short choice
+        {6, {1280, 720}, 1, false},
+        {11, {1280, 720}, 2, false},   // a guard's or an opener's list at ten seats
+        {11, {1280, 1024}, 1, false},  // a tall window takes them in one column
+        {24, {1280, 720}, 3, false},
+        {80, {1280, 720}, 4, true},    // more than any columns hold: the rows scroll
+        {11, {300, 720}, 1, true},     // no room for a second column
+    };
+    for (const Case& c : cases) {
+        const HudChoiceLayout::Fit f = HudChoiceLayout::fit(c.count, 160.0f, 78.0f, c.screen);
+        EXPECT_EQ(f.columns, c.columns) << c.count << " at " << c.screen.x << "x" << c.screen.y;
+        EXPECT_EQ(f.scrolls, c.scrolls) << c.count << " at " << c.screen.x << "x" << c.screen.y;
+        EXPECT_EQ(f.rows, (c.count + f.columns - 1) / f.columns);
+        EXPECT_LE(f.rows_shown, f.rows);
+        // The panel's content stays inside the screen's margins.
+        EXPECT_LE(f.buttons_h + 78.0f, c.screen.y - 2 * (HudChoiceLayout::SCREEN_MARGIN + HudChoiceLayout::PANEL_PAD));
+        if (c.screen.x > 600) {
+            EXPECT_LE(f.width, c.screen.x - 2 * (HudChoiceLayout::SCREEN_MARGIN + HudChoiceLayout::PANEL_PAD));
+        }
+    }
+}
+
+TEST(HudChoiceLayout, ArrowsWalkTheGridOverDisabledButtons) {
+    // Five buttons in two columns:  0 1 / 2 3 / 4 ; button 2 disabled.
+    const std::vector<bool> on = {true, true, false, true, true};
+    using L = HudChoiceLayout;
+    EXPECT_EQ(L::step(-1, 0, 1, 2, on), 0) << "down from nothing takes the first";
+    EXPECT_EQ(L::step(-1, 0, -1, 2, on), 4) << "up from nothing takes the last";
+    EXPECT_EQ(L::step(0, 1, 0, 2, on), 1);
+    EXPECT_EQ(L::step(1, 1, 0, 2, on), 3) << "right runs on into the next row, over the disabled one";
+    EXPECT_EQ(L::step(0, 0, 1, 2, on), 4) << "down the column skips the disabled one";
+    EXPECT_EQ(L::step(3, 0, 1, 2, on), 4) << "down into a short last row lands on its last button";
+    EXPECT_EQ(L::step(4, 0, 1, 2, on), 4) << "no further than the last";
+    EXPECT_EQ(L::step(1, 0, -1, 2, on), 1) << "no further than the top";
+    EXPECT_EQ(L::step(-1, 0, 1, 1, {false, false}), -1);
+}
+
+TEST(HudChoice, TheHuntersListFitsEveryWindowFromTheSmallest) {
+    for (const glm::vec2 window : {glm::vec2(960, 540), glm::vec2(1280, 720), glm::vec2(1024, 768),
+                                   glm::vec2(2560, 1080), glm::vec2(1280, 1024)}) {
+        eng::Gui::set_window_size(window);
+        HudRig rig;
+        rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+        eng::Task<int> pick = rig.hud->choose("你是猎人，你被出局了。\n要带走谁？", hunter_options());
+        lay_out(rig);
+        // The window itself: the modal holder grows with what overflows it.
+        const eng::Rect2 screen({0, 0}, window);
+        const std::string where = std::to_string(int(window.x)) + "x" + std::to_string(int(window.y));
+        EXPECT_TRUE(inside(screen, rig.hud->choice.question()->global_rect())) << "the prompt shows at " << where;
+        const std::vector<eng::Button*> b = rig.hud->choice.buttons();
+        ASSERT_EQ(b.size(), 10u);
+        for (eng::Button* button : b) EXPECT_TRUE(inside(screen, button->global_rect())) << button->text() << " at " << where;
+        EXPECT_EQ(rig.hud->choice.scroll(), nullptr) << "ten options never need to scroll";
+        // The whole panel keeps clear of the window's edges.
+        eng::Control* holder = dynamic_cast<eng::Control*>(rig.hud->view()->modal_center()->child(0));
+        ASSERT_NE(holder, nullptr);
+        auto* panel = dynamic_cast<eng::Control*>(holder->child(0));
+        ASSERT_NE(panel, nullptr);
+        const eng::Rect2 margin(8, 8, window.x - 16, window.y - 16);
+        EXPECT_TRUE(inside(margin, panel->global_rect())) << "the panel stands clear of the edges at " << where;
+        // "不开枪" is there to be pressed.
+        EXPECT_TRUE(click(rig, b[9]));
+        EXPECT_EQ(pick.result(), 9);
+    }
+    eng::Gui::set_window_size({1280, 720});
+}
+
+TEST(HudChoice, AListOfEightStaysClearOfTheEdges) {
+    // The wolves' strike at ten: seven seats and "今晚空刀", under a prompt of two lines.
+    HudRig rig;
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    eng::Array options;
+    for (const char* name : {"潘子", "曾亮", "刀姐", "子涵", "潘博文", "林夏", "小雨"})
+        options.push_back(eng::Variant(std::string("刀 ") + name));
+    options.push_back(eng::Variant("今晚空刀"));
+    eng::Task<int> pick = rig.hud->choose("狼人请睁眼。今晚要刀谁？\n（同伙的票会在你选完之后一起算）", options);
+    lay_out(rig);
+    eng::Control* holder = dynamic_cast<eng::Control*>(rig.hud->view()->modal_center()->child(0));
+    ASSERT_NE(holder, nullptr);
+    auto* panel = dynamic_cast<eng::Control*>(holder->child(0));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(inside(eng::Rect2(8, 8, 1264, 704), panel->global_rect()))
+        << panel->global_rect().y << " to " << panel->global_rect().y + panel->global_rect().h;
+}
+
+TEST(HudChoice, ArrowKeysPickAButtonAndEnterPressesIt) {
+    HudRig rig;
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    eng::Array options = hunter_options();
+    options[1] = option("开枪打 曾亮", true);
+    eng::Task<int> pick = rig.hud->choose("要带走谁？", options);
+    lay_out(rig);
+    EXPECT_EQ(rig.hud->choice.selected(), -1) << "nothing is framed until a key asks";
+    EXPECT_TRUE(rig.key(Key::Enter)) << "Enter with nothing picked is taken and does nothing";
+    EXPECT_FALSE(pick.done());
+    rig.key(Key::Down);
+    EXPECT_EQ(rig.hud->choice.selected(), 0);
+    EXPECT_EQ(border_of(rig.hud->choice.buttons()[0]), UIStyle::GOLD) << "the picked button is framed in gold";
+    EXPECT_FALSE(rig.key(Key::E)) << "other keys go on as before";
+    rig.key(Key::Right);  // over the disabled 曾亮 to 刀姐, in the next row
+    EXPECT_EQ(rig.hud->choice.selected(), 2);
+    EXPECT_NE(border_of(rig.hud->choice.buttons()[0]), UIStyle::GOLD) << "the frame moves with the pick";
+    rig.key(Key::Down);
+    EXPECT_EQ(rig.hud->choice.selected(), 4);
+    rig.key(Key::Up);
+    rig.key(Key::Space);
+    ASSERT_TRUE(pick.done());
+    EXPECT_EQ(pick.result(), 2);
+}
+
+TEST(HudChoice, AListLongerThanItsColumnsScrollsAndKeepsThePickInView) {
+    HudRig rig;
+    rig.hud->bind_world(rig.tree.root()->make_child<eng::Node>("Level"));
+    eng::Task<int> pick = rig.hud->choose("走哪条路？", numbered(120));
+    lay_out(rig);
+    eng::ScrollContainer* scroll = rig.hud->choice.scroll();
+    ASSERT_NE(scroll, nullptr);
+    const eng::Rect2 screen({0, 0}, {1280, 720});
+    EXPECT_TRUE(inside(screen, scroll->global_rect())) << "the window onto the list stays on the screen";
+    EXPECT_TRUE(inside(screen, rig.hud->choice.question()->global_rect()));
+    EXPECT_GT(scroll->max_scroll().y, 0.0f);
+
+    // The arrow keys walk to the last button, and the list follows.
+    rig.key(Key::Up);
+    lay_out(rig);
+    const std::vector<eng::Button*> b = rig.hud->choice.buttons();
+    EXPECT_EQ(rig.hud->choice.selected(), 119);
+    EXPECT_TRUE(inside(scroll->global_rect(), b[119]->global_rect())) << "the picked button is scrolled into view";
+    EXPECT_FLOAT_EQ(scroll->scroll_vertical(), scroll->max_scroll().y);
+
+    // The wheel scrolls back up.
+    eng::InputEvent wheel;
+    wheel.type = eng::InputEvent::Type::Wheel;
+    wheel.position = scroll->global_rect().center();
+    wheel.relative = {0, 3};
+    rig.push(wheel);
+    EXPECT_LT(scroll->scroll_vertical(), scroll->max_scroll().y);
+
+    // A press that drags moves the list and chooses nothing.
+    lay_out(rig);
+    const float before = scroll->scroll_vertical();
+    eng::Button* under = nullptr;
+    for (eng::Button* button : b)
+        if (inside(scroll->global_rect(), button->global_rect())) under = button;
+    ASSERT_NE(under, nullptr);
+    glm::vec2 at = under->global_rect().center();
+    rig.push(eng::InputEvent::mouse_button(eng::MouseButton::Left, true, at));
+    for (int i = 0; i < 6; ++i) {
+        at.y += 10;
+        rig.push(eng::InputEvent::mouse_motion(at, {0, 10}));
+    }
+    rig.push(eng::InputEvent::mouse_button(eng::MouseButton::Left, false, at));
+    EXPECT_FALSE(pick.done()) << "a drag is no press";
+    EXPECT_LT(scroll->scroll_vertical(), before) << "dragging down shows the rows above";
+
+    // A plain press still chooses.
+    lay_out(rig);
+    for (size_t i = 0; i < b.size(); ++i)
+        if (inside(scroll->global_rect(), b[i]->global_rect())) {
+            EXPECT_TRUE(click(rig, b[i]));
+            ASSERT_TRUE(pick.done());
+            EXPECT_EQ(pick.result(), int(i));
+            break;
+        }
 }

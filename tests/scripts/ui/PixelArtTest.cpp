@@ -182,7 +182,9 @@ TEST(PixelPortrait, CharacterRowsColourTheFace) {
     EXPECT_STREQ(stranger.id, "unknown");
     EXPECT_TRUE(same(find_cell(PixelPortrait::face_cells("nobody", "normal"), 4, 3, 8, 8)->color,
                      Color::hex("2a2a30")));
-    EXPECT_EQ(PixelPortrait::CHARS.size(), 9u);
+    EXPECT_EQ(PixelPortrait::CHARS.size(), 13u);
+    // The werewolf table's own four have faces of their own.
+    for (const char* seat : {"linxia", "asu", "oldzhou", "xiaoyu"}) EXPECT_STREQ(PixelPortrait::char_row(seat).id, seat);
 }
 
 TEST(PixelPortrait, RoundCornersCoverOnlyOutsideTheCircle) {

@@ -2,6 +2,9 @@
 // seated, facing, options and shared materials.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/SceneTree.h"
@@ -51,7 +54,10 @@ TEST_F(PersonTest, PieceCountsByOption) {
             eng::Node3D* fig = Build::person(level, vec3(0), JACKET, SKIN, Degrees(), c.glasses, seated, o);
             EXPECT_EQ(fig->child_count(), c.pieces) << c.glasses << c.long_hair << seated;
             for (const eng::NodePtr& p : fig->children()) EXPECT_NE(dynamic_cast<eng::MeshInstance3D*>(p.get()), nullptr);
-            EXPECT_TRUE(fig->meta.empty());  // a static group: no animator, no traits
+            // A static group: no animator, no traits; only the tag the flat
+            // view finds a figure by to ring its feet.
+            EXPECT_EQ(fig->meta.keys(), std::vector<std::string>{Build::FIGURE_META});
+            EXPECT_TRUE(fig->get_meta(Build::FIGURE_META).truthy());
         }
     }
 }

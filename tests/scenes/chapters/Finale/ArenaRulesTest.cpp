@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/constants.hpp>
@@ -15,6 +16,8 @@
 #include "scenes/chapters/Finale/ArenaLadders.h"
 #include "scenes/chapters/Finale/ArenaWaves.h"
 #include "scenes/chapters/Finale/BossFight.h"
+#include "scripts/hud/HudActions.h"
+#include "scripts/story/text/FinaleText.h"
 #include "scripts/world/LibraryPhysicsProbe.h"
 
 namespace {
@@ -238,6 +241,36 @@ TEST(BossFightTest, EveryThirdRecoveryDashesAndStrikesNeedTheReach) {
         EXPECT_EQ(g.state, "recover");
         EXPECT_DOUBLE_EQ(g.t, BossFight::RECOVER);
     }
+}
+
+// Every hint and notice of the fight that names a control names it as its
+// button reads on the screen: the player has an "攻击" button, never a
+// "开火" one, and it does not turn into a knife when the rifle is in hand.
+TEST(BossFightTest, ItsHintsNameTheButtonsAsTheyRead) {
+    std::vector<std::string> texts{finale_text::BOSS_HINT, finale_text::BOSS_TOAST};
+    BossFight f;
+    f.start();
+    glm::vec3 boss(0.0f, 0.0f, 8.0f);
+    double time = 0.0;
+    for (int i = 0; i < 60 * 40; ++i) {
+        time += 1.0 / 60.0;
+        const BossFight::Events ev = f.step(1.0 / 60.0, time, boss, {0.0f, 0.0f, 10.0f});
+        if (!ev.hint.empty()) texts.push_back(ev.hint);
+    }
+    int named = 0;
+    for (const std::string& t : texts) {
+        EXPECT_EQ(t.find("挥刀"), std::string::npos) << t;
+        for (size_t at = t.find("「"); at != std::string::npos; at = t.find("「", at + 1)) {
+            const size_t from = at + std::string("「").size(), to = t.find("」", from);
+            ASSERT_NE(to, std::string::npos) << t;
+            const std::string control = t.substr(from, to - from);
+            bool shown = false;
+            for (const HudActions::ControlDef& d : HudActions::CONTROL_DEFS) shown = shown || control == d.label;
+            EXPECT_TRUE(shown) << "「" << control << "」 in " << t;
+            ++named;
+        }
+    }
+    EXPECT_GE(named, 4);
 }
 
 TEST(BossFightTest, AShotCancelsAWindUpButNotAStrike) {

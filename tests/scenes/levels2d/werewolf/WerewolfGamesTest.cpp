@@ -1,9 +1,12 @@
 // Whole games with scripted players over many seeds, at both table sizes:
 // every game ends, its flags are written, no step of the flow runs twice,
-// and only the first good win moves on to the next chapter.
+// only the first good win moves on to the next chapter, and no character
+// says the same line twice in one day.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <tuple>
 
 #include "engine/core/Format.h"
 #include "scenes/levels2d/werewolf/WerewolfSeededRandom.h"
@@ -17,10 +20,17 @@ using Style = WerewolfAutoPlayer::Style;
 
 // Gives up (the level "leaves") once a game has run far longer than any
 // game can, so a game that never ends fails instead of hanging.
+// It also notes the day each line was said on.
 class BoundedHost : public WerewolfSilentHost {
 public:
     bool present() const override { return lines < limit; }
+    eng::Task<> say(std::string who, std::string text, std::string mood, std::string shown) override {
+        days.push_back(state ? state->day : 0);
+        return WerewolfSilentHost::say(std::move(who), std::move(text), std::move(mood), std::move(shown));
+    }
     int limit = 0;
+    const WerewolfState* state = nullptr;
+    std::vector<int> days;  // beside `said`
 };
 
 struct Tally {
@@ -35,11 +45,13 @@ Tally play(Style style, int seats, uint64_t seed, int games) {
     WerewolfAutoPlayer player(style, rng);
     player.table = seats;
     WerewolfGame game(host, player, rng);
+    host.state = &game.s;
     game.begin();
     Tally run;
     const std::string where = eng::format("style %d seats %d seed %d", int(style), seats, int(seed));
     for (int g = 0; g < games; ++g) {
         host.said.clear();
+        host.days.clear();
         host.limit = host.lines + 4000;
         const int leaves = host.leaves, boxes = host.restart_boxes;
         if (g == 0) game.start();
@@ -74,13 +86,28 @@ Tally play(Style style, int seats, uint64_t seed, int games) {
         for (const auto& l : host.said) {
             // The scene is set before the table is chosen: the first game counts the default six chairs.
             if (l.text == eng::format(T::ROOM, g == 0 ? 6 : seats)) ++intros;
-            if (l.text == T::DAYBREAK) ++dawns;
+            for (const char* daybreak : T::DAYBREAK)
+                if (l.text == daybreak) ++dawns;
             if (l.text == eng::format(T::EYES_CLOSED, nights + 1)) ++nights;
             else if (l.text.find("所有人，闭上眼睛") != std::string::npos) ADD_FAILURE() << where << ": night out of order";
         }
         EXPECT_EQ(intros, 1) << where;
         EXPECT_GE(nights, 1) << where;
         EXPECT_EQ(dawns, nights) << where;
+
+        // A character never says the same words twice in a day, and no line
+        // follows itself (the player's own picks aside).
+        std::set<std::tuple<int, std::string, std::string>> heard;
+        for (size_t i = 0; i < host.said.size(); ++i) {
+            const auto& l = host.said[i];
+            if (l.who == game.s.player_id) continue;
+            if (i > 0) {
+                EXPECT_NE(l.text, host.said[i - 1].text) << where << ": twice in a row: " << l.who << " " << l.text;
+            }
+            if (l.who == "unknown") continue;
+            EXPECT_TRUE(heard.insert({host.days[i], l.who, l.text}).second)
+                << where << " day " << host.days[i] << ": " << l.who << " says again " << l.text;
+        }
     }
     EXPECT_EQ(host.trust["panzi"], 8 * run.wins);
     // A player who abstained from every vote it was asked opens the bystander's ending.

@@ -2,6 +2,9 @@
 // witch's antidote and poison, the wolves' consensus with the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/Format.h"
 #include "scenes/levels2d/werewolf/WerewolfRules.h"
 #include "scripts/story/text/WerewolfTableText.h"
 #include "tests/scenes/levels2d/werewolf/WerewolfTable.h"
@@ -128,6 +131,32 @@ TEST(WerewolfNight, PlayerWolfStrikesTheConsensusAndCanHoldTheKnife) {
     t.game->_wolves_turn(t.flow());
     EXPECT_EQ(t.s.night_victim, "");
     EXPECT_TRUE(t.said(T::WOLF_NONE));
+    EXPECT_TRUE(t.said(eng::format(T::WOLF_FIXED, "子涵"))) << "the mates share the look while one lives";
+
+    // The last wolf standing looks alone.
+    t.s.alive["panzi"] = false;
+    t.answer("wolf", {"zihan"});
+    t.game->_wolves_turn(t.flow());
+    EXPECT_TRUE(t.said(eng::format(T::WOLF_FIXED_ALONE, "子涵")));
+}
+
+TEST(WerewolfNight, ADeveloperRunDealsThePlayerTheRoleItAsksForFromTheTablesOwnDeck) {
+    for (int seats : {6, 10})
+        for (const std::string& role : WerewolfRules::deck(seats))
+            for (uint64_t seed = 1; seed <= 8; ++seed) {
+                WerewolfTable t;
+                t.rng.fallback = double(seed) / 9.0;
+                t.s.n_total = seats;
+                t.game->forced_role = role;
+                t.game->_assign_roles();
+                EXPECT_EQ(t.s.player_role, role) << seats;
+                EXPECT_EQ(t.s.role_of("xiaolong"), role);
+                std::vector<std::string> dealt, deck = WerewolfRules::deck(seats);
+                for (const WerewolfSeat& seat : t.s.roster) dealt.push_back(t.s.role_of(seat.id));
+                std::sort(dealt.begin(), dealt.end());
+                std::sort(deck.begin(), deck.end());
+                EXPECT_EQ(dealt, deck) << "the rest of the deck is dealt as usual";
+            }
 }
 
 }  // namespace

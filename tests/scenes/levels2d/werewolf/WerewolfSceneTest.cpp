@@ -3,23 +3,33 @@
 // at six and ten seats play to their end through the overlay's lines and
 // choices, a loss waits on the restart box, the first good win saves and
 // asks for the decision room, and a game continued from that save goes on
-// there; the chat box's answers come one at a time from a capped queue; in
-// an online room the owner's deal seats the table and typed lines reach the room.
+// there; the chat box's answers come one at a time from a capped queue, and
+// the chat opened from the speech menu sets the menu aside until it closes;
+// the seat that speaks is lit; in an online room the owner's deal seats the
+// table and typed lines reach the room.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasLayer.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
+#include "engine/ui/PanelContainer.h"
 #include "scenes/Main.h"
 #include "scenes/levels2d/werewolf/Werewolf.h"
+#include "scenes/levels2d/werewolf/WerewolfDay.h"
 #include "scenes/levels2d/werewolf/WerewolfGame.h"
 #include "scenes/levels2d/werewolf/WerewolfRoomSync.h"
 #include "scenes/levels2d/werewolf/WerewolfScreen.h"
 #include "scripts/flow/SceneRegistry.h"
+#include "scenes/levels2d/werewolf/WerewolfTableView.h"
+#include "scripts/hud/HudChoice.h"
 #include "scripts/hud/HudRouting.h"
+#include "scripts/hud/HudStatus.h"
+#include "scripts/hud/HudView.h"
 #include "tests/support/FakeSceneLoader.h"
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/WorldRig.h"
@@ -85,6 +95,28 @@ protected:
             EXPECT_FALSE(w->game->s.ended);
         }
         return 0;
+    }
+
+    // A table of known cards with the scene's own intro set aside.
+    Werewolf* dealt(const std::vector<std::string>& cards) {
+        Werewolf* w = open(11);
+        WerewolfGame& g = *w->game;
+        ++g.flow_id;  // the intro stops at its next step
+        g.s.n_total = int(cards.size());
+        g._assign_roles();
+        for (size_t i = 0; i < cards.size(); ++i) g.s.roles[g.s.roster[i].id] = cards[i];
+        g.s.player_role = g.s.roles[g.s.player_id];
+        g.s.phase = "discussion";
+        return w;
+    }
+    // A click at a point of the 1280 × 720 canvas, as the window sends it.
+    bool click_canvas(glm::vec2 at) {
+        const glm::vec2 window = eng::Gui::window_size();
+        const eng::Rect2 view = eng::CanvasLayer::virtual_viewport(window);
+        const glm::vec2 p = view.position() + at * eng::CanvasLayer::virtual_scale(window);
+        const bool down = tree->push_input(eng::InputEvent::mouse_button(eng::MouseButton::Left, true, p));
+        tree->push_input(eng::InputEvent::mouse_button(eng::MouseButton::Left, false, p));
+        return down;
     }
 
     std::unique_ptr<eng::Gui> gui;
@@ -187,7 +219,11 @@ TEST_F(WerewolfSceneTest, TypedLinesAreAnsweredOneAtATimeFromACappedQueue) {
     hud->dev_auto_dialogue = false;
     WerewolfScreen& s = *w->screen;
     s.open_chat();
-    EXPECT_TRUE(gui->text_entry_active());
+    frames(1);
+    EXPECT_TRUE(s.chat_open());
+    // Under a line still showing, the box waits aside without the keys.
+    EXPECT_EQ(gui->text_entry_active(), !hud->dialogue_active && !hud->modal_open);
+    EXPECT_EQ(s.chat_shown(), gui->text_entry_active());
     for (int i = 0; i < 6; ++i) w->_submit_chat("潘子你昨晚在哪");
     // Six lines posted; one being answered, three waiting, the rest dropped.
     auto count = [&s](const char* who) {
@@ -267,4 +303,144 @@ TEST_F(WerewolfSceneTest, InARoomTheOwnersDealSeatsTheTableAndTypedLinesReachThe
     frames(3);
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), "小周：[血月] 今晚谁都别信");
+}
+
+TEST_F(WerewolfSceneTest, TheChatFromTheSpeechMenuSetsTheMenuAsideAndShowsTheAnswer) {
+    Werewolf* w = dealt({"villager", "seer", "wolf", "wolf", "witch", "villager"});
+    frames(2);
+    eng::Task<> turn = w->game->day_flow->_player_speech(w->game->flow_id);
+    frames(2);
+    ASSERT_TRUE(hud->choice.choice_open());
+    EXPECT_NE(hud->choice.question()->text().find("还能说 2 次"), std::string::npos);
+    std::vector<eng::Button*> b = hud->choice.buttons();
+    ASSERT_GE(b.size(), 4u);
+    ASSERT_EQ(b[3]->text(), "（用聊天框跟所有人说一句）");
+    b[3]->pressed.emit();
+    frames(3);
+    WerewolfScreen& s = *w->screen;
+    EXPECT_TRUE(s.chat_open());
+    EXPECT_FALSE(hud->modal_open) << "the menu waits while the chat box is open";
+
+    // A click on the field gives it the keys.
+    s.entry->release_focus();
+    frames(1);
+    gui->layout_all();
+    EXPECT_TRUE(click_canvas(s.entry->global_rect().center()));
+    EXPECT_EQ(gui->focus_owner(), s.entry) << "the field takes the focus on a click";
+    EXPECT_TRUE(gui->text_entry_active());
+
+    // The answer shows in the dialogue box, named, with no menu over it; the
+    // box steps out of its way and gives up the keys while it shows.
+    s.entry->set_text("潘子，你昨晚在哪？");
+    tree->push_input(eng::InputEvent::key_event(eng::Key::Enter, true));
+    tree->push_input(eng::InputEvent::key_event(eng::Key::Enter, false));
+    frames(2);
+    ASSERT_TRUE(hud->dialogue_active);
+    EXPECT_EQ(hud->dialogue_name()->text(), "潘子");
+    EXPECT_FALSE(hud->modal_open);
+    EXPECT_EQ(w->speaking_seat(), "panzi") << "the one who answers is lit at the table";
+    EXPECT_TRUE(s.chat_open());
+    EXPECT_FALSE(s.chat_shown()) << "the chat box stands under the dialogue box";
+    EXPECT_NE(gui->focus_owner(), s.entry);
+    // Enter reads the answer on (it no longer sends an empty line that closes the box).
+    for (int i = 0; i < 2 && hud->dialogue_active; ++i) {
+        tree->push_input(eng::InputEvent::key_event(eng::Key::Enter, true));
+        tree->push_input(eng::InputEvent::key_event(eng::Key::Enter, false));
+        frames(2);
+    }
+    EXPECT_FALSE(hud->dialogue_active);
+    EXPECT_TRUE(s.chat_open()) << "Enter on the answer kept the box open";
+    EXPECT_EQ(s.log.records().back().who, "潘子");
+    EXPECT_FALSE(hud->modal_open) << "still typing: still no menu";
+    EXPECT_EQ(w->speaking_seat(), "");
+    EXPECT_TRUE(s.chat_shown()) << "the box is back once the answer is read";
+    EXPECT_EQ(gui->focus_owner(), s.entry) << "with the keys, for the next line";
+
+    // Closing the box brings the menu back, the turn's actions untouched.
+    s.close_button->pressed.emit();
+    frames(2);
+    EXPECT_FALSE(s.chat_open());
+    ASSERT_TRUE(hud->choice.choice_open());
+    EXPECT_NE(hud->choice.question()->text().find("还能说 2 次"), std::string::npos);
+    hud->choice.buttons().back()->pressed.emit();  // "过"
+    frames(2);
+    EXPECT_TRUE(turn.done());
+}
+
+TEST_F(WerewolfSceneTest, EverySeatSpeaksUnderItsOwnNameAndIsLitWhileItSpeaks) {
+    Werewolf* w = dealt({"villager", "seer", "witch", "guard", "hunter", "idiot", "wolf", "wolf", "wolf", "villager"});
+    frames(2);
+    for (const char* seat : {"linxia", "asu", "oldzhou", "xiaoyu", "daoge"}) {
+        eng::Task<> line = w->game->say(seat, "……");
+        frames(1);
+        ASSERT_TRUE(hud->dialogue_active) << seat;
+        EXPECT_EQ(hud->dialogue_name()->text(), w->game->s.name_of(seat)) << "no stranger's plate";
+        EXPECT_EQ(w->speaking_seat(), seat);
+        hud->_advance_dialogue();
+        hud->_advance_dialogue();
+        frames(1);
+        EXPECT_TRUE(line.done());
+    }
+    eng::Task<> narration = w->game->narrate("天亮了。");
+    frames(1);
+    EXPECT_EQ(w->speaking_seat(), "") << "the narrator lights no seat";
+    hud->_advance_dialogue();
+    hud->_advance_dialogue();
+}
+
+// What stays on the screen the whole game (the overlay's fragment row and
+// pause button, the table's status panel, speak button and chat box) leaves
+// every seat in view at both table sizes, on every window shape from the
+// smallest.
+TEST_F(WerewolfSceneTest, EverySeatStaysInViewOnEveryWindowShape) {
+    auto overlap = [](const eng::Rect2& a, const eng::Rect2& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (const glm::vec2 window : {glm::vec2(960, 540), glm::vec2(1280, 720), glm::vec2(1024, 768),
+                                   glm::vec2(1280, 1024), glm::vec2(2340, 1080), glm::vec2(2560, 1080)}) {
+        eng::Gui::set_window_size(window);
+        for (int seats : {6, 10}) {
+            Werewolf* w = dealt(seats == 6 ? std::vector<std::string>{"wolf", "seer", "wolf", "witch", "villager", "villager"}
+                                           : std::vector<std::string>{"seer", "villager", "witch", "guard", "hunter",
+                                                                      "idiot", "wolf", "wolf", "wolf", "villager"});
+            // The chat box open over a full log, with a long line in it.
+            for (int i = 0; i < 30; ++i)
+                w->screen->_append_chat("潘博文", "我不认同这个逻辑。今天要有人出局，这个位置最合适。", eng::Color(1, 1, 1, 1));
+            w->screen->open_chat();
+            frames(2);
+            gui->layout_all();
+            const float ui = hud->ui_scale();
+            const eng::Rect2 view = eng::CanvasLayer::virtual_viewport(window);
+            const float canvas = eng::CanvasLayer::virtual_scale(window);
+            auto on_window = [&](const eng::Rect2& r) {
+                return eng::Rect2(view.position() + r.position() * canvas, r.size() * canvas);
+            };
+            struct Standing {
+                std::string name;
+                eng::Rect2 r;
+            };
+            std::vector<Standing> standing;
+            const std::pair<std::string, eng::Control*> overlay[] = {{"the fragment row", hud->status.fragment_row()},
+                                                                     {"the pause button", hud->view()->pause_button()}};
+            for (const auto& [name, c] : overlay)
+                if (c && c->is_visible_in_tree()) {
+                    const eng::Rect2 r = hud->view()->layout_rect(*c);
+                    standing.push_back({name, eng::Rect2(r.position() * ui, r.size() * ui)});
+                }
+            const std::pair<std::string, eng::Control*> table[] = {{"the status panel", w->screen->status_panel},
+                                                                   {"the speak button", w->screen->speak_button},
+                                                                   {"the chat box", w->screen->chat_panel}};
+            for (const auto& [name, c] : table) standing.push_back({name, on_window(c->global_rect())});
+            const WerewolfState& s = w->game->s;
+            for (const WerewolfSeat& seat : s.roster) {
+                const eng::Rect2 at = on_window(WerewolfTableView::seat_bounds(s, seat.id, s.seat_pos.at(seat.id)));
+                for (const auto& [name, r] : standing)
+                    EXPECT_FALSE(overlap(r, at)) << name << " covers " << seat.id << " at " << seats << " seats in a "
+                                                 << window.x << "x" << window.y << " window";
+            }
+            w->queue_free();
+            frames(1);
+        }
+    }
+    eng::Gui::set_window_size({1280, 720});
 }

@@ -1,7 +1,9 @@
-// The table screen's pieces without a window: the status lines, the chat
+// The table screen's pieces without a window: the status lines, the vote badges, the chat
 // log and its rows, the characters' replies to typed lines, and the
 // controls (the chat box, the speak button, the restart box).
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/core/SceneTree.h"
 #include "engine/core/Text.h"
@@ -10,7 +12,9 @@
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/PanelContainer.h"
 #include "scenes/levels2d/werewolf/WerewolfScreen.h"
+#include "scenes/levels2d/werewolf/WerewolfRules.h"
 #include "scenes/levels2d/werewolf/WerewolfStatus.h"
+#include "scenes/levels2d/werewolf/WerewolfTableView.h"
 #include "scripts/story/text/WerewolfLines.h"
 #include "tests/scenes/levels2d/werewolf/WerewolfTable.h"
 
@@ -59,6 +63,35 @@ TEST(WerewolfStatusLines, TellTheDayTheRoleAndWhatIsInHand) {
     EXPECT_EQ(WerewolfStatus::phase_label("day"), "开局");
 }
 
+// Every seat's vote badge reads apart from every other's at both table sizes
+// (小龙 and 小雨, 潘子 and 潘博文 share a first character).
+TEST(WerewolfVoteBadges, NameEachTargetApartAtBothTableSizes) {
+    for (const std::vector<std::string>& cards :
+         {TEN, std::vector<std::string>{"villager", "seer", "witch", "wolf", "wolf", "villager"}}) {
+        WerewolfTable t;
+        t.deal(cards);
+        t.s.phase = "vote";
+        std::vector<std::string> marks;
+        for (const WerewolfSeat& seat : t.s.roster) {
+            t.s.last_votes = {{"panzi", seat.id}};
+            marks.push_back(WerewolfTableView::vote_mark(t.s, "panzi"));
+            EXPECT_NE(t.s.name_of(seat.id).find(marks.back()), std::string::npos) << "a character of the name";
+        }
+        std::vector<std::string> sorted = marks;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << eng::text::join(marks, " ");
+        EXPECT_EQ(marks[0], "小") << "the player's seat keeps its first character";
+        t.s.last_votes = {{"panzi", ""}};
+        EXPECT_EQ(WerewolfTableView::vote_mark(t.s, "panzi"), "弃");
+        EXPECT_EQ(WerewolfTableView::vote_mark(t.s, "daoge"), "") << "no badge before the vote";
+    }
+    WerewolfTable ten;
+    ten.deal(TEN);
+    ten.s.last_votes = {{"panzi", "xiaoyu"}, {"daoge", "rodezaza"}};
+    EXPECT_EQ(WerewolfTableView::vote_mark(ten.s, "panzi"), "雨");
+    EXPECT_EQ(WerewolfTableView::vote_mark(ten.s, "daoge"), "博");
+}
+
 TEST(WerewolfChat, LogKeepsSixtyShowsTwentyFourAndEscapesMarkup) {
     WerewolfChatLog log;
     for (int i = 0; i < 61; ++i) log.append("记录", "第" + std::to_string(i) + "行", eng::Color());
@@ -80,9 +113,15 @@ TEST(WerewolfChat, RepliesGoToTheFirstNamedLivingCharacterElseByKeyword) {
     t.deal(TEN);
     WerewolfCharacters& c = t.game->chars;
     // Two living characters named: the one seated first answers, quoting at most 12 characters.
+    auto one_of = [](const std::string& text, const WerewolfVariants& lines, const std::string& before = {}) {
+        for (const char* l : lines)
+            if (text == before + l) return true;
+        return false;
+    };
     WerewolfLine line = c._chat_reply("我觉得刀姐和潘子都很可疑，真的非常可疑");
     EXPECT_EQ(line.who, "panzi");
-    EXPECT_EQ(line.text, std::string("「我觉得刀姐和潘子都很可疑」") + WerewolfCharacters::voice_of("panzi").defend);
+    EXPECT_TRUE(one_of(line.text, WerewolfCharacters::voice_of("panzi").defend, "「我觉得刀姐和潘子都很可疑」"))
+        << line.text;
     EXPECT_DOUBLE_EQ(c._heat_of("panzi"), 0.8 * 9);
 
     // Only a dead character or the player's own seat named: a keyword reply from a living character.
@@ -90,10 +129,23 @@ TEST(WerewolfChat, RepliesGoToTheFirstNamedLivingCharacterElseByKeyword) {
     t.rng.next = {0.0};
     line = c._chat_reply("刀姐昨晚是狼");
     EXPECT_EQ(line.who, "panzi");
-    EXPECT_EQ(line.text, WerewolfLines::REPLY_WOLF);
-    EXPECT_EQ(c._chat_reply("小龙要验人").text, WerewolfLines::REPLY_SEER);
-    EXPECT_EQ(c._chat_reply("谁死了").text, WerewolfLines::REPLY_KNIFE);
-    EXPECT_EQ(c._chat_reply("你好").text, WerewolfLines::REPLY_ANY);
+    const WerewolfVoice& panzi = WerewolfCharacters::voice_of("panzi");
+    EXPECT_TRUE(one_of(line.text, panzi.reply_wolf)) << line.text;
+    t.rng.next = {0.0};
+    EXPECT_TRUE(one_of(c._chat_reply("谁死了").text, panzi.reply_knife));
+    t.rng.next = {0.0};
+    EXPECT_TRUE(one_of(c._chat_reply("你好").text, panzi.reply_any));
+    // Seer talk names the one living claimant, and never a fallen one.
+    t.rng.next = {0.0};
+    EXPECT_TRUE(one_of(c._chat_reply("小龙要验人").text, panzi.reply_no_seer)) << "nobody has claimed";
+    t.s.claims["seer"] = "zihan";
+    t.rng.next = {0.0};
+    line = c._chat_reply("谁是预言家");
+    EXPECT_NE(line.text.find("子涵"), std::string::npos) << line.text;
+    t.s.alive["zihan"] = false;
+    t.rng.next = {0.0};
+    line = c._chat_reply("谁是预言家");
+    EXPECT_EQ(line.text.find("子涵"), std::string::npos) << "the claimant has fallen: " << line.text;
     for (const WerewolfSeat& seat : t.s.roster)
         if (seat.id != "xiaolong") t.s.alive[seat.id] = false;
     EXPECT_TRUE(c._chat_reply("有人吗").empty());
@@ -154,6 +206,50 @@ TEST(WerewolfScreenControls, SpeakButtonStandsBottomRightAndTheBoxIsCentred) {
     EXPECT_EQ(restarts, 1);
     s.hide_restart_box();
     EXPECT_FALSE(s.restart_box_visible());
+}
+
+bool overlap(const eng::Rect2& a, const eng::Rect2& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The status panel, whatever it says, leaves every seat's figure, name and
+// mark in view at both table sizes (刀姐 sat under it at six).
+TEST(WerewolfScreenControls, TheStatusPanelCoversNoSeatAtEitherTableSize) {
+    ScreenRig rig;
+    WerewolfScreen& screen = *rig.screen;
+    for (int seats : {6, 10}) {
+        for (const std::string& role : WerewolfRules::deck(seats)) {
+            WerewolfTable t;
+            std::vector<std::string> cards = WerewolfRules::deck(seats);
+            // The player holds `role`; the rest of the deck as dealt.
+            const auto it = std::find(cards.begin(), cards.end(), role);
+            std::iter_swap(cards.begin(), it);
+            t.deal(cards);
+            // The longest lines each role's panel ever shows.
+            t.s.day = 12;
+            t.s.phase = "discussion";
+            t.s.sheriff = "rodezaza";
+            t.s.seer_knowledge = {{"rodezaza", true}, {"zengliang", false}, {"panzi", false}};
+            for (int pass = 0; pass < 2; ++pass) {
+                // Alive, then fallen ("（已出局）").
+                t.s.alive["xiaolong"] = pass == 0;
+                screen._refresh_ui(t.s);
+                rig.tree.step(1.0 / 60.0);
+                rig.gui.layout_all();
+                const eng::Rect2 panel = screen.status_panel->global_rect();
+                EXPECT_GE(panel.x, 0.0f);
+                EXPECT_GE(panel.y, 0.0f);
+                for (const WerewolfSeat& seat : t.s.roster) {
+                    const eng::Rect2 at = WerewolfTableView::seat_bounds(t.s, seat.id, t.s.seat_pos.at(seat.id));
+                    EXPECT_FALSE(overlap(panel, at))
+                        << seats << " seats, the player a " << role << (pass ? " (out)" : "") << ": the panel ("
+                        << panel.x << "," << panel.y << " " << panel.w << "x" << panel.h << ") covers " << seat.id
+                        << " (" << at.x << "," << at.y << " " << at.w << "x" << at.h << ") -- " << screen.role_line->text()
+                        << " / " << screen.extra_line->text();
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
