@@ -15,11 +15,11 @@
 #include "engine/render/Texture.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/story/text/DeepSeaText.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/world/ModeFX.h"
 
 using eng::Color;
 using eng::Rect2;
