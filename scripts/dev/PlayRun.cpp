@@ -13,7 +13,7 @@
 #include "scripts/dev/PlayRunFlat.h"
 #include "scripts/dev/PlayRunRoutes.h"
 #include "scripts/dev/PlayRunWalker.h"
-#include "scripts/dev/StoryHooks.h"
+#include "scripts/flow/StoryHooks.h"
 #include "scripts/dev/StoryRun.h"
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/flow/SceneTable.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/CanvasLayer.h"
 #include "engine/ui/Gui.h"
 #include "scripts/dev/PlayRunInput.h"
-#include "scripts/dev/StoryHooks.h"
+#include "scripts/flow/StoryHooks.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudView.h"
 

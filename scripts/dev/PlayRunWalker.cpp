@@ -13,7 +13,7 @@
 #include "scripts/actors/ChaseMonster.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/dev/PlayRunInput.h"
-#include "scripts/dev/StoryHooks.h"
+#include "scripts/flow/StoryHooks.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudView.h"
 #include "scripts/state/GameState.h"
