@@ -346,3 +346,18 @@ void MindHub::draw_player() {
     draw_person({640.0f, 712.0f}, 0.8f, Color(0.28f, 0.32f, 0.45f, 1.0f), Color(0.9f, 0.76f, 0.62f, 1.0f),
                 Color(0.1f, 0.08f, 0.07f, 1.0f));
 }
+
+eng::Dict MindHub::play_facts() const {
+    eng::Array shown;
+    for (const Door& d : doors)
+        shown.push_back(eng::Variant(eng::Dict{{"id", d.id},
+                                               {"title", d.title},
+                                               {"pos", glm::vec2(d.rect.x, d.rect.y)},
+                                               {"size", glm::vec2(d.rect.w, d.rect.h)},
+                                               {"passed", passed(d)}}));
+    return eng::Dict{{"entered", entered},
+                     {"all_done", all_done},
+                     {"doors", shown},
+                     {"blood_pos", glm::vec2(blood_door.x, blood_door.y)},
+                     {"blood_size", glm::vec2(blood_door.w, blood_door.h)}};
+}

@@ -17,12 +17,12 @@
 #include "scripts/actors/Spirit3D.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/story/text/DormHallText.h"
 #include "scripts/ui/UIStyle.h"
 #include "scripts/world/Build.h"
-#include "scripts/world/ModeFX.h"
 #include "scripts/world/Vision.h"
 
 using eng::Color;
