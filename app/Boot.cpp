@@ -13,13 +13,13 @@
 #include "scripts/dev/DevHarness.h"
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/online/Net.h"
 #include "scripts/online/TapTap.h"
 #include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/world/Build.h"
-#include "scripts/world/ModeFX.h"
 
 namespace {
 template <class T>

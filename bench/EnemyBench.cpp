@@ -17,10 +17,10 @@
 #include "scripts/actors/Zombie.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
 #include "scripts/world/Build.h"
-#include "scripts/world/ModeFX.h"
 #include "scripts/world/WorldBase.h"
 
 namespace {

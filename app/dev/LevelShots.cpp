@@ -82,14 +82,15 @@ void stage_deep_sea(eng::SceneTree& tree, int frame, int capture_frame) {
     if (HUD* hud = HUD::get()) hud->set_flashlight_state(true);
 }
 
-void stage_theater(eng::SceneTree& tree, int frame, int capture_frame) {
+// The theatre in one of its acts (0..2); the second is the one with whispers.
+void stage_theater(eng::SceneTree& tree, int frame, int capture_frame, int act) {
     Theater* th = tree.root()->find_child_of_type<Theater>();
     if (!th || frame < capture_frame - 20) return;
     th->started = th->running = true;
-    th->act = 1;
+    th->act = act;
     th->progress = 5.4;
     th->whisper_t = 9.0;
-    if (frame == capture_frame - 20)
+    if (frame == capture_frame - 20 && act == 1)
         th->whispers = {{"潘子要死了", 300.0f, 220.0f, 0.9}, {"回头", 820.0f, 300.0f, 0.7}, {"别看了", 560.0f, 390.0f, 0.45}};
 }
 
@@ -156,8 +157,8 @@ bool LevelShots::known(const std::string& name) {
     for (const char* n : {"penalty", "prologue", "prologue_2d", "prologue_turned", "prologue_turned_2d",
                           "prologue_notice", "prologue_plate", "dormhall",
                           "dormhall_2d", "classroom", "classroom_2d", "library", "library_2d", "mind_hub", "mind_hub_blood",
-                          "deep_sea", "theater", "mailboxes", "corridor", "corridor_4f", "corridor_stairs", "dormnight",
-                          "dormnight_2d"})
+                          "deep_sea", "theater", "theater_first", "theater_last", "mailboxes", "corridor", "corridor_4f",
+                          "corridor_stairs", "dormnight", "dormnight_2d"})
         if (name == n) return true;
     return false;
 }
@@ -169,13 +170,16 @@ void LevelShots::stage(const std::string& name, eng::SceneTree& tree, int frame,
         stage_penalty(*hud, tree.root()->find_child_of_type<Penalty>(), frame, capture_frame);
         return;
     }
-    if (name == "mind_hub" || name == "mind_hub_blood" || name == "deep_sea" || name == "theater" || name == "mailboxes") {
+    if (name == "mind_hub" || name == "mind_hub_blood" || name == "deep_sea" || eng::text::starts_with(name, "theater") ||
+        name == "mailboxes") {
         // The flat levels open on their card: it is taken off the screen (the
         // intro itself waits on behind it) and the level is put into play.
         if (frame < capture_frame - 24) ChapterShotSteps::fast_forward(*hud, frame);
         if (name == "mind_hub" || name == "mind_hub_blood") stage_hub(tree, name == "mind_hub_blood", frame);
         if (name == "deep_sea") stage_deep_sea(tree, frame, capture_frame);
-        if (name == "theater") stage_theater(tree, frame, capture_frame);
+        if (name == "theater") stage_theater(tree, frame, capture_frame, 1);
+        if (name == "theater_first") stage_theater(tree, frame, capture_frame, 0);
+        if (name == "theater_last") stage_theater(tree, frame, capture_frame, 2);
         if (name == "mailboxes") stage_mailboxes(tree, frame, capture_frame);
         return;
     }

@@ -96,12 +96,19 @@ Image decode_quietly(const std::string& path) {
 
 // The stb_image the game is built with (2.27) reads the sixteen code counts
 // of a JPEG's Huffman table and fills tables of 256 entries from them without
-// checking their sum: counts past 256 write up to ~4 KB beyond the table.
-// Every table stb could come to is checked here before stb sees the file.
-//
+// checking their sum: counts past 256 write up to ~4 KB beyond the table. And
+// a scan may name a table no segment has defined, which stb then decodes
+// with (memory it never filled: reads up to 64 KB off the table). Every
+// table and every scan stb could come to is checked here before stb sees the
+// file. `defined[class][slot]` is which tables segments have given so far.
+struct JpegTables {
+    bool defined[2][4] = {};
+    bool progressive = false;
+};
+
 // The DHT segment whose length begins at `at`, read as stb reads it (zeros
 // past the end): false when a table in it holds more than 256 codes.
-bool huffman_tables_fit(const uint8_t* b, size_t n, size_t at) {
+bool huffman_tables_fit(const uint8_t* b, size_t n, size_t at, JpegTables& t) {
     size_t i = at;
     auto get8 = [&]() -> int { return i < n ? b[i++] : (++i, 0); };
     const int hi = get8();
@@ -112,17 +119,45 @@ bool huffman_tables_fit(const uint8_t* b, size_t n, size_t at) {
         int count = 0;
         for (int k = 0; k < 16; ++k) count += get8();
         if (count > 256) return false;
+        t.defined[q >> 4][q & 15] = true;
         i += size_t(count);
         left -= 17 + count;
     }
     return true;
 }
 
-// Whether every Huffman table of a JPEG fits. Before the first scan the
-// segments are followed by their lengths, as stb follows them; from the first
-// scan on every marker stb could stop at is looked at (the entropy-coded data
-// holds 0xFF only before a zero byte or a marker).
-bool jpeg_tables_fit(const uint8_t* b, size_t n) {
+// The SOS header whose length begins at `at`: false when a component of the
+// scan is decoded with a table not yet defined. A progressive scan reads only
+// the tables it needs: the DC table in a first DC scan, the AC one in an AC scan.
+bool scan_tables_defined(const uint8_t* b, size_t n, size_t at, const JpegTables& t) {
+    size_t i = at + 2;
+    auto get8 = [&]() -> int { return i < n ? b[i++] : (++i, 0); };
+    const int components = get8();
+    if (components < 1 || components > 4) return true;  // stb refuses the scan itself
+    int selectors[4] = {};
+    for (int c = 0; c < components; ++c) {
+        get8();
+        selectors[c] = get8();
+    }
+    const int start = get8();
+    get8();
+    const int approx_high = get8() >> 4;
+    const bool dc = !t.progressive || (start == 0 && approx_high == 0);
+    const bool ac = !t.progressive || start != 0;
+    for (int c = 0; c < components; ++c) {
+        const int dc_slot = selectors[c] >> 4, ac_slot = selectors[c] & 15;
+        if (dc_slot > 3 || ac_slot > 3) return true;  // stb refuses these
+        if ((dc && !t.defined[0][dc_slot]) || (ac && !t.defined[1][ac_slot])) return false;
+    }
+    return true;
+}
+
+// Why stb must not read the JPEG, or null when it may. Before the first scan
+// the segments are followed by their lengths, as stb follows them; from the
+// first scan on every marker stb could stop at is looked at (the
+// entropy-coded data holds 0xFF only before a zero byte or a marker).
+const char* jpeg_fault(const uint8_t* b, size_t n) {
+    JpegTables tables;
     size_t i = 0;
     bool in_scans = false;
     while (i + 1 < n) {
@@ -135,18 +170,60 @@ bool jpeg_tables_fit(const uint8_t* b, size_t n) {
         if (m >= n) break;
         const uint8_t marker = b[m];
         i = m + 1;
-        if (marker == 0xC4 && !huffman_tables_fit(b, n, i)) return false;
+        if (marker == 0xC4 && !huffman_tables_fit(b, n, i, tables)) return "a JPEG Huffman table holds more than 256 codes";
+        if (marker == 0xDA && !scan_tables_defined(b, n, i, tables))
+            return "a JPEG scan uses a Huffman table the file never defines";
         if (in_scans) continue;
-        if (marker == 0xD9) return true;                       // the end of the picture
+        if (marker == 0xD9) return nullptr;  // the end of the picture
         if (marker == 0xD8 || marker == 0x01 || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xC2) tables.progressive = true;
         if (marker == 0xDA) {
             in_scans = true;
             continue;
         }
         if (i + 1 >= n) break;
         const size_t length = size_t(b[i]) << 8 | b[i + 1];
-        if (length < 2) return true;  // stb stops at such a segment
+        if (length < 2) return nullptr;  // stb stops at such a segment
         i += length;
+    }
+    return nullptr;
+}
+
+// An empty IDAT chunk (legal, if pointless) first in a PNG has stb copy
+// nothing into a buffer it has not made yet, which the sanitised build takes
+// for the fault it formally is. Such chunks are left out: the picture is the
+// same without them. Empty when none is there.
+std::vector<uint8_t> without_empty_idat(const uint8_t* b, size_t n) {
+    auto be32 = [&](size_t at) { return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3]; };
+    std::vector<uint8_t> out;
+    size_t at = 8, kept = 8;
+    // A chunk whose length and type are there counts, even when its check
+    // sum is cut off: stb reads its data before the sum.
+    while (at + 8 <= n) {
+        const uint64_t end = std::min<uint64_t>(uint64_t(at) + 12 + be32(at), n);
+        if (be32(at) == 0 && std::memcmp(b + at + 4, "IDAT", 4) == 0) {
+            if (out.empty()) out.assign(b, b + 8);
+            out.insert(out.end(), b + kept, b + at);
+            kept = size_t(end);
+        }
+        at = size_t(end);
+    }
+    if (!out.empty()) out.insert(out.end(), b + kept, b + n);
+    return out;
+}
+
+// Whether every data chunk before the end marker has its data in the file:
+// stb grows its buffer to the length a chunk claims before it reads a byte,
+// so a 200-byte file claiming two gigabytes had it ask for them, and fail
+// only then (cut short) as it fails here without asking.
+bool png_data_fits(const uint8_t* b, size_t n) {
+    auto be32 = [&](size_t at) { return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3]; };
+    for (size_t at = 8; at + 8 <= n;) {
+        const uint64_t data_end = uint64_t(at) + 8 + be32(at);
+        if (std::memcmp(b + at + 4, "IEND", 4) == 0) return true;
+        if (std::memcmp(b + at + 4, "IDAT", 4) == 0 && data_end > n) return false;
+        if (data_end + 4 > n) return true;
+        at = size_t(data_end + 4);
     }
     return true;
 }
@@ -222,9 +299,21 @@ Image Image::decode(const uint8_t* bytes, size_t size, std::string& why, int max
         why = "file too large";
         return img;
     }
-    if (bytes[0] == 0xFF && !jpeg_tables_fit(bytes, size)) {
-        why = "a JPEG Huffman table holds more than 256 codes";
+    if (const char* fault = bytes[0] == 0xFF ? jpeg_fault(bytes, size) : nullptr) {
+        why = fault;
         return img;
+    }
+    std::vector<uint8_t> cleaned;
+    if (has_png_signature(bytes, size)) {
+        if (!png_data_fits(bytes, size)) {
+            why = "a PNG data chunk runs past the end of the file";
+            return img;
+        }
+        cleaned = without_empty_idat(bytes, size);
+        if (!cleaned.empty()) {
+            bytes = cleaned.data();
+            size = cleaned.size();
+        }
     }
     int channels = 0;
     if (!stbi_info_from_memory(bytes, int(size), &w, &h, &channels) || w <= 0 || h <= 0 || w > limit ||

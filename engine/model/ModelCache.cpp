@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/model/AnimationLibrary.h"
 #include "engine/model/AnimationPlayer.h"
@@ -81,9 +83,16 @@ NodePtr copy_one(const Node& n) {
     return NodePtr(out.release());
 }
 
-NodePtr copy_tree(const Node& n) {
-    NodePtr out = copy_one(n);
-    for (const NodePtr& c : n.children()) out->attach_child(copy_tree(*c));
+// Level by level with a list of its own, never by recursion: the depth of a
+// tree never reaches the stack.
+NodePtr copy_tree(const Node& root) {
+    NodePtr out = copy_one(root);
+    std::vector<std::pair<const Node*, Node*>> todo{{&root, out.get()}};
+    while (!todo.empty()) {
+        const auto [from, to] = todo.back();
+        todo.pop_back();
+        for (const NodePtr& c : from->children()) todo.emplace_back(c.get(), to->attach_child(copy_one(*c)));
+    }
     return out;
 }
 

@@ -1,27 +1,42 @@
 #include "engine/model/ModelImporter.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <assimp/BaseImporter.h>
 #include <assimp/GltfMaterial.h>
 #include <assimp/Importer.hpp>
+#include <assimp/importerdesc.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/io/Files.h"
 #include "engine/io/Image.h"
 #include "engine/model/Animation.h"
 #include "engine/model/AnimationLibrary.h"
 #include "engine/model/AnimationPlayer.h"
 #include "engine/model/BoneAttachment3D.h"
+#include "engine/model/GltfPrecheck.h"
+#include "engine/model/ModelFileSystem.h"
 #include "engine/model/Skeleton.h"
 #include "engine/model/SkinnedMeshInstance3D.h"
 #include "engine/model/Skin.h"
@@ -653,12 +668,93 @@ NodePtr Builder::build() {
 
 }  // namespace
 
-NodePtr ModelImporter::import_file(const std::string& path) {
-    if (path.empty() || !files::exists(path) || files::is_dir(path)) {
-        log_warn("[Model] no model file at %s", path);
-        return nullptr;
+namespace {
+
+enum class Kind { Gltf, Fbx, Unknown };
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// What the file is by its name, held to what it begins with.
+Kind kind_of(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::string ext = lower(files::extension(path));
+    // Assimp reads a .glb as the binary container and a .gltf as text, whatever they hold.
+    if (ext == "glb") return GltfPrecheck::is_glb(bytes) ? Kind::Gltf : Kind::Unknown;
+    if (ext == "gltf") {
+        size_t i = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+        while (i < bytes.size() && std::isspace(bytes[i])) ++i;
+        return i < bytes.size() && bytes[i] == '{' ? Kind::Gltf : Kind::Unknown;
     }
-    Assimp::Importer importer;
+    if (ext == "fbx") {
+        // Both kinds of FBX name themselves at the start ("Kaydara FBX Binary", "; FBX 7.5.0").
+        const std::string head = lower(std::string(bytes.begin(), bytes.begin() + long(std::min<size_t>(bytes.size(), 200))));
+        return head.find("fbx") != std::string::npos ? Kind::Fbx : Kind::Unknown;
+    }
+    return Kind::Unknown;
+}
+
+// A reason fit for one log line: printable, at most REASON_CHARS characters,
+// never empty (a library's message may quote raw bytes of the file, or be blank).
+constexpr int REASON_CHARS = 300;
+std::string reason_text(const std::string& raw) {
+    std::string clean;
+    for (unsigned char c : raw) clean += c < 0x20 || c == 0x7F ? ' ' : char(c);
+    if (!text::is_valid_utf8(clean)) {
+        for (char& c : clean)
+            if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    }
+    clean = text::strip(clean);
+    if (text::length(clean) > REASON_CHARS) clean = text::left(clean, REASON_CHARS) + "…";
+    return clean.empty() ? std::string("the model reader gave no reason") : clean;
+}
+
+// Leaves the importer only the readers of the one format the file is: no
+// other reader (of the forty Assimp has) is ever handed a file of ours.
+void keep_only_reader(Assimp::Importer& importer, Kind kind) {
+    for (size_t i = importer.GetImporterCount(); i-- > 0;) {
+        const aiImporterDesc* d = importer.GetImporterInfo(i);
+        const std::string name = d && d->mName ? d->mName : "";
+        const std::string exts = d && d->mFileExtensions ? lower(d->mFileExtensions) : "";
+        const bool keep = kind == Kind::Gltf ? name.find("glTF2") != std::string::npos
+                                             : exts.find("fbx") != std::string::npos;
+        if (keep) continue;
+        Assimp::BaseImporter* reader = importer.GetImporter(i);
+        if (reader && importer.UnregisterLoader(reader) == AI_SUCCESS) delete reader;
+    }
+}
+
+// The tree of a read scene is walked once, without recursion, before
+// anything recursive of ours (or of the post-processing) walks it.
+bool tree_fits(const aiNode* root, std::string& error) {
+    std::vector<std::pair<const aiNode*, int>> stack{{root, 1}};
+    int nodes = 0;
+    while (!stack.empty()) {
+        const auto [n, depth] = stack.back();
+        stack.pop_back();
+        if (!n) continue;
+        if (++nodes > ModelImporter::MAX_NODES) {
+            error = format("it has more than %d nodes", ModelImporter::MAX_NODES);
+            return false;
+        }
+        if (depth > ModelImporter::MAX_DEPTH) {
+            error = format("its nodes nest deeper than %d", ModelImporter::MAX_DEPTH);
+            return false;
+        }
+        for (unsigned i = 0; i < n->mNumChildren; ++i) stack.emplace_back(n->mChildren[i], depth + 1);
+    }
+    return true;
+}
+
+// Reads the checked bytes through Assimp and its post-processing: the scene,
+// or null with the reason. `left_out` tells a refusal of ours from Assimp's.
+const aiScene* read_scene(Assimp::Importer& importer, const std::string& path, std::vector<uint8_t> bytes,
+                          Kind kind, std::string& error, bool& left_out) {
+    left_out = false;
+    auto* io = new ModelFileSystem(path, std::move(bytes));
+    importer.SetIOHandler(io);  // the importer owns it
+    keep_only_reader(importer, kind);
     importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
     importer.SetPropertyInteger(AI_CONFIG_PP_LBW_MAX_WEIGHTS, 4);
@@ -669,22 +765,115 @@ NodePtr ModelImporter::import_file(const std::string& path) {
     // would quietly fold a vertex at NaN into another.
     const aiScene* raw = importer.ReadFile(path, 0);
     if (!raw || !raw->mRootNode) {
-        log_warn("[Model] %s cannot be read as a model: %s", path, importer.GetErrorString());
+        error = !io->refused().empty() ? io->refused() : std::string(importer.GetErrorString());
         return nullptr;
     }
-    std::string bad_numbers;
-    if (!numbers_usable(*raw, bad_numbers)) {
-        log_warn("[Model] %s is left out: %s", path, bad_numbers);
-        return nullptr;
-    }
+    left_out = true;
+    if (!tree_fits(raw->mRootNode, error) || !numbers_usable(*raw, error)) return nullptr;
+    left_out = false;
     const aiScene* scene = importer.ApplyPostProcessing(flags);
     if (!scene || !scene->mRootNode) {
-        log_warn("[Model] %s cannot be read as a model: %s", path, importer.GetErrorString());
+        error = importer.GetErrorString();
+        return nullptr;
+    }
+    return scene;
+}
+
+// Runs the FBX reader on the bytes in a child process first: Assimp's FBX
+// converter asserts on what it takes for impossible (a skin cluster naming a
+// vertex the mesh does not have) and an assertion aborts the whole program.
+// The child ends by itself only when the reading does; only then is the file
+// read here. A child that hangs is stopped after FBX_CHECK_SECONDS.
+bool fbx_reads_apart(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
+    const pid_t child = ::fork();
+    if (child < 0) {
+        why = "the FBX reader could not be started apart";
+        return false;
+    }
+    if (child == 0) {
+        // What the reader says on its way down (an assertion's text) is not the
+        // game's to print: the one line about the file comes from here.
+        const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (quiet >= 0) {
+            ::dup2(quiet, STDOUT_FILENO);
+            ::dup2(quiet, STDERR_FILENO);
+        }
+        Assimp::Importer importer;
+        std::string ignored;
+        bool left_out = false;
+        read_scene(importer, path, bytes, Kind::Fbx, ignored, left_out);
+        ::_exit(0);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(ModelImporter::FBX_CHECK_SECONDS);
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == child) break;
+        if (done < 0 && errno != EINTR) {
+            why = "the FBX reader's check was lost";
+            return false;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            why = format("the FBX reader did not finish within %d s", int(ModelImporter::FBX_CHECK_SECONDS));
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (WIFSIGNALED(status)) {
+        why = format("the FBX reader failed on it (signal %d)", WTERMSIG(status));
+        return false;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        why = format("the FBX reader failed on it (status %d)", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+NodePtr ModelImporter::import_file(const std::string& path) {
+    if (path.empty() || !files::exists(path) || files::is_dir(path)) {
+        log_warn("[Model] no model file at %s", path);
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes;
+    files::ReadFailure failure = files::ReadFailure::None;
+    if (!files::read_bytes(path, bytes, ModelFileSystem::MAX_FILE_BYTES, &failure)) {
+        const char* why = failure == files::ReadFailure::NotRegular ? "it is not a regular file"
+                          : failure == files::ReadFailure::TooLarge ? "it is too large"
+                          : failure == files::ReadFailure::Missing  ? "it is not there"
+                                                                    : "it cannot be read";
+        log_warn("[Model] %s cannot be read as a model: %s", path, std::string(why));
+        return nullptr;
+    }
+    const Kind kind = kind_of(path, bytes);
+    if (kind == Kind::Unknown) {
+        log_warn("[Model] %s cannot be read as a model: it is not a glTF, GLB or FBX file", path);
+        return nullptr;
+    }
+    std::string error;
+    if (kind == Kind::Gltf && !GltfPrecheck::check(bytes, error)) {
+        log_warn("[Model] %s is left out: %s", path, reason_text(error));
+        return nullptr;
+    }
+    if (kind == Kind::Fbx && !fbx_reads_apart(path, bytes, error)) {
+        log_warn("[Model] %s cannot be read as a model: %s", path, reason_text(error));
+        return nullptr;
+    }
+    Assimp::Importer importer;
+    bool left_out = false;
+    const aiScene* scene = read_scene(importer, path, std::move(bytes), kind, error, left_out);
+    if (!scene) {
+        if (left_out) log_warn("[Model] %s is left out: %s", path, reason_text(error));
+        else log_warn("[Model] %s cannot be read as a model: %s", path, reason_text(error));
         return nullptr;
     }
     Builder b(*scene, path);
     NodePtr out = b.build();
-    if (!out) log_warn("[Model] %s is left out: %s", path, b.error);
+    if (!out) log_warn("[Model] %s is left out: %s", path, reason_text(b.error));
     return out;
 }
 

@@ -56,13 +56,67 @@ bool erase_sorted(std::vector<BodyId>& list, const BodyId& id) {
 // The Bullet callbacks of our queries; each filters by our own layer rules
 // instead of Bullet's two-way group test.
 struct PhysicsWorld::Callbacks {
+    // Boxes are met here, exactly: Bullet's ray against a convex shape is an
+    // iterative cast that misses long thin slabs (a 420 m road) over much of
+    // their length, or stops short of their top. Every other shape is left
+    // to Bullet, and the nearer of the two answers wins.
     struct Ray : btCollisionWorld::ClosestRayResultCallback {
         const PhysicsWorld* world;
         const QueryFilter* filter;
+        glm::vec3 from, to;
+        mutable float box_fraction = 2.0f;
+        mutable glm::vec3 box_normal{0.0f, 1.0f, 0.0f};
+        mutable const btCollisionObject* box_hit = nullptr;
         Ray(const PhysicsWorld* w, const QueryFilter* f, const btVector3& a, const btVector3& b)
-            : ClosestRayResultCallback(a, b), world(w), filter(f) {}
+            : ClosestRayResultCallback(a, b), world(w), filter(f), from(to_glm(a)), to(to_glm(b)) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return world->accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), *filter);
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!world->accepts(o, *filter)) return false;
+            const Body* b = body_of(o);
+            if (b->shape->kind() != ShapeKind::Box) return true;
+            float t;
+            glm::vec3 n;
+            if (ray_box(*b, t, n) && t < box_fraction) {
+                box_fraction = t;
+                box_normal = n;
+                box_hit = o;
+            }
+            return false;
+        }
+        // The slab test in the box's own frame. A ray that starts inside
+        // the box does not hit it.
+        bool ray_box(const Body& b, float& t_out, glm::vec3& n_out) const {
+            const glm::quat inv = glm::inverse(b.rotation);
+            const glm::vec3 o = inv * (from - b.position), d = inv * (to - from);
+            const glm::vec3 h = b.shape->size() * 0.5f;
+            float t0 = -1e30f, t1 = 1e30f;
+            int axis = -1;
+            float sign = 1.0f;
+            for (int i = 0; i < 3; ++i) {
+                if (std::fabs(d[i]) < 1e-12f) {
+                    if (o[i] < -h[i] || o[i] > h[i]) return false;
+                    continue;
+                }
+                float a = (-h[i] - o[i]) / d[i], c = (h[i] - o[i]) / d[i];
+                float s = -1.0f;  // entering through the low face
+                if (a > c) {
+                    std::swap(a, c);
+                    s = 1.0f;
+                }
+                if (a > t0) {
+                    t0 = a;
+                    axis = i;
+                    sign = s;
+                }
+                t1 = std::min(t1, c);
+                if (t0 > t1) return false;
+            }
+            if (axis < 0 || t0 < 0.0f || t0 > 1.0f) return false;
+            glm::vec3 n(0.0f);
+            n[axis] = sign;
+            t_out = t0;
+            n_out = b.rotation * n;
+            return true;
         }
     };
 
@@ -470,6 +524,14 @@ RayHit PhysicsWorld::ray(const glm::vec3& from, const glm::vec3& to, const Query
     if ((b - a).length2() < 1e-12f) return out;
     Callbacks::Ray cb(this, &filter, a, b);
     _world->rayTest(a, b, cb);
+    if (cb.box_hit && (!cb.hasHit() || cb.box_fraction <= cb.m_closestHitFraction)) {
+        out.hit = true;
+        out.fraction = cb.box_fraction;
+        out.position = from + (to - from) * cb.box_fraction;
+        out.normal = cb.box_normal;
+        out.who = body_of(cb.box_hit)->who();
+        return out;
+    }
     if (!cb.hasHit()) return out;
     out.hit = true;
     out.fraction = cb.m_closestHitFraction;

@@ -15,11 +15,11 @@
 #include "engine/render/Texture.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/story/text/DeepSeaText.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/world/ModeFX.h"
 
 using eng::Color;
 using eng::Rect2;
@@ -426,4 +426,14 @@ void DeepSea::_draw_gauges(eng::Canvas& c) {
     c.draw_rect({x - 2.0f, top + 64.0f, bw + 4.0f, 16.0f}, Color(0.0f, 0.02f, 0.03f, 0.85f));
     c.draw_rect({x, top + 66.0f, bw * s, 12.0f}, UIStyle::GOLD);
     if (font) c.draw_text(*font, {x + bw + 14.0f, top + 79.0f}, "直视", 18, UIStyle::GOLD);
+}
+
+eng::Dict DeepSea::play_facts() const {
+    eng::Array glows;
+    for (const FalseExit& e : exits) glows.push_back(eng::Variant(eng::Dict{{"pos", e.pos}, {"taken", e.taken}}));
+    return eng::Dict{{"started", started},    {"success", success},
+                     {"player", player_pos},  {"beast", beast_pos},
+                     {"flash", flash_on},     {"facing", facing},
+                     {"oxygen", oxygen},      {"exits", glows},
+                     {"stare_start", double(STARE_START)}, {"exit_reach", double(EXIT_REACH)}};
 }

@@ -66,6 +66,9 @@ public:
 
     bool offers_story_autopilot() const override { return true; }
     void story_autopilot() override;
+    // Where the diver, the beast and the false exits' glow are, and the light.
+    bool offers_play_facts() const override { return true; }
+    eng::Dict play_facts() const override;
 
     // The flashlight button and key.
     void toggle_torch();

@@ -52,6 +52,11 @@ public:
 
     bool offers_story_autopilot() const override { return true; }
     void story_autopilot() override;
+    // How far along the road the player is, and whether the walk is on.
+    bool offers_play_facts() const override { return true; }
+    eng::Dict play_facts() const override {
+        return eng::Dict{{"started", started}, {"ended", ended}, {"meeting", encounter_busy}, {"x", double(player.x)}};
+    }
 
     // What one answer does to the road, the trust and the picture.
     void apply_choice(const Option& option);

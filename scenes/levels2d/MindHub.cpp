@@ -6,6 +6,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/Canvas.h"
 #include "scripts/audio/AudioDirector.h"
+#include "scripts/flow/SceneTable.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
@@ -80,7 +81,7 @@ eng::Task<> MindHub::_intro() {
     const ScenePayload payload = gs ? gs->scene_payload : ScenePayload();
     co_await eng::wait(0.5);
     if (!all_done) {
-        if (HUD* hud = HUD::get()) co_await hud->show_chapter_card("第二章", "心魔副本 · 三扇门");
+        if (HUD* hud = HUD::get()) co_await hud->show_chapter_card(SceneTable::number_of("mind"), "心魔副本 · 三扇门");
         if (StoryDirector* story = StoryDirector::get()) co_await story->say_line(mind_hub_text::INTRO, this);
     } else if (StoryDirector* story = StoryDirector::get()) {
         co_await story->say_line(mind_hub_text::ALL_DONE, this);
@@ -344,4 +345,19 @@ void MindHub::draw_player() {
     // Below the middle door's title, facing the doors.
     draw_person({640.0f, 712.0f}, 0.8f, Color(0.28f, 0.32f, 0.45f, 1.0f), Color(0.9f, 0.76f, 0.62f, 1.0f),
                 Color(0.1f, 0.08f, 0.07f, 1.0f));
+}
+
+eng::Dict MindHub::play_facts() const {
+    eng::Array shown;
+    for (const Door& d : doors)
+        shown.push_back(eng::Variant(eng::Dict{{"id", d.id},
+                                               {"title", d.title},
+                                               {"pos", glm::vec2(d.rect.x, d.rect.y)},
+                                               {"size", glm::vec2(d.rect.w, d.rect.h)},
+                                               {"passed", passed(d)}}));
+    return eng::Dict{{"entered", entered},
+                     {"all_done", all_done},
+                     {"doors", shown},
+                     {"blood_pos", glm::vec2(blood_door.x, blood_door.y)},
+                     {"blood_size", glm::vec2(blood_door.w, blood_door.h)}};
 }

@@ -45,6 +45,9 @@ public:
 
     bool offers_story_autopilot() const override { return true; }
     void story_autopilot() override;
+    // The doors on the screen, which are passed, and the blood-moon door.
+    bool offers_play_facts() const override { return true; }
+    eng::Dict play_facts() const override;
 
     // A door's tap area: 30 px to the sides and above, 100 px below for its title and sub line.
     static eng::Rect2 _hit(const eng::Rect2& rect);

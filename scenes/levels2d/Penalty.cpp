@@ -297,3 +297,12 @@ void Penalty::draw_player() {
     draw_person({player_x, player_y}, 1.0f, Color(0.3f, 0.36f, 0.52f, 1.0f), Color(0.9f, 0.76f, 0.62f, 1.0f),
                 Color(0.1f, 0.08f, 0.07f, 1.0f), phase, "fear");
 }
+
+eng::Dict Penalty::play_facts() const {
+    eng::Array coming;
+    for (const Obstacle& o : obstacles)
+        coming.push_back(eng::Variant(eng::Dict{{"x", double(o.x)}, {"w", double(o.w)}, {"h", double(o.h)}}));
+    return eng::Dict{{"started", started},   {"finished", finished},          {"player_x", double(player_x)},
+                     {"on_ground", on_ground}, {"speed", _speed},             {"runner_w", double(RUNNER_W)},
+                     {"obstacles", coming}};
+}

@@ -57,6 +57,9 @@ public:
 
     // The jump: refused before the run, while a sequence plays, and in the air.
     void jump();
+    // The runner, the obstacles coming and how fast they come.
+    bool offers_play_facts() const override { return true; }
+    eng::Dict play_facts() const override;
     // The counter beside the bar: the seconds with one decimal over 14.
     static std::string counter_text(double progress);
 

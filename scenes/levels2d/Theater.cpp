@@ -26,6 +26,14 @@ const Color CURTAIN_SHADE(0.05f, 0.006f, 0.01f, 1.0f);
 const Color BOARDS(0.24f, 0.15f, 0.09f, 1.0f);
 const Color WARM_LIGHT(1.0f, 0.86f, 0.55f, 1.0f);
 const Color SILHOUETTE(0.075f, 0.06f, 0.065f, 1.0f);
+// The stage light of the second and of the last act.
+const Color COLD_LIGHT(0.55f, 0.7f, 1.0f, 1.0f);
+const Color RED_LIGHT(1.0f, 0.24f, 0.2f, 1.0f);
+const Color GIRL_DRESS(0.7f, 0.08f, 0.1f, 1.0f);
+const Color GIRL_SKIN(0.9f, 0.78f, 0.66f, 1.0f);
+const Color GIRL_HAIR(0.08f, 0.06f, 0.05f, 1.0f);
+// The face the figure in black turns to the hall: the player's own.
+const Color TURNED_FACE(0.88f, 0.74f, 0.62f, 1.0f);
 
 }  // namespace
 
@@ -210,9 +218,20 @@ void Theater::draw_world() {
     if (distracted_flash > 0.0) c->draw_rect({0.0f, 0.0f, W, H}, Color(0.8f, 0.05f, 0.05f, float(0.12 * distracted_flash)));
 }
 
+Color Theater::stage_light(int act) {
+    switch (std::clamp(act, 0, ACTS - 1)) {
+    case 0: return WARM_LIGHT;
+    case 1: return COLD_LIGHT;
+    default: return RED_LIGHT;
+    }
+}
+
 void Theater::_draw_stage() {
     eng::Canvas* c = canvas();
     const float light = float(_stage_light);
+    // The act on the stage; after the last one the last stays up while the closing lines play.
+    const int scene = std::clamp(act, 0, ACTS - 1);
+    const Color lamp = stage_light(scene);
     // Ten curtain panels with shadows between them, a pelmet and its tassels.
     for (int i = 0; i < 10; ++i) {
         const float x = W * float(i) / 10.0f;
@@ -222,31 +241,73 @@ void Theater::_draw_stage() {
     c->draw_rect({0.0f, 0.0f, W, 54.0f}, Color(0.17f, 0.02f, 0.03f, 1.0f));
     c->draw_rect({0.0f, 50.0f, W, 6.0f}, UIStyle::GOLD.darkened(0.35f));
     for (float x = 16.0f; x < W; x += 32.0f) c->draw_rect({x, 56.0f, 6.0f, 14.0f}, UIStyle::GOLD.darkened(0.2f));
-    // The boards.
+    // The boards, washed in the colour of this act's light.
     c->draw_rect({160.0f, 430.0f, 960.0f, 50.0f}, BOARDS);
+    c->draw_rect({160.0f, 430.0f, 960.0f, 50.0f}, lamp.with_alpha(0.14f * light));
     c->draw_rect({160.0f, 430.0f, 960.0f, 4.0f}, BOARDS.lightened(0.2f));
-    // Four hanging lights, each with its cone.
+    // Four hanging lights, each with its cone; between the acts the light
+    // changes colour (the curtain never falls).
     for (float lx : {320.0f, 540.0f, 760.0f, 980.0f}) {
         const glm::vec2 cone[3] = {{lx, 86.0f}, {lx - 130.0f, 440.0f}, {lx + 130.0f, 440.0f}};
-        c->draw_polygon(cone, WARM_LIGHT.with_alpha(0.07f * light));
+        c->draw_polygon(cone, lamp.with_alpha(0.09f * light));
         c->draw_rect({lx - 2.0f, 56.0f, 4.0f, 24.0f}, Color(0.1f, 0.1f, 0.1f, 1.0f));
         c->draw_rect({lx - 14.0f, 78.0f, 28.0f, 12.0f}, Color(0.15f, 0.14f, 0.13f, 1.0f));
-        c->draw_rect({lx - 10.0f, 88.0f, 20.0f, 4.0f}, WARM_LIGHT.with_alpha(0.6f + 0.4f * light));
+        c->draw_rect({lx - 10.0f, 88.0f, 20.0f, 4.0f}, lamp.with_alpha(0.6f + 0.4f * light));
     }
-    // The set: a dark doorway with rain inside it, a girl in a red dress
-    // before it, three dark figures standing to the right.
     const eng::Rect2 door(530.0f, 300.0f, 220.0f, 130.0f);
-    c->draw_rect(door.grown(6.0f), Color(0.12f, 0.08f, 0.06f, 1.0f));
-    c->draw_rect(door, Color(0.02f, 0.02f, 0.035f, 1.0f));
-    for (int i = 0; i < 14; ++i) {
-        const float rx = door.x + 10.0f + 15.0f * float(i);
-        const float ry = door.y + std::fmod(float(t) * 220.0f + 37.0f * float(i), door.h - 20.0f);
-        c->draw_line({rx, ry}, {rx - 4.0f, ry + 16.0f}, Color(0.5f, 0.6f, 0.75f, 0.5f), 1.5f);
+    if (scene == 1) {
+        _draw_typhoon_act(door);
+    } else {
+        // The set: a dark doorway with rain inside it.
+        c->draw_rect(door.grown(6.0f), Color(0.12f, 0.08f, 0.06f, 1.0f));
+        c->draw_rect(door, Color(0.02f, 0.02f, 0.035f, 1.0f));
+        for (int i = 0; i < 14; ++i) {
+            const float rx = door.x + 10.0f + 15.0f * float(i);
+            const float ry = door.y + std::fmod(float(t) * 220.0f + 37.0f * float(i), door.h - 20.0f);
+            c->draw_line({rx, ry}, {rx - 4.0f, ry + 16.0f}, Color(0.5f, 0.6f, 0.75f, 0.5f), 1.5f);
+        }
     }
-    draw_person({610.0f, 432.0f}, 0.55f, Color(0.7f, 0.08f, 0.1f, 1.0f), Color(0.9f, 0.78f, 0.66f, 1.0f),
-                Color(0.08f, 0.06f, 0.05f, 1.0f));
-    for (int i = 0; i < 3; ++i)
-        draw_person({840.0f + 70.0f * float(i), 432.0f}, 0.9f, SILHOUETTE, SILHOUETTE.lightened(0.05f), SILHOUETTE);
+    if (scene == 0) {
+        // The first act: the girl in the red dress before the doorway.
+        draw_person({610.0f, 432.0f}, 0.55f, GIRL_DRESS, GIRL_SKIN, GIRL_HAIR);
+    }
+    // Three dark figures stand to the right. In the last act the first of
+    // them, the one in black, has turned round: a face looks at the hall,
+    // lit from above.
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec2 at(840.0f + 70.0f * float(i), 432.0f);
+        if (scene == 2 && i == 0) {
+            const glm::vec2 beam[4] = {{at.x - 18.0f, 86.0f}, {at.x + 18.0f, 86.0f}, {at.x + 60.0f, 440.0f},
+                                       {at.x - 60.0f, 440.0f}};
+            c->draw_polygon(beam, RED_LIGHT.with_alpha(0.12f * light));
+            draw_person(at, 0.9f, Color(0.03f, 0.03f, 0.035f, 1.0f), TURNED_FACE, Color(0.1f, 0.08f, 0.07f, 1.0f));
+            continue;
+        }
+        draw_person(at, 0.9f, SILHOUETTE, SILHOUETTE.lightened(0.05f), SILHOUETTE);
+    }
+}
+
+// The second act: a typhoon night over the whole stage, and the girl
+// knocking at a door that is not there, only the shape of one.
+void Theater::_draw_typhoon_act(const eng::Rect2& door) {
+    eng::Canvas* c = canvas();
+    for (int i = 0; i < 48; ++i) {
+        const float rx = 170.0f + 19.7f * float(i);
+        const float ry = 100.0f + std::fmod(float(t) * 420.0f + 53.0f * float(i), 320.0f);
+        c->draw_line({rx, ry}, {rx - 10.0f, ry + 24.0f}, Color(0.6f, 0.7f, 0.9f, 0.45f), 1.5f);
+    }
+    const Color outline(0.55f, 0.62f, 0.8f, 0.35f);
+    c->draw_line({door.x, door.y + door.h}, {door.x, door.y}, outline, 2.0f);
+    c->draw_line({door.x, door.y}, {door.x + door.w, door.y}, outline, 2.0f);
+    c->draw_line({door.x + door.w, door.y}, {door.x + door.w, door.y + door.h}, outline, 2.0f);
+    // The girl at its left post, one fist raised to knock.
+    const glm::vec2 at(door.x - 22.0f, 432.0f);
+    std::vector<PersonPart> parts = person_parts(at, 0.55f, GIRL_DRESS, GIRL_SKIN, GIRL_HAIR);
+    const float u = 4.0f * 0.55f;
+    const float y0 = at.y - 18.0f * u;
+    const float knock = float(std::fmod(t * 1.6, 1.0) < 0.5 ? 0.0 : u);
+    parts[4].rect = eng::Rect2(at.x + 8.0f * u + knock, y0 - 3.0f * u, 2.0f * u, 8.0f * u);
+    for (const PersonPart& part : parts) px(part.rect, part.color, 4.0f);
 }
 
 void Theater::_draw_audience() {

@@ -55,6 +55,8 @@ public:
     eng::Task<> leave();
     // The act bar's label.
     static std::string act_label(int act);
+    // The colour of the stage lights in an act (0..2; later acts keep the last).
+    static eng::Color stage_light(int act);
 
     int act = 0;
     double progress = 0.0;
@@ -72,5 +74,6 @@ private:
     eng::Task<> _win();
     void _add_whisper();
     void _draw_stage();
+    void _draw_typhoon_act(const eng::Rect2& door);
     void _draw_audience();
 };

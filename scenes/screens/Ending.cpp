@@ -14,9 +14,9 @@
 #include "engine/ui/Label.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/state/GameState.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/world/ModeFX.h"
 
 using eng::Canvas;
 using eng::Color;

@@ -29,12 +29,12 @@
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudView.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/online/Net.h"
 #include "scripts/online/TapTap.h"
 #include "scripts/state/GameState.h"
 #include "scripts/ui/TitleWeather.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/world/ModeFX.h"
 
 using eng::Color;
 

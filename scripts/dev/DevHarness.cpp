@@ -22,6 +22,7 @@
 #include "scripts/dev/LayoutRun.h"
 #include "scripts/dev/LibraryCheck.h"
 #include "scripts/dev/PhysicsRuns.h"
+#include "scripts/dev/PlayRun.h"
 #include "scripts/dev/ReachCheck.h"
 #include "scripts/dev/StoryRun.h"
 #include "scripts/dev/WerewolfPlay.h"
@@ -143,6 +144,8 @@ eng::Task<> DevHarness::_start(std::string run) {
     else if (run == "--netsmoke") co_await NetProbes::net_smoke(*this);
     else if (run == "--story-run") {
         add_child(std::make_unique<StoryRun>(eng::OS::user_arg_value("--from", "prologue")));
+    } else if (run == "--play-run") {
+        add_child(std::make_unique<PlayRun>(eng::OS::user_arg_value("--from", "prologue")));
     } else if (run == "--ww-play") {
         add_child(std::make_unique<WerewolfPlay>(eng::OS::has_user_arg("--blind"), eng::OS::user_arg_value("--seats"),
                                                  eng::OS::user_arg_value("--role")));

@@ -31,7 +31,7 @@ public:
     // Runs started on their own, in the order the dispatch checks them.
     inline static const std::vector<std::string> PROBES = {
         "--artslots", "--saveprobe", "--hallprobe", "--netprobe", "--netsmoke",
-        "--story-run", "--ww-play", "--wh-check", "--sp-check", "--layout-check"};
+        "--story-run", "--play-run", "--ww-play", "--wh-check", "--sp-check", "--layout-check"};
     // Runs of the screenshot mode (with "--shots"), in the order `_run` checks them.
     inline static const std::vector<std::string> SHOT_RUNS = {
         "--anims", "--qv55", "--menu", "--whquick", "--carryquick", "--drops",

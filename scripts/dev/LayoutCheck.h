@@ -28,6 +28,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Rect2.h"
+#include "scripts/ui/LayoutMarks.h"
 
 namespace eng {
 class Node;
@@ -40,16 +41,11 @@ public:
     // fill is not opaque.
     static constexpr float TEXT_ALPHA = 0.35f;
     static constexpr float BOX_ALPHA = 0.6f;
-    // A fill of this share of the screen or more is a backdrop; from this
-    // opacity up it hides what lies under it.
-    static constexpr float BACKDROP_SHARE = 0.5f;
-    static constexpr float COVER_ALPHA = 0.6f;
-    // Node metadata the check reads. A panel opened over the page on purpose
-    // (a drop-down menu) is `POPUP`: while it is open what it lies on is not
-    // read, as under a dim. A passing notice (the toasts) is `NOTICE`: it is
-    // held to the interface, not to the world's words the view moves past.
-    static constexpr const char* POPUP = "layout_popup";
-    static constexpr const char* NOTICE = "layout_notice";
+    // The marks controls carry and the backdrop thresholds (see LayoutMarks).
+    static constexpr float BACKDROP_SHARE = LayoutMarks::BACKDROP_SHARE;
+    static constexpr float COVER_ALPHA = LayoutMarks::COVER_ALPHA;
+    static constexpr const char* POPUP = LayoutMarks::POPUP;
+    static constexpr const char* NOTICE = LayoutMarks::NOTICE;
     // A panel of words smaller than this share is a notice laid over the
     // screen (a toast, a plate), not a page of its own.
     static constexpr float PANEL_SHARE = 0.25f;

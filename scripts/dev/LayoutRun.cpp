@@ -20,7 +20,7 @@
 #include "scripts/dev/LayoutCheck.h"
 #include "scripts/dev/MenuRuns.h"
 #include "scripts/dev/ModalPick.h"
-#include "scripts/dev/StoryHooks.h"
+#include "scripts/flow/StoryHooks.h"
 #include "scripts/dev/StoryRun.h"
 #include "scripts/dev/TitleAccess.h"
 #include "scripts/flow/SceneRegistry.h"

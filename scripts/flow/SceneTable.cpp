@@ -85,7 +85,7 @@ ChapterValues CLASSROOM() {
 ChapterValues LIBRARY() {
     return ChapterValues{.defined = true, .doorplate = D::Own, .penalty = true, .actions = TORCH(),
                          .spawn = {-2.0f, 3.9f, 8.0f}, .spawn_yaw = 3.14159265f, .tension = 0.4, .heart_bpm = 72,
-                         .resumed_by = RETRY(), .intro_wait = 0.6, .card_title = "第一章",
+                         .resumed_by = RETRY(), .intro_wait = 0.6, .card_title = "第三关",
                          .card_subtitle = "图书馆迷宫 · 无限书架", .rule = "library_rule", .exit = X::Held,
                          .exit_sfx = "door", .fade = 0.6, .next_chapter = "mind", .next_scene = "scenes/MindHub",
                          .next_transition = false};
@@ -132,7 +132,7 @@ ChapterValues GATE() {
 ChapterValues CORRIDOR() {
     return ChapterValues{.defined = true, .doorplate = D::Own, .penalty = true, .actions = TORCH(),
                          .spawn = {0.0f, 0.0f, 2.2f}, .tension = 0.35, .heart_bpm = 68, .resumed_by = RETRY(),
-                         .intro_wait = 0.6, .card_title = "第一章", .card_subtitle = "镜像走廊 · 门牌争夺",
+                         .intro_wait = 0.6, .card_title = "第一关", .card_subtitle = "镜像走廊 · 门牌争夺",
                          .exit = X::Held, .exit_sfx = "door", .fade = 0.6, .next_chapter = "library",
                          .next_scene = "scenes/Library", .next_transition = false};
 }
@@ -141,7 +141,7 @@ ChapterValues CORRIDOR() {
 ChapterValues DORMNIGHT() {
     return ChapterValues{.defined = true, .doorplate = D::Stop, .actions = TORCH(), .spawn = {0.0f, 0.0f, 2.6f},
                          .tension = 0.6, .heart_bpm = 82, .resumed_by = {"restart"}, .intro_wait = 0.6,
-                         .card_title = "第三章", .card_subtitle = "血月之夜", .exit = X::Held, .fade = 0.8,
+                         .card_title = "第七关", .card_subtitle = "血月之夜", .exit = X::Held, .fade = 0.8,
                          .next_chapter = "finale", .next_scene = "scenes/Finale"};
 }
 
@@ -149,7 +149,7 @@ ChapterValues DORMNIGHT() {
 ChapterValues FINALE() {
     return ChapterValues{.defined = true, .build_stage = "contract", .doorplate = D::Stop, .actions = ARMED(),
                          .spawn = {0.0f, 0.0f, 34.0f}, .tension = 0.7, .heart_bpm = 96, .intro_wait = 0.6,
-                         .card_title = "第四章", .card_subtitle = "纪元契约 · 台风夜的高中", .exit = X::Own,
+                         .card_title = "第八关", .card_subtitle = "纪元契约 · 台风夜的高中", .exit = X::Own,
                          .fade = 1.0, .next_chapter = "ending", .next_scene = "scenes/Ending"};
 }
 
@@ -176,38 +176,38 @@ std::vector<SceneRow> build_rows() {
         .frame = PROLOGUE();
     director(add(chapter("scenes/DormHall", "dormhall", 2)), "第一关", "宿舍层 · 初遇规则怪谈").frame = DORMHALL();
     director(add(chapter("scenes/Classroom", "classroom", 3)), "第二关", "教学楼 · 教室考核").frame = CLASSROOM();
-    SceneRow& corridor = label(add(chapter("scenes/Corridor", "corridor", -1)), "第一章 · 镜像走廊");
+    SceneRow& corridor = label(add(chapter("scenes/Corridor", "corridor", -1)), "第一关 · 镜像走廊");
     corridor.stands_for = "dormhall";
     corridor.frame = CORRIDOR();
     // The flat views of the larger places look at more ground than the
     // standard 11 m: the library's rows of shelves, the long road, the
     // hexagon whole, the playground from its track to its stands, the way to
     // the gate, the arena's lanes.
-    SceneRow& library = director(label(add(chapter("scenes/Library", "library", 4)), "第一章 · 图书馆"), "第三关",
+    SceneRow& library = director(label(add(chapter("scenes/Library", "library", 4)), "第三关 · 图书馆"), "第三关",
                                  "图书馆 · 线索汇总");
     flat_view(library, 20.0f).frame = LIBRARY();
-    SceneRow& hub = director(label(add(chapter("scenes/MindHub", "mind", -1)), "第二章 · 心魔副本"), "心魔回廊",
+    SceneRow& hub = director(label(add(chapter("scenes/MindHub", "mind", -1)), "心魔回廊 · 三扇门"), "心魔回廊",
                              "三扇门 · 心之副本");
     hub.stands_for = "library";
     hub.two_d = true;
     // The three trials belong to no chapter of their own: the hub's chapter runs on.
-    label(add(row("scenes/DeepSea")), "第二章 · 深海").two_d = true;
-    label(add(row("scenes/Theater")), "第二章 · 剧院").two_d = true;
-    label(add(row("scenes/Mailboxes")), "第二章 · 信箱").two_d = true;
+    label(add(row("scenes/DeepSea")), "心魔回廊 · 深海").two_d = true;
+    label(add(row("scenes/Theater")), "心魔回廊 · 剧院").two_d = true;
+    label(add(row("scenes/Mailboxes")), "心魔回廊 · 信箱").two_d = true;
     flat_view(director(add(chapter("scenes/Highway", "highway", 5)), "第四关 · 曾亮", "漫长公路"), 16.0f).frame =
         HIGHWAY();
-    SceneRow& werewolf = director(label(add(chapter("scenes/Werewolf", "werewolf", 6)), "第三章 · 虚无狼人杀"),
+    SceneRow& werewolf = director(label(add(chapter("scenes/Werewolf", "werewolf", 6)), "第五关 · 虚无狼人杀"),
                                   "第五关 · 小龙", "狼人考核");
     werewolf.two_d = true;
     flat_view(director(add(chapter("scenes/DecisionRoom", "decision", 7)), "第六关 · 潘子", "抉择之房"), 15.0f).frame =
         DECISION();
     flat_view(director(add(chapter("scenes/Playground", "playground", 8)), "第七关", "操场 · 血月"), 30.0f).frame =
         PLAYGROUND();
-    SceneRow& dormnight = label(add(chapter("scenes/DormNight", "dormnight", -1)), "第三章 · 血月之夜");
+    SceneRow& dormnight = label(add(chapter("scenes/DormNight", "dormnight", -1)), "第七关 · 血月之夜");
     dormnight.stands_for = "playground";
     dormnight.frame = DORMNIGHT();
     flat_view(director(add(chapter("scenes/Gate", "gate", 9)), "第八关", "终局 · 出口之门"), 16.0f).frame = GATE();
-    SceneRow& finale = flat_view(label(add(chapter("scenes/Finale", "finale", -1)), "终章 · 倒悬校园"), 16.0f);
+    SceneRow& finale = flat_view(label(add(chapter("scenes/Finale", "finale", -1)), "第八关 · 倒悬校园"), 16.0f);
     finale.stands_for = "gate";
     finale.frame = FINALE();
     SceneRow& ending = director(label(add(chapter("scenes/Ending", "ending", 10)), "结局"), "结局", "出口");
@@ -247,6 +247,19 @@ std::string SceneTable::scene_of(const std::string& chapter) {
 const ChapterValues* SceneTable::frame_of(const std::string& path) {
     const SceneRow* r = find(path);
     return r && r->frame.defined ? &r->frame : nullptr;
+}
+
+std::string SceneTable::number_of(const std::string& chapter) {
+    if (chapter.empty()) return std::string();
+    for (const SceneRow& r : rows()) {
+        if (!r.own_scene || chapter != r.chapter) continue;
+        if (*r.story_num) {
+            const std::string num = r.story_num;
+            return num.substr(0, num.find(" · "));
+        }
+        return number_of(r.stands_for);
+    }
+    return std::string();
 }
 
 float SceneTable::flat_view_of(const std::string& path) {

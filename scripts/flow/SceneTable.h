@@ -63,6 +63,11 @@ public:
     // for, so the hub comes after the library and before the highway.
     // -1 for an id of no chapter.
     static int story_rank(const std::string& chapter);
+    // How the road counts a chapter, the same on its card, its loading
+    // caption and in the rule book: the story director's number caption up to
+    // its " · " ("第五关"), or, for an older chapter, that of the chapter it
+    // stands for. "" for an id of no chapter.
+    static std::string number_of(const std::string& chapter);
 
     // --- views ----------------------------------------------------------------------------
     // Chapter ids in story order; the index is the chapter's number.

@@ -140,7 +140,15 @@ void HUD::show_free_map(bool v) { wave.show_free_map(v); }
 void HUD::set_wave_visible(bool v) { wave.set_wave_visible(v); }
 void HUD::set_wave_info(int wave_no, int next_sec, int alive) { wave.set_wave_info(wave_no, next_sec, alive); }
 void HUD::set_gun_ui(bool v) { actions.set_gun_ui(v); }
-void HUD::set_ammo(int ammo, int reserve) { actions.set_ammo(ammo, reserve); }
+void HUD::set_ammo(int ammo, int reserve) {
+    actions.set_ammo(ammo, reserve);
+    // The item bar counts the same rounds; when they change it follows now,
+    // not at its next poll, so the two never show different numbers.
+    if (ammo == _ammo_shown && reserve == _reserve_shown) return;
+    _ammo_shown = ammo;
+    _reserve_shown = reserve;
+    refresh_items();
+}
 void HUD::set_crouch(bool v) { actions.set_crouch(v); }
 void HUD::set_aiming_ui(bool v) { actions.set_aiming_ui(v); }
 void HUD::set_interact_label(std::string text) { actions.set_interact_label(text); }

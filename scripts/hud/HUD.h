@@ -380,5 +380,6 @@ private:
     bool _connected = false;
     bool _story_connected = false;
     glm::vec2 _laid_out_for{0.0f, 0.0f};  // the layout space the touch layout was last placed in
+    int _ammo_shown = -1, _reserve_shown = -1;  // the rounds the reload button last showed
     std::unique_ptr<HudView> _view;
 };

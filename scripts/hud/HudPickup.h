@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "scripts/world/PickupOption.h"
+#include "scripts/hud/PickupOption.h"
 
 namespace eng {
 class Button;

@@ -15,10 +15,10 @@
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudDrawn.h"
 #include "scripts/hud/HudView.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/state/GameState.h"
 #include "scripts/ui/PixelIcon.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/world/ModeFX.h"
 
 using eng::Color;
 

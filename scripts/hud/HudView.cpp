@@ -23,7 +23,7 @@
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/StyleBoxFlat.h"
-#include "scripts/dev/LayoutCheck.h"
+#include "scripts/ui/LayoutMarks.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudChat.h"
 #include "scripts/hud/HudDrawn.h"
@@ -156,7 +156,7 @@ void HudView::build() {
     _modal = add_drawn(_root, "modal_layer");
     _modal->mouse_filter = eng::MouseFilter::Stop;
     // Its dim stands over the game: what lies under it waits.
-    _modal->set_meta(LayoutCheck::POPUP, true);
+    _modal->set_meta(LayoutMarks::POPUP, true);
     _modal->paint = [this](Canvas& c, glm::vec2 s) { draw_modal(c, s); };
     _modal->on_input = [](const eng::InputEvent&) { return true; };
     // The centring holder in which exactly one panel shows at a time.
@@ -173,7 +173,7 @@ void HudView::build() {
     toasts->paint = [this](Canvas& c, glm::vec2 s) { draw_toasts(c, s); };
     // A passing notice: the layout check holds it to the interface, not to
     // the signs the view moves past.
-    toasts->set_meta(LayoutCheck::NOTICE, true);
+    toasts->set_meta(LayoutMarks::NOTICE, true);
     _fade = add_drawn(_root, "fade_rect");
     _fade->paint = [this](Canvas& c, glm::vec2 s) {
         if (_hud.fade_rect.opacity > 0.0) c.draw_rect({0, 0, s.x, s.y}, Color(0, 0, 0, float(_hud.fade_rect.opacity)));
@@ -415,15 +415,15 @@ bool draws_itself(const Control& c) {
 
 // A dim over the page: what lies under it is not read while it is up.
 bool dims(const Control& c, float share) {
-    if (c.has_meta(LayoutCheck::POPUP)) return true;
+    if (c.has_meta(LayoutMarks::POPUP)) return true;
     const auto* r = dynamic_cast<const eng::ColorRect*>(&c);
-    return r && share >= LayoutCheck::BACKDROP_SHARE && r->color.a * c.modulate.a >= LayoutCheck::COVER_ALPHA;
+    return r && share >= LayoutMarks::BACKDROP_SHARE && r->color.a * c.modulate.a >= LayoutMarks::COVER_ALPHA;
 }
 
 void keep_out(const Control& c, const eng::Node* skip, float screen_area, float k, const eng::CanvasLayer* layer,
               std::vector<Rect2>& out, bool notices = true) {
     if (&c == skip || !c.is_visible() || c.modulate.a <= 0.05f) return;
-    if (!notices && c.has_meta(LayoutCheck::NOTICE)) return;
+    if (!notices && c.has_meta(LayoutMarks::NOTICE)) return;
     Rect2 r = c.global_rect();
     if (layer && layer->space == eng::LayerSpace::Virtual) {
         const glm::vec2 a = layer->layer_to_window(r.position()), b = layer->layer_to_window(r.end());
@@ -436,8 +436,8 @@ void keep_out(const Control& c, const eng::Node* skip, float screen_area, float 
             const Rect2 i = o.intersection(r);
             return i.w * i.h >= 0.5f * o.w * o.h;
         });
-        if (share < LayoutCheck::BACKDROP_SHARE) out.push_back(r);
-    } else if (draws_itself(c) && share < LayoutCheck::BACKDROP_SHARE && r.w > 2.0f && r.h > 2.0f) {
+        if (share < LayoutMarks::BACKDROP_SHARE) out.push_back(r);
+    } else if (draws_itself(c) && share < LayoutMarks::BACKDROP_SHARE && r.w > 2.0f && r.h > 2.0f) {
         // A line of words covers only where its words stand in its row.
         if (const auto* l = dynamic_cast<const eng::Label*>(&c); l && l->autowrap_mode() == eng::AutowrapMode::Off) {
             // Its own units to the rectangle's (a scaled layer, the flat canvas).

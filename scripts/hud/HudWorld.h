@@ -9,7 +9,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "scripts/world/PickupOption.h"
+#include "scripts/hud/PickupOption.h"
 
 class HudPlayer;
 

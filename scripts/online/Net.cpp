@@ -169,6 +169,8 @@ StoreBridge* Net::_bridge() {
             records.push_back(eng::Variant(rec));
         }
         if (fresh.empty()) return;
+        fresh = _capped_members(fresh);
+        std::erase_if(records, [&](const eng::Variant& r) { return !fresh.has(r.as_dict().get_text("id")); });
         for (const std::string& id : players.keys()) {
             if (fresh.has(id)) continue;
             players.erase(id);
@@ -184,6 +186,10 @@ StoreBridge* Net::_bridge() {
         if (id.empty()) return;
         rec.set("props", record_of(rec.get("props")));
         const bool is_new = !players.has(id);
+        if (is_new && players.size() >= MAX_PLAYERS) {
+            eng::log_warn("[Net] the room service reports more than %d members; the newcomer is not recorded", MAX_PLAYERS);
+            return;
+        }
         players.set(id, rec);
         player_entered.emit(rec);
         if (is_new && id != my_player_id) room_event(eng::format("%s 加入了房间", member_name(rec)), "join");
@@ -381,14 +387,15 @@ void Net::_enter_room(const eng::Dict& record) {
     if (my_player_id.empty())
         if (StoreBridge* b = _bridge(); b && b->offers(StoreOp::BattleMyPlayerId)) my_player_id = b->battle_my_player_id();
     if (room.get_text("owner_id").empty()) room.set("owner_id", my_player_id);
-    players = eng::Dict();
+    eng::Dict listed;
     for (const eng::Variant& m : r.get_array("players")) {
         eng::Dict rec = record_of(m);
         const std::string id = rec.get_text("id");
         if (id.empty()) continue;
         rec.set("props", record_of(rec.get("props")));
-        players.set(id, rec);
+        listed.set(id, rec);
     }
+    players = _capped_members(listed);
     if (!my_player_id.empty() && !players.has(my_player_id))
         players.set(my_player_id,
                     eng::Dict{{"id", my_player_id}, {"status", 0}, {"custom_status", 0}, {"props", _my_player_props()}});
@@ -444,6 +451,21 @@ void Net::fetch_room_info() {
     StoreBridge* b = _find();
     if (!b || !_in_room || !b->offers(StoreOp::BattleFetchRoomInfo)) return;
     b->battle_fetch_room_info();
+}
+
+eng::Dict Net::_capped_members(const eng::Dict& listed) const {
+    if (listed.size() <= MAX_PLAYERS && (my_player_id.empty() || listed.has(my_player_id) || listed.size() < MAX_PLAYERS))
+        return listed;
+    eng::log_warn("[Net] the room service listed %d members; only %d are recorded", listed.size(), MAX_PLAYERS);
+    eng::Dict kept;
+    // Room for the player's own record, listed or added afterwards.
+    if (!my_player_id.empty() && listed.has(my_player_id)) kept.set(my_player_id, listed.get(my_player_id));
+    const int others = my_player_id.empty() ? MAX_PLAYERS : MAX_PLAYERS - 1;
+    for (const auto& [id, rec] : listed) {
+        if (kept.size() >= (listed.has(my_player_id) ? MAX_PLAYERS : others)) break;
+        if (id != my_player_id) kept.set(id, rec);
+    }
+    return kept;
 }
 
 void Net::_drop_member(const std::string& id, const std::string& reason) {

@@ -164,4 +164,7 @@ private:
     StoreBridge* _bound = nullptr;
     StoreBridge* _own_bridge = nullptr;
     bool _is_member(const std::string& id) const { return players.has(id); }
+    // The service's member list kept to MAX_PLAYERS records, the player's own
+    // first: a list (or a stream of entries) past it is cut, with one line.
+    eng::Dict _capped_members(const eng::Dict& listed) const;
 };

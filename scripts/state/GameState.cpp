@@ -126,6 +126,10 @@ void GameState::register_input_actions() {
 // --- the frame --------------------------------------------------------------------
 
 void GameState::process(double dt) {
+    // Told once the first screen has stood a moment: a toast in the frames
+    // that open the window would fade before anyone saw it.
+    _uptime += dt;
+    if (_uptime >= UNTOLD_WAIT) _tell_untold_write_failures();
     if (!timer_paused) {
         play_seconds += dt;
         _tick_stamina(dt);
@@ -715,11 +719,26 @@ std::string GameState::write_failure_notice(eng::files::WriteFailure why) {
 
 void GameState::report_write_failure(const std::string& file, eng::files::WriteFailure why) {
     if (why == eng::files::WriteFailure::None) return;
-    eng::log_warn("[GameState] could not write %s: %s", file, std::string(eng::files::write_failure_name(why)));
+    if (!file.empty())
+        eng::log_warn("[GameState] could not write %s: %s", file, std::string(eng::files::write_failure_name(why)));
     const unsigned bit = 1u << static_cast<unsigned>(why);
     if (_told_write_failures & bit) return;
+    // A write at start-up fails before the overlay listens: it is told as
+    // soon as the overlay does, not lost.
+    if (notify_requested.connection_count() == 0) {
+        _untold_write_failures |= bit;
+        return;
+    }
     _told_write_failures |= bit;
     notice(write_failure_notice(why), UIStyle::BLOOD);
+}
+
+void GameState::_tell_untold_write_failures() {
+    if (_untold_write_failures == 0 || notify_requested.connection_count() == 0) return;
+    const unsigned untold = _untold_write_failures;
+    _untold_write_failures = 0;
+    for (unsigned kind = 1; kind < 8; ++kind)
+        if (untold & (1u << kind)) report_write_failure("", static_cast<eng::files::WriteFailure>(kind));
 }
 
 bool GameState::has_save() const { return eng::files::exists(user_file(SAVE_FILE)); }

@@ -328,6 +328,11 @@ private:
     // Writes one of the files above; a failure is reported.
     void _write_file(const eng::ConfigFile& cf, const char* name);
 
+    void _tell_untold_write_failures();
+    static constexpr double UNTOLD_WAIT = 1.5;  // seconds after start-up
+
     double _clock_accum = 0.0;
-    unsigned _told_write_failures = 0;  // one bit per files::WriteFailure
+    double _uptime = 0.0;
+    unsigned _told_write_failures = 0;    // one bit per files::WriteFailure
+    unsigned _untold_write_failures = 0;  // failed before anyone listened for notices
 };

@@ -9,8 +9,8 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/flow/SceneTable.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/story/StoryScript.h"
-#include "scripts/world/ModeFX.h"
 
 namespace txt = eng::text;
 

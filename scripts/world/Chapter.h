@@ -23,8 +23,8 @@
 
 #include "engine/core/Task.h"
 #include "engine/core/Variant.h"
-#include "scripts/dev/StoryHooks.h"
 #include "scripts/flow/ChapterValues.h"
+#include "scripts/flow/StoryHooks.h"
 #include "scripts/story/text/SpokenLine.h"
 #include "scripts/world/WorldBase.h"
 

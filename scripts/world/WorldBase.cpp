@@ -25,16 +25,16 @@
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
 #include "scripts/hud/HudView.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/online/LevelNet.h"
-#include "scripts/online/NetPeers.h"
 #include "scripts/online/Net.h"
+#include "scripts/online/NetPeers.h"
 #include "scripts/online/StoryNet.h"
 #include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
 #include "scripts/world/Build.h"
 #include "scripts/world/FlatLabels.h"
 #include "scripts/world/FlatMarks.h"
-#include "scripts/world/ModeFX.h"
 #include "scripts/world/Vision.h"
 
 namespace {

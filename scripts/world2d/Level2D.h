@@ -26,8 +26,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Rect2.h"
 #include "engine/core/Variant.h"
-#include "scripts/dev/StoryHooks.h"
 #include "scripts/flow/CanvasScreen.h"
+#include "scripts/flow/StoryHooks.h"
 #include "scripts/hud/HudWorld.h"
 
 namespace eng {

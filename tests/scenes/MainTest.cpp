@@ -81,7 +81,7 @@ TEST_F(MainTest, SecondAnimatedRequestIsDroppedAndKeepsTheFirstPayload) {
 
 TEST_F(MainTest, LoadingBarCreepsByTimeAndStaysAtLeastASecond) {
     gs->request_scene("scenes/Library");
-    EXPECT_EQ(hud->captions.back(), "第一章 · 图书馆");
+    EXPECT_EQ(hud->captions.back(), "第三关 · 图书馆");
     seconds(0.5);
     EXPECT_NEAR(hud->loading.back(), 0.5 / 1.05, 0.02);
     seconds(0.5);

@@ -5,7 +5,7 @@
 // which nothing is open the level's autopilot takes one step.
 #include "engine/core/SceneTree.h"
 #include "engine/os/InputEvent.h"
-#include "scripts/dev/StoryHooks.h"
+#include "scripts/flow/StoryHooks.h"
 #include "scripts/hud/HUD.h"
 
 class StoryRunner {

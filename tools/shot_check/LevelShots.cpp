@@ -211,6 +211,22 @@ void check_deep_sea(const Image& img, Checks& c) {
     c.at_least(share(img, 635, 215, 40, 40, teal), 0.15, "a false exit glows through the dark");
 }
 
+namespace {
+bool warm_lamp(Color k) { return k.r > 0.6f && k.g > 0.5f && k.b < k.r - 0.25f; }
+bool cold_lamp(Color k) { return k.b > 0.6f && k.b > k.r + 0.2f; }
+bool red_lamp(Color k) { return k.r > 0.6f && k.g < 0.4f && k.b < 0.4f; }
+bool red_dress(Color k) { return k.r > 0.5f && k.g < 0.2f && k.b < 0.2f; }
+bool face(Color k) { return k.r > 0.7f && k.g > 0.55f && k.b > 0.4f && k.r > k.b + 0.15f; }
+// The doorway's near-black night, not the dark red of the curtains behind an empty frame.
+bool doorway_dark(Color k) { return k.r < 0.06f && k.g < 0.06f && k.b < 0.08f; }
+// The four lamp heads above the stage.
+double lamps(const Image& img, bool (*test)(Color)) {
+    double sum = 0.0;
+    for (int lx : {320, 540, 760, 980}) sum += share(img, lx - 9, 88, 18, 4, test);
+    return sum / 4.0;
+}
+}  // namespace
+
 // The theatre in its second act: dark red curtains, the act bar's gold fill
 // past half, the audience's row along the bottom, a whisper over the stage.
 void check_theater(const Image& img, Checks& c) {
@@ -225,6 +241,27 @@ void check_theater(const Image& img, Checks& c) {
             "the actors right of the doorway are not covered");
     c.at_least(share(img, 1140, 480, 124, 116, [](Color k) { return brightness(k) > 0.45f; }), 0.2,
                "the exit's metal button stands in the aisle");
+    // The second act's own stage: cold lamps, the doorway only an outline
+    // with the curtain showing through, the girl knocking at its left post.
+    c.at_least(lamps(img, cold_lamp), 0.8, "the second act's lamps are cold");
+    c.below(share(img, 650, 320, 80, 90, doorway_dark), 0.2, "the door is not there, only its outline");
+    c.at_least(share(img, 488, 404, 28, 18, red_dress), 0.6, "the girl stands at the outline's left post");
+}
+
+// The stage in each act: the lamps' colour changes between the acts (warm,
+// cold, blood red), the second act has the girl knocking at the outline of a
+// door that is not there, and in the last the figure in black shows its face.
+void check_theater_first(const Image& img, Checks& c) {
+    c.at_least(lamps(img, warm_lamp), 0.8, "the first act's lamps are warm");
+    c.at_least(share(img, 596, 404, 28, 18, red_dress), 0.6, "the girl in red stands before the doorway");
+    c.at_least(share(img, 650, 320, 80, 90, doorway_dark), 0.5, "the doorway is a dark opening");
+    c.below(share(img, 826, 346, 28, 30, face), 0.05, "the figures to the right show no faces");
+}
+
+void check_theater_last(const Image& img, Checks& c) {
+    c.at_least(lamps(img, red_lamp), 0.8, "the last act's lamps are blood red");
+    c.at_least(share(img, 826, 346, 28, 30, face), 0.6, "the figure in black has turned its face to the hall");
+    c.below(share(img, 560, 390, 120, 40, red_dress), 0.02, "the girl has left the stage");
 }
 
 // The mailboxes road past two meetings: the grey road across the middle,

@@ -67,6 +67,8 @@ void check_mind_hub(const Image& img, Checks& c);
 void check_mind_hub_blood(const Image& img, Checks& c);
 void check_deep_sea(const Image& img, Checks& c);
 void check_theater(const Image& img, Checks& c);
+void check_theater_first(const Image& img, Checks& c);
+void check_theater_last(const Image& img, Checks& c);
 void check_mailboxes(const Image& img, Checks& c);
 void check_prologue(const Image& img, Checks& c);
 void check_prologue_2d(const Image& img, Checks& c);

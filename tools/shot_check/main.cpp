@@ -61,6 +61,8 @@ const shots::Shot SHOTS[] = {
     {"mind_hub_blood", shots::check_mind_hub_blood},
     {"deep_sea", shots::check_deep_sea},
     {"theater", shots::check_theater},
+    {"theater_first", shots::check_theater_first},
+    {"theater_last", shots::check_theater_last},
     {"mailboxes", shots::check_mailboxes},
     {"prologue", shots::check_prologue},
     {"prologue_2d", shots::check_prologue_2d},

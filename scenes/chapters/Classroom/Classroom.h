@@ -58,6 +58,11 @@ public:
 
     bool offers_story_autopilot() const override { return true; }
     void story_autopilot() override;
+    // The clock running forwards, the podium at the door, the desks turned.
+    bool offers_play_facts() const override { return true; }
+    eng::Dict play_facts() const override {
+        return eng::Dict{{"clock", clock_solved()}, {"podium", podium_solved()}, {"desks", desks_done()}};
+    }
 
     bool clock_solved() const { return _solved.get_bool("clock"); }
     bool podium_solved() const { return _solved.get_bool("podium"); }

@@ -17,12 +17,12 @@
 #include "scripts/actors/Spirit3D.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/story/text/DormHallText.h"
 #include "scripts/ui/UIStyle.h"
 #include "scripts/world/Build.h"
-#include "scripts/world/ModeFX.h"
 #include "scripts/world/Vision.h"
 
 using eng::Color;
@@ -334,6 +334,8 @@ void DormHall::_test_triggers() {
 eng::Task<> DormHall::_rule_beat() {
     if (_busy) co_return;
     _busy = true;
+    // The walk the first hint asked for is done: the note on the wall takes over.
+    hint("");
     AudioDirector::sfx("whisper", -8.0);
     co_await _play(SCRIPT, 12, 19);
     if (GameState* gs = GameState::get()) gs->set_flag("hall_rule", true);

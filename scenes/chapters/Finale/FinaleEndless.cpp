@@ -33,10 +33,11 @@ eng::Task<> Finale::_endless_intro() {
     if (skip_intro) co_return;
     const std::optional<ExternalMap> info = _map_is_external() ? _external_info() : std::nullopt;
     const std::string place = info ? info->name : "学校";
+    const SpokenLine& line = finale_text::endless_intro(info ? info->id : "");
     HUD* hud = HUD::get();
     if (!hud) co_return;
     co_await hud->show_chapter_card("自由模式", eng::format("%s · 无尽丧尸", place));
-    co_await _say(finale_text::ENDLESS_INTRO);
+    co_await _say(line);
     if ((hud = HUD::get())) hud->set_hint("每 60 秒刷一波 · 场上同时最多 30 只");
 }
 

@@ -110,7 +110,7 @@ bool Finale::_offers_interact(const InteractEntry& entry, glm::vec3 /*feet*/) co
 eng::Task<> Finale::_story_intro() {
     co_await eng::wait(0.6);
     if (skip_intro) co_return;
-    if (HUD* hud = HUD::get()) co_await hud->show_chapter_card("第四章", "纪元契约 · 台风夜的高中");
+    if (HUD* hud = HUD::get()) co_await hud->show_chapter_card(values().card_title, values().card_subtitle);
     co_await _say(finale_text::INTRO);
     _toast("走上前，查看契约。风雨里听不清远处的脚步声。", hud_palette::GOLD);
     _hint_for("契约可以翻面。但要在 2D 里。", 8.0);

@@ -20,10 +20,10 @@
 #include "scripts/catalog/RuleCatalog.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/story/text/LibraryText.h"
-#include "scripts/world/ModeFX.h"
 
 using eng::Color;
 namespace text = library_text;

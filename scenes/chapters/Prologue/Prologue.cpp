@@ -9,20 +9,20 @@
 #include "engine/core/Tween.h"
 #include "engine/render/Environment.h"
 #include "engine/scene3d/DirectionalLight3D.h"
-#include "engine/scene3d/Light3D.h"
 #include "engine/scene3d/Label3D.h"
+#include "engine/scene3d/Light3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/OmniLight3D.h"
 #include "engine/scene3d/WorldEnvironment.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/story/text/PrologueText.h"
 #include "scripts/ui/UIStyle.h"
 #include "scripts/world/Build.h"
-#include "scripts/world/ModeFX.h"
 
 using eng::Color;
 namespace text = prologue_text;

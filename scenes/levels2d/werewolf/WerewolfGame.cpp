@@ -10,6 +10,7 @@
 #include "scenes/levels2d/werewolf/WerewolfRandom.h"
 #include "scenes/levels2d/werewolf/WerewolfRoomSync.h"
 #include "scenes/levels2d/werewolf/WerewolfRules.h"
+#include "scripts/flow/SceneTable.h"
 #include "scripts/story/text/WerewolfTableText.h"
 #include "scripts/ui/UIStyle.h"
 
@@ -106,7 +107,7 @@ eng::Task<> WerewolfGame::_intro() {
     co_await host.wait(0.4);
     if (!_flow_ok(flow)) co_return;
     if (!host.get_flag("werewolf_intro_seen", false).as_bool()) {
-        co_await host.chapter_card("第三章", "血月 · 狼人杀");
+        co_await host.chapter_card(SceneTable::number_of("werewolf"), "血月 · 狼人杀");
         if (!_flow_ok(flow)) co_return;
     }
     co_await narrate(eng::format(T::ROOM, s.n_total), "fear");

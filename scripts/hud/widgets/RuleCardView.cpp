@@ -8,9 +8,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "scripts/audio/AudioDirector.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/state/GameState.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/world/ModeFX.h"
 
 using eng::Color;
 

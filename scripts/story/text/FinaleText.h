@@ -1,15 +1,40 @@
 #pragma once
-// The arena's spoken lines: the endless mode's one line of narration, and
+// The arena's spoken lines: the endless mode's one line of narration (one
+// per map), and
 // the old final chapter: the intro in the rain, the contract's branches
 // (the manager's seat, the fight and Rodezaza staying behind, the mirrored
 // signing), and the talks with the child and with Rodezaza.
+#include <string>
+
 #include "scripts/story/text/SpokenLine.h"
 
 namespace finale_text {
 
+// The endless mode's line names the place the run is on: the car park of the
+// built-in arena ("school"), or one of the imported maps.
 inline constexpr SpokenLine ENDLESS_INTRO = {
     "unknown", "停车场的六十个车位空荡荡的，雨水顺着白线往低处淌。\n可总有什么东西，正从雨里一点一点朝你爬过来。",
     "normal", "旁白"};
+
+struct MapLine {
+    const char* map;
+    SpokenLine line;
+};
+inline constexpr MapLine ENDLESS_INTROS[] = {
+    {"hl_frenzy",
+     {"unknown", "血腥竞技场原本是座体育馆，如今铁门一道道敞着，雨声在顶棚上砸个不停。\n可总有什么东西，正从门洞里一点一点朝你爬过来。",
+      "normal", "旁白"}},
+    {"industrial_yard",
+     {"unknown", "废弃厂区的库房门半掩着，雨水顺着烟囱和锈透的管子往下淌。\n可总有什么东西，正从雨里一点一点朝你爬过来。",
+      "normal", "旁白"}},
+};
+
+// The line for a map id; any other id plays on the built-in car park.
+inline const SpokenLine& endless_intro(const std::string& map) {
+    for (const MapLine& m : ENDLESS_INTROS)
+        if (map == m.map) return m.line;
+    return ENDLESS_INTRO;
+}
 
 inline constexpr SpokenLine INTRO[] = {
     {"unknown", "台风把雨横着甩进驾校的旧停车场。六十个车位一格一格空着，出口被课桌堵死了。", "fear", "旁白"},

@@ -21,7 +21,7 @@ inline constexpr SpokenLine LEAVE[] = {
     {"unknown", "台上的戏还在演，只是再也没有人看了。", "normal", "旁白"},
 };
 inline constexpr SpokenLine WIN[] = {
-    {"unknown", "最后一幕，台上出现了一张脸。那是你自己的脸。", "fear", "旁白"},
+    {"unknown", "那个人终于抬起头，灯光照亮了他的脸。那是你自己的脸。", "fear", "旁白"},
     {"xiaolong", "台上那个穿黑衣服的……在跟每一个新来的人说：不要给任何人开门。", "fear"},
     {"unknown", "你一直坐到了最后。幕布落下来，掌声只有一个人的。", "normal", "旁白"},
 };

@@ -1,7 +1,7 @@
 #include "scripts/story/text/WerewolfTableText.h"
 
 const char* const WerewolfTableText::ROOM =
-    "七号楼的活动室空荡荡的，只剩一张长桌、%d 把椅子，和桌面上一排扣着的身份牌。";
+    "七号楼的活动室空荡荡的，只剩一张长桌、围着它的 %d 把椅子，和桌面上一排扣着的身份牌。墙角还叠着几把备用的。";
 const char* const WerewolfTableText::SIT_DOWN = "都坐吧。规则你们都懂：把狼全找出来，或者被狼全吃掉。";
 // One block to a line, each short enough for the dialogue box, so no line
 // breaks in the middle of a phrase.

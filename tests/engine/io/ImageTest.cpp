@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -24,6 +26,9 @@
 
 using namespace eng;
 
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*)) __attribute__((weak));
+
 namespace {
 // A picture where every pixel differs, so a swapped row or channel shows.
 Image gradient(int w, int h) {
@@ -31,6 +36,31 @@ Image gradient(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) img.set_rgba8(x, y, uint8_t(x * 7), uint8_t(y * 11), uint8_t(x + y), uint8_t(255 - x));
     return img;
+}
+
+std::vector<uint8_t> png_of(const Image& picture) {
+    std::vector<uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* out, void* data, int size) {
+            auto* v = static_cast<std::vector<uint8_t>*>(out);
+            v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &png, picture.width(), picture.height(), 4, picture.data(), picture.width() * 4);
+    return png;
+}
+
+// The largest single allocation while `watching` is set, through the
+// sanitizer's malloc hook (there only in a sanitised build: 0 otherwise).
+std::atomic<bool> watching{false};
+std::atomic<size_t> largest{0};
+void note_malloc(const volatile void*, size_t size) {
+    if (watching && size > largest) largest = size;
+}
+void note_free(const volatile void*) {}
+bool hooked() {
+    static const bool ok = __sanitizer_install_malloc_and_free_hooks &&
+                           __sanitizer_install_malloc_and_free_hooks(note_malloc, note_free) != 0;
+    return ok;
 }
 
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -108,6 +138,75 @@ TEST(Image, JpegHuffmanTablesPastTheirSizeAreRefused) {
     full[5] = uint8_t(segment & 0xFF);
     full.erase(full.begin() + long(2 + 2 + segment), full.begin() + long(table.size() + 2));
     EXPECT_EQ(Image::decode(full.data(), full.size(), why).width(), 24) << why;
+}
+
+// An empty IDAT chunk is legal and changes nothing; the stb_image in use
+// copied it from a buffer it had not made yet (the fuzz target found it).
+// Before the first data and again before the end, the picture is the one
+// without them.
+TEST(Image, EmptyDataChunksInAPngChangeNothing) {
+    const Image picture = gradient(13, 7);
+    const std::vector<uint8_t> png = png_of(picture);
+    const std::vector<uint8_t> empty_idat = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    const size_t after_ihdr = 8 + 25;
+    std::vector<uint8_t> first = png;
+    first.insert(first.begin() + long(after_ihdr), empty_idat.begin(), empty_idat.end());
+    std::vector<uint8_t> twice = first;
+    const size_t iend = twice.size() - 12;
+    twice.insert(twice.begin() + long(iend), empty_idat.begin(), empty_idat.end());
+    for (const std::vector<uint8_t>* p : {&first, &twice}) {
+        std::string why;
+        const Image back = Image::decode(p->data(), p->size(), why);
+        ASSERT_EQ(back.width(), 13) << why;
+        ASSERT_EQ(back.height(), 7);
+        EXPECT_EQ(std::vector<uint8_t>(back.data(), back.data() + back.byte_size()),
+                  std::vector<uint8_t>(picture.data(), picture.data() + picture.byte_size()));
+    }
+}
+
+// A data chunk claiming more bytes than the file has (two gigabytes in a
+// file of a few hundred) is refused before the decoder makes room for it.
+TEST(Image, APngDataChunkPastTheFileIsRefusedBeforeAnyRoomIsMadeForIt) {
+    std::vector<uint8_t> png = png_of(gradient(13, 7));
+    const size_t idat = 8 + 25;
+    ASSERT_EQ(std::memcmp(&png[idat + 4], "IDAT", 4), 0);
+    png[idat] = 0x7E, png[idat + 1] = 0, png[idat + 2] = 0;
+    std::string why;
+    const bool watched = hooked();
+    largest = 0;
+    watching = true;
+    const Image back = Image::decode(png.data(), png.size(), why);
+    watching = false;
+    EXPECT_TRUE(back.empty());
+    EXPECT_NE(why.find("past the end"), std::string::npos) << why;
+    if (watched) {
+        EXPECT_LT(largest.load(), size_t(1) << 24);
+    }
+}
+
+// A scan that decodes with a table no segment defined had stb read its
+// never-filled table memory (the fuzz target found it); a scan of tables the
+// file gives still decodes.
+TEST(Image, AJpegScanNamingAnUndefinedHuffmanTableIsRefused) {
+    const std::vector<uint8_t> good = fixtures::jpeg(gradient(24, 16));
+    size_t sos = 0;
+    for (size_t i = 2; i + 1 < good.size() && !sos; ++i)
+        if (good[i] == 0xFF && good[i + 1] == 0xDA) sos = i;
+    ASSERT_GT(sos, 0u);
+    // FF DA, length, the component count, then each component's id and tables.
+    const size_t first_tables = sos + 2 + 2 + 1 + 1;
+    ASSERT_EQ(good[first_tables], 0x00);
+    for (const uint8_t tables : {uint8_t(0x30), uint8_t(0x03), uint8_t(0x22)}) {
+        std::vector<uint8_t> bad = good;
+        bad[first_tables] = tables;
+        std::string why;
+        EXPECT_TRUE(Image::decode(bad.data(), bad.size(), why).empty()) << int(tables);
+        EXPECT_NE(why.find("never defines"), std::string::npos) << int(tables) << ": " << why;
+    }
+    std::vector<uint8_t> other = good;
+    other[first_tables] = 0x11;  // the chroma tables, defined too
+    std::string why;
+    EXPECT_EQ(Image::decode(other.data(), other.size(), why).width(), 24) << why;
 }
 
 TEST(Image, MissingAndCorruptFilesGiveEmptyWithALogLine) {

@@ -452,3 +452,23 @@ TEST(PhysicsWorldBodies, BulkLoadAndTeardownKeepQueriesRight) {
         EXPECT_EQ(w.intersect_point(top - glm::vec3(0, 2.5f, 0)), i % 2 == 1) << i;
     }
 }
+
+TEST(PhysicsWorldRay, FindsTheTopOfALongThinSlabAnywhereAlongIt) {
+    // The highway's asphalt: 9 × 0.2 × 420 m, its top at 0. A ray down must
+    // find that top at every point of it, not only near its middle.
+    PhysicsWorld w;
+    w.add_static(desc(CollisionShape::box({9.0f, 0.2f, 420.0f}), {0.0f, -0.1f, 0.0f}, collision_layer::LEVEL));
+    int missed = 0;
+    float worst = 0.0f;
+    for (float z = -200.0f; z <= 200.0f; z += 0.25f)
+        for (float x : {-4.0f, -1.6f, 0.0f, 2.3f}) {
+            const RayHit h = w.ray({x, 0.45f, z}, {x, -0.6f, z});
+            if (!h.hit) {
+                ++missed;
+                continue;
+            }
+            worst = std::max(worst, std::abs(h.position.y));
+        }
+    EXPECT_EQ(missed, 0);
+    EXPECT_LT(worst, 1e-3f);
+}

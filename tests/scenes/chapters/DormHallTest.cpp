@@ -1,10 +1,11 @@
 // The dorm hall: its plates, the three beats in order (also for a player
 // who runs ahead), the stairs, the knock, the shadow's catch through the
 // punishment run and back into a resumed hall, and the exit to the
-// classroom that "continue" then opens.
+// classroom that "continue" then opens; the walk hint goes with the first beat.
 #include <algorithm>
 #include <functional>
 
+#include "engine/core/Text.h"
 #include "engine/scene3d/Label3D.h"
 #include "scenes/chapters/DormHall/DormHall.h"
 #include "scenes/levels2d/Penalty.h"
@@ -122,6 +123,24 @@ TEST_F(DormHallTest, APlayerWhoRunsAheadMeetsTheBeatsOneAfterTheOther) {
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 4, 5}));
     EXPECT_EQ(rule_order(), (std::vector<std::string>{"prologue_notice", "shadow_rule", "room_rule"}));
     EXPECT_TRUE(h->_can_exit);
+}
+
+TEST_F(DormHallTest, TheWalkHintGoesOnceTheFirstBeatBegins) {
+    DormHall* h = open();
+    StoryRunner runner(hud, /*autopilot=*/false);
+    past_intro(h, runner);
+    h->phantom()->active = false;
+    EXPECT_TRUE(eng::text::starts_with(hud->hint_text, "沿着楼道往前走")) << hud->hint_text;
+    h->player->respawn({0.0f, 0.0f, -4.5f});
+    frames(2);
+    ASSERT_EQ(h->_step, 2);
+    EXPECT_EQ(hud->hint_text, "");
+    for (int i = 0; i < 60 * 60 && h->_busy; ++i) {
+        runner.before_frame(h);
+        frames(1);
+    }
+    EXPECT_FALSE(h->_busy);
+    EXPECT_EQ(hud->hint_text, "") << "nothing brings the walk hint back after the note";
 }
 
 TEST_F(DormHallTest, TheStairsStayClosedUntilTheThirdBeatAndTheKnockComesEverySeventeenSeconds) {

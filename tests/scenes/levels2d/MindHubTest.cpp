@@ -36,7 +36,7 @@ protected:
 TEST_F(MindHubTest, AFreshHubShowsItsCardLineAndHintAndADoorTapEntersItsTrialOnce) {
     MindHub* h = start();
     ASSERT_EQ(hud->cards.size(), 1u);
-    EXPECT_EQ(hud->cards[0], "第二章|心魔副本 · 三扇门");
+    EXPECT_EQ(hud->cards[0], "心魔回廊|心魔副本 · 三扇门");
     EXPECT_EQ(hud->said("三块从世界里切下来的切片"), 1);
     EXPECT_EQ(hud->lines_said.size(), 1u);  // no completed line without a payload
     EXPECT_EQ(hud->hint_text, MindHub::HINT);

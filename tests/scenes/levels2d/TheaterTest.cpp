@@ -2,6 +2,7 @@
 // the rule book) and what does not (a held key's repeats, the overlay's own
 // keys, anything while an intermission line shows), leaving, watching all
 // three acts, and whispers that fade by the clock.
+#include "engine/core/Text.h"
 #include "engine/os/InputMap.h"
 #include "scenes/levels2d/Theater.h"
 #include "scripts/catalog/RuleCatalog.h"
@@ -101,6 +102,13 @@ TEST_F(TheaterTest, WatchingThreeActsWinsPatience) {
     EXPECT_EQ(hud->said("第二幕"), 1);
     EXPECT_EQ(hud->said("最后一幕。"), 1);
     seconds(12.0);
+    // No two lines in a row open on the same words (the last act's line and
+    // the face that follows it once both began "最后一幕").
+    const std::vector<std::string>& heard = hud->lines_said;
+    for (size_t i = 1; i < heard.size(); ++i) {
+        const auto opening = [](const std::string& l) { return eng::text::left(l.substr(l.find('|') + 1), 4); };
+        EXPECT_NE(opening(heard[i - 1]), opening(heard[i])) << heard[i - 1] << " / " << heard[i];
+    }
     EXPECT_TRUE(gs->fragments.get_bool("patience"));
     ASSERT_EQ(requested.size(), 1u);
     EXPECT_EQ(last_payload.get_text("completed"), "patience");

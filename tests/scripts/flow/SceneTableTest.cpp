@@ -39,9 +39,43 @@ TEST(SceneTable, FlatScenesAndCaptions) {
     const std::vector<std::string> flat = {"MindHub", "DeepSea", "Theater", "Mailboxes", "Werewolf", "Ending", "Penalty"};
     EXPECT_EQ(std::set<std::string>(Main::TWO_D_SCENES.begin(), Main::TWO_D_SCENES.end()),
               std::set<std::string>(flat.begin(), flat.end()));
-    EXPECT_EQ(Main::caption_for("scenes/Library", {}), "第一章 · 图书馆");
+    EXPECT_EQ(Main::caption_for("scenes/Library", {}), "第三关 · 图书馆");
     EXPECT_EQ(Main::caption_for("scenes/Title", {}), "返回大厅");
     EXPECT_EQ(Main::caption_for("scenes/Classroom", {}), "正在进入");
+}
+
+// The road counts one way wherever a chapter's number shows: its card, its
+// loading caption and the rule book's caption; the older chapters count as
+// the chapter they stand for, the mind trials as the hub's 心魔回廊.
+TEST(SceneTable, EveryChapterIsCountedOneWayOnItsCardItsLoadingCaptionAndInTheRuleBook) {
+    const std::vector<std::pair<std::string, std::string>> road = {
+        {"prologue", "序章"},   {"dormhall", "第一关"}, {"classroom", "第二关"},  {"library", "第三关"},
+        {"mind", "心魔回廊"},   {"highway", "第四关"},  {"werewolf", "第五关"},   {"decision", "第六关"},
+        {"playground", "第七关"}, {"gate", "第八关"},  {"ending", "结局"},       {"corridor", "第一关"},
+        {"dormnight", "第七关"}, {"finale", "第八关"}};
+    for (const auto& [id, number] : road) EXPECT_EQ(SceneTable::number_of(id), number) << id;
+    EXPECT_EQ(SceneTable::number_of("title"), "");
+    EXPECT_EQ(SceneTable::number_of("nowhere"), "");
+
+    const auto counted_as = [](const std::string& text, const std::string& number) {
+        return text == number || text.rfind(number + " · ", 0) == 0;
+    };
+    for (const SceneRow& r : SceneTable::rows()) {
+        const std::string path = r.path;
+        std::string number = SceneTable::number_of(r.chapter);
+        if (path == "scenes/DeepSea" || path == "scenes/Theater" || path == "scenes/Mailboxes")
+            number = SceneTable::number_of("mind");
+        if (number.empty()) continue;
+        if (r.frame.defined) {
+            EXPECT_EQ(r.frame.card_title, number) << path;
+        }
+        if (*r.label) {
+            EXPECT_TRUE(counted_as(r.label, number)) << path << ": " << r.label;
+        }
+        if (*r.story_num) {
+            EXPECT_TRUE(counted_as(r.story_num, number)) << path << ": " << r.story_num;
+        }
+    }
 }
 
 TEST(SceneTable, DirectorAndOnlineCatalogueReadTheSameScenes) {

@@ -1,10 +1,12 @@
 // The item bar, the drink bar and the pickup panel over a level with a
 // player: what the six slots show, the overflow, hold to drop against a
-// short press, the slot uses, the item in hand, and the panel's poll,
-// auto-open and close.
+// short press, the slot uses, the item in hand, the rounds that follow the
+// reload button at once, and the panel's poll, auto-open and close.
+#include "engine/core/Format.h"
 #include "engine/ui/Button.h"
 #include "scripts/hud/HudItems.h"
 #include "scripts/hud/HudPickup.h"
+#include "scripts/hud/widgets/ActionButton.h"
 #include "scripts/hud/widgets/ItemSlot.h"
 #include "scripts/ui/UIStyle.h"
 #include "scripts/world/Build.h"
@@ -138,6 +140,24 @@ TEST_F(HudItemsTest, WithTheKnifeInHandTheBarStillCountsTheRiflesRounds) {
     EXPECT_EQ(bar().slot(slot_of("ammo"))->count_text, "120");
     bar().use(slot_of("ammo"));
     EXPECT_EQ(hud->count("弹匣里还剩 17 发。换弹要按「换弹」。"), 1);
+}
+
+// The level passes the rounds to the reload button after every shot; the
+// bar's count moves with it in the same frame, not at its next poll.
+TEST_F(HudItemsTest, TheGunSlotCountsTheSameRoundsAsTheReloadButtonAtOnce) {
+    start();
+    p->gun_enabled = true;
+    p->show_gun(true);
+    seconds(0.8);
+    hud->set_ammo(p->gun_ammo, p->gun_reserve);
+    ASSERT_EQ(bar().slot(slot_of("gun"))->count_text, "30");
+    for (int shot = 1; shot <= 3; ++shot) {
+        ASSERT_TRUE(p->fire());
+        hud->set_ammo(p->gun_ammo, p->gun_reserve);
+        EXPECT_EQ(hud->action_buttons.at("reload")->text, eng::format("换弹\n%d/120", 30 - shot));
+        EXPECT_EQ(bar().slot(slot_of("gun"))->count_text, std::to_string(30 - shot)) << "shot " << shot;
+        seconds(0.2);
+    }
 }
 
 TEST_F(HudItemsTest, TheDrinkBarShowsItsCaptionAndClampsItsFill) {

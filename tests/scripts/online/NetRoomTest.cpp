@@ -243,6 +243,36 @@ TEST_F(NetRoomTest, LyingPeersChangeNothingTheyMayNot) {
     EXPECT_TRUE(got.empty());
 }
 
+// However many members the service lists or announces, no more than the
+// largest room are recorded, and the player's own record is always one of them.
+TEST_F(NetRoomTest, TheMemberListKeepsToTheLargestRoom) {
+    Net* a = client("p1", "阿青");
+    Net* b = client("p2", "小周");
+    meet(a, b);
+    LoopbackBridge* a_end = service->open("p1");
+    auto members = [](const std::string& prefix, int n) {
+        eng::Array list;
+        for (int i = 0; i < n; ++i)
+            list.push_back(eng::Variant(eng::Dict{{"id", prefix + std::to_string(i)}, {"props", eng::Dict{{"name", "人"}}}}));
+        return list;
+    };
+    eng::Array listed = members("m", 19);
+    listed.push_back(eng::Variant(eng::Dict{{"id", "p1"}}));
+    a_end->battle_room_players.emit(eng::Json::stringify(eng::Variant(listed)));
+    EXPECT_EQ(a->players.size(), Net::MAX_PLAYERS);
+    EXPECT_TRUE(a->players.has("p1"));
+
+    for (const eng::Variant& m : members("n", 20))
+        a_end->battle_player_entered.emit(a->room.get_text("id"), eng::Json::stringify(m));
+    EXPECT_EQ(a->players.size(), Net::MAX_PLAYERS);
+
+    // A room record that lists twenty, the player not among them.
+    a_end->battle_room_joined.emit(true, eng::Json::stringify(eng::Variant(eng::Dict{
+                                             {"id", a->room.get_text("id")}, {"players", members("r", 20)}})));
+    EXPECT_EQ(a->players.size(), Net::MAX_PLAYERS);
+    EXPECT_TRUE(a->players.has("p1"));
+}
+
 TEST_F(NetRoomTest, OwnershipNeedsARoomAndAnId) {
     Net* lone = tree->root()->make_child<Net>();
     EXPECT_FALSE(lone->is_owner()) << "no room, no id";

@@ -554,6 +554,26 @@ TEST_F(SaveTest, FailedSavesAreToldOncePerKind) {
     EXPECT_EQ(failure_toasts(), 2);
 }
 
+// A write that fails before anything listens for notices (at start-up, before
+// the overlay is up) is told as soon as something does, once.
+TEST_F(SaveTest, AFailureBeforeAnyoneListensIsToldLater) {
+    GameState* early = tree->root()->make_child<GameState>();
+    frames(1);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    ::getrlimit(RLIMIT_FSIZE, &old_limit);
+    rlimit tiny = old_limit;
+    tiny.rlim_cur = 8;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    early->save_profile();
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::vector<std::string> heard;
+    frames(2);
+    early->notify_requested.connect([&](const std::string& t, const eng::Color&) { heard.push_back(t); });
+    seconds(2.0);
+    EXPECT_EQ(heard, std::vector<std::string>{GameState::write_failure_notice(eng::files::WriteFailure::NoSpace)});
+}
+
 // Damaged and hostile files: the game starts, logs one line, uses defaults
 // for what it could not read, keeps what it could, and leaves the file as
 // it was until the player saves.

@@ -8,9 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/story/StoryScript.h"
-#include "scripts/world/ModeFX.h"
 
 using eng::Color;
 

@@ -77,6 +77,7 @@ TEST_F(EndlessFromTitleTest, EachMapOfThePickerPlaysWavesAndTheStorySaveWaits) {
 
     for (const std::string map : {"school", "hl_frenzy", "industrial_yard"}) {
         SCOPED_TRACE(map);
+        hud->lines_said.clear();  // this map's run speaks for itself
         t = dynamic_cast<Title*>(main->current_scene());
         ASSERT_TRUE(t);
         EXPECT_EQ(t->_selected_mode, "story_continue") << "the story's save is what the play button offers";
@@ -114,6 +115,11 @@ TEST_F(EndlessFromTitleTest, EachMapOfThePickerPlaysWavesAndTheStorySaveWaits) {
         }
         EXPECT_EQ(f->waves.wave, 1);
         EXPECT_EQ(most_alive, 6) << "wave 1 brings six";
+        // The narration names the place the run is on; only the built-in arena is a car park.
+        EXPECT_EQ(hud->said(map == "school" ? std::string("停车场的六十个车位") : place), 1) << map;
+        if (map != "school") {
+            EXPECT_EQ(hud->said("停车场"), 0) << map;
+        }
 
         // A death and the game over's restart: a new run on the same map.
         gs->damage(1000);

@@ -8,8 +8,8 @@
 #include "engine/render/PostFx.h"
 #include "engine/scene3d/ScreenEffect.h"
 #include "scripts/audio/AudioDirector.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/state/GameState.h"
-#include "scripts/world/ModeFX.h"
 
 namespace {
 

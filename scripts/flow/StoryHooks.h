@@ -1,9 +1,12 @@
 #pragma once
-// What the developers' story runner may ask of the current level. A level
-// base (3D chapter or flat level) derives from this beside its node class;
-// the runner finds it with a dynamic_cast on the current scene and calls a
-// hook only when the level offers it. None of these run in ordinary play.
+// What the developers' story runner and play run may ask of the current
+// level. A level base (3D chapter or flat level) derives from this beside
+// its node class; the runner finds it with a dynamic_cast on the current
+// scene and calls a hook only when the level offers it. None of these run
+// in ordinary play.
 #include <string>
+
+#include "engine/core/Variant.h"
 
 class StoryHooks {
 public:
@@ -28,4 +31,10 @@ public:
     // A one-line state text the runner prints when the level stalls.
     virtual bool offers_story_debug_state() const { return false; }
     virtual std::string story_debug_state() const { return std::string(); }
+
+    // What a player can see of the level that its nodes do not tell (where
+    // the flat view's doors stand, how many desks are turned), read-only,
+    // for the developers' play run.
+    virtual bool offers_play_facts() const { return false; }
+    virtual eng::Dict play_facts() const { return eng::Dict(); }
 };

@@ -1,4 +1,4 @@
-#include "scripts/world/ModeFX.h"
+#include "scripts/hud/ModeFX.h"
 
 #include <algorithm>
 
