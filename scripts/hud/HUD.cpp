@@ -324,7 +324,7 @@ glm::vec2 HUD::screen_size() const { return window_size() / ui_scale(); }
 
 void HUD::set_world_words(std::vector<eng::Rect2> words) {
     _world_words = std::move(words);
-    status.keep_clock_off(_world_words);
+    status.keep_lines_off(_world_words);
 }
 
 // --- world binding ------------------------------------------------------------------

@@ -317,8 +317,8 @@ public:
     HudChat& chat;
     HudDialogue& dialogue;
     // Where the level's signs stand on the screen this frame (the overlay's
-    // layout space), told by the 3D level: the clock line fades where one
-    // stands under it, and the prompt row keeps off them.
+    // layout space), told by the 3D level: the clock and hint lines fade
+    // where one stands under them, and the prompt row keeps off them.
     void set_world_words(std::vector<eng::Rect2> words);
     const std::vector<eng::Rect2>& world_words() const { return _world_words; }
     // Seconds since the dialogue box was last up (0 while it shows).

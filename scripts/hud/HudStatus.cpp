@@ -54,7 +54,7 @@ void HudStatus::build(HudView& view) {
         _view_button = slot->add_child(std::move(b));
     }
     if (eng::Control* slot = slot_of(view, "hint")) {
-        std::unique_ptr<eng::Label> l = UIStyle::label("", 20, UIStyle::PAPER_DARK, 2);
+        std::unique_ptr<eng::Label> l = UIStyle::label("", HINT_SIZE, UIStyle::PAPER_DARK, 2);
         l->horizontal_alignment = eng::HAlign::Center;
         l->vertical_alignment = eng::VAlign::Bottom;
         // A long hint wraps upward inside the band rather than running under the buttons.
@@ -184,12 +184,39 @@ void HudStatus::set_prompt_target(bool has, glm::vec2 base, glm::vec2 top) {
             const eng::Rect2 i = w.intersection(row);
             if (i.w > 0.0f && i.h > 0.0f) words_top = std::min(words_top, w.y);
         }
+        const float highest = screen.y * 0.5f - PROMPT_CROSSHAIR_GAP - h * 0.5f;
         if (under_row(base) || under_row(top) || words_top < 1e8f) {
             // Above the thing named, but below the crosshair.
             const float thing_top = std::min({base.y, top.y, words_top});
             const float lifted = screen.y - (thing_top - PROMPT_CLEARANCE - h * 0.5f);
-            want = std::min(lifted, screen.y * 0.5f - PROMPT_CROSSHAIR_GAP - h * 0.5f);
+            want = std::min(lifted, highest);
             want = std::max(want, PROMPT_BOTTOM);
+        }
+        // Held under the crosshair, the lifted row can land on a sign higher
+        // up the thing (the pass sign on a door): then the lowest height clear
+        // of every sign, clear of the thing too where one is; words over
+        // words are worse than words over the thing.
+        auto on_words = [&](float bottom) {
+            const eng::Rect2 at(screen.x * 0.5f - CENTRE_BAND * 0.5f, screen.y - bottom - h * 0.5f, CENTRE_BAND, h);
+            for (const eng::Rect2& w : _hud.world_words()) {
+                const eng::Rect2 i = w.intersection(at);
+                if (i.w > 0.0f && i.h > 0.0f) return true;
+            }
+            return false;
+        };
+        auto on_thing = [&](float bottom) {
+            const float y = screen.y - bottom;
+            auto in = [&](glm::vec2 p) {
+                return std::fabs(p.x - screen.x * 0.5f) < half_w && std::fabs(p.y - y) < h * 0.5f + PROMPT_CLEARANCE;
+            };
+            return in(base) || in(top);
+        };
+        if (on_words(want)) {
+            float clear = -1.0f;
+            for (int pass = 0; pass < 2 && clear < 0.0f; ++pass)
+                for (float b = PROMPT_BOTTOM; b <= highest && clear < 0.0f; b += 8.0f)
+                    if (!on_words(b) && (pass == 1 || !on_thing(b))) clear = b;
+            if (clear >= 0.0f) want = clear;
         }
     }
     if (std::fabs(want - _prompt_bottom) < 4.0f) return;
@@ -226,18 +253,42 @@ void HudStatus::set_hint(const std::string& text) {
     if (_hint_label) _hint_label->set_text(text);
 }
 
-void HudStatus::keep_clock_off(const std::vector<eng::Rect2>& words) {
-    if (!_clock) return;
-    const eng::Rect2 r = _hud.view() ? _hud.view()->layout_rect(*_clock) : eng::Rect2();
-    // Where the clock's words stand in its row (it is centred in it).
-    const float w = std::min(r.w, _clock->combined_minimum_size().x);
-    const eng::Rect2 ink(r.x + (r.w - w) * 0.5f, r.y, w, r.h);
-    bool under = false;
-    for (const eng::Rect2& s : words) {
-        const eng::Rect2 i = s.intersection(ink);
-        if (i.w > 0.0f && i.h > 0.0f) under = true;
+void HudStatus::keep_lines_off(const std::vector<eng::Rect2>& words) {
+    auto meets = [&](const eng::Rect2& ink) {
+        for (const eng::Rect2& s : words) {
+            const eng::Rect2 i = s.intersection(ink);
+            if (i.w > 0.0f && i.h > 0.0f) return true;
+        }
+        return false;
+    };
+    if (_clock) {
+        const eng::Rect2 r = _hud.view() ? _hud.view()->layout_rect(*_clock) : eng::Rect2();
+        // Where the clock's words stand in its row (it is centred in it).
+        const float w = std::min(r.w, _clock->combined_minimum_size().x);
+        _clock->modulate.a = meets(eng::Rect2(r.x + (r.w - w) * 0.5f, r.y, w, r.h)) ? LINE_SHY : 1.0f;
     }
-    _clock->modulate.a = under ? CLOCK_SHY : 1.0f;
+    if (_hint_label) {
+        bool under = false;
+        for (const eng::Rect2& ink : hint_ink()) under = under || meets(ink);
+        _hint_label->modulate.a = under ? LINE_SHY : 1.0f;
+    }
+}
+
+std::vector<eng::Rect2> HudStatus::hint_ink() const {
+    std::vector<eng::Rect2> out;
+    const std::shared_ptr<eng::Font> font = UIStyle::font();
+    if (!_hint_label || !font || _hud.hint_text.empty() || !_hud.view()) return out;
+    const eng::Rect2 r = _hud.view()->layout_rect(*_hint_label);
+    // Centred lines wrapped to the band, the last one on the label's bottom.
+    const std::vector<eng::Font::Line> lines = font->wrap(_hud.hint_text, HINT_SIZE, r.w);
+    const float line_h = font->line_height(HINT_SIZE);
+    float y = r.y + r.h - line_h * float(lines.size());
+    for (const eng::Font::Line& l : lines) {
+        const float w = font->measure(_hud.hint_text.substr(l.begin, l.end - l.begin), HINT_SIZE);
+        out.emplace_back(r.x + (r.w - w) * 0.5f, y, w, line_h);
+        y += line_h;
+    }
+    return out;
 }
 
 void HudStatus::set_mode_hint(const std::string& text) {

@@ -54,10 +54,14 @@ public:
     // How often the prompt row was laid out (a repeated prompt is not).
     int prompt_layouts() const { return _prompt_layouts; }
     void set_hint(const std::string& text);
-    // A sign of the world standing under the clock line fades it, so the
-    // sign reads (the rectangles in the overlay's layout space).
-    void keep_clock_off(const std::vector<eng::Rect2>& words);
-    static constexpr float CLOCK_SHY = 0.2f;
+    // A sign of the world standing under the clock line or the hint line
+    // fades that line, so the sign reads (the rectangles in the overlay's
+    // layout space); it comes back once the sign is looked away from.
+    void keep_lines_off(const std::vector<eng::Rect2>& words);
+    static constexpr float LINE_SHY = 0.2f;
+    static constexpr int HINT_SIZE = 20;
+    // Where the hint's words stand, line by line (layout space).
+    std::vector<eng::Rect2> hint_ink() const;
     void set_mode_hint(const std::string& text);
 
     // --- mirror -----------------------------------------------------------------------------

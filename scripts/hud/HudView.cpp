@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <typeinfo>
 
 #include "engine/core/Format.h"
@@ -442,7 +443,11 @@ void keep_out(const Control& c, const eng::Node* skip, float screen_area, float 
         if (const auto* l = dynamic_cast<const eng::Label*>(&c); l && l->autowrap_mode() == eng::AutowrapMode::Off) {
             // Its own units to the rectangle's (a scaled layer, the flat canvas).
             const float to_r = c.size().x > 0.0f ? r.w / c.size().x : 1.0f;
-            const glm::vec2 m = l->combined_minimum_size() * to_r;
+            // A line that may be cut short with "…" asks only for the "…" as
+            // its least size: its words reach as far as its lines do.
+            glm::vec2 m = l->combined_minimum_size();
+            for (const eng::Font::Line& line : l->lines()) m.x = std::max(m.x, std::ceil(line.width));
+            m *= to_r;
             const float w = std::min(r.w, m.x), h = std::min(r.h, m.y);
             const float x = l->horizontal_alignment == eng::HAlign::Center ? r.x + (r.w - w) * 0.5f
                             : l->horizontal_alignment == eng::HAlign::Right ? r.x + r.w - w
@@ -484,10 +489,17 @@ std::vector<Rect2> HudView::flat_keep_out(glm::vec2 window) const {
     // A passing panel (the dialogue box) stands over the world's words a while: they stay.
     keep_out(*_gameplay, nullptr, s.x * s.y, k, _layer, out, false);
     // The prompt row and the hint over it (two lines of it), at their own place.
+    // A row lifted over the thing it names takes its hint up with it: the
+    // letters keep off that band too while it stands there.
     const float band_w = HudStatus::CENTRE_BAND;
-    const float top = s.y - HudStatus::HINT_BOTTOM - 16.0f - 26.0f;
-    const float bottom = s.y - HudStatus::PROMPT_BOTTOM + 24.0f;
-    out.emplace_back((s.x - band_w) * 0.5f, top, band_w, bottom - top);
+    for (const float row : {HudStatus::PROMPT_BOTTOM, _hud.status.prompt_bottom()}) {
+        const float top = s.y - row - (HudStatus::HINT_BOTTOM - HudStatus::PROMPT_BOTTOM) - 16.0f - 26.0f;
+        const float bottom = s.y - row + 24.0f;
+        out.emplace_back((s.x - band_w) * 0.5f, top, band_w, bottom - top);
+        if (row == _hud.status.prompt_bottom()) break;
+    }
+    // A hint of more lines than the band holds reaches above it.
+    for (const Rect2& r : _hud.status.hint_ink()) out.push_back(r);
     for (Rect2& r : out) r = Rect2(r.x * k, r.y * k, r.w * k, r.h * k);
     return out;
 }
@@ -511,15 +523,20 @@ std::vector<Rect2> HudView::toast_rects(glm::vec2 screen) const {
     const GameState* gs = GameState::get();
     const bool flat_3d = gs && gs->is_2d && _hud.mode_available;
     const float line_h = f.line_height(TOAST_SIZE);
-    // A place: which side the column keeps to, and where its top stands.
-    enum class Side { Centre, Left, Right };
+    // A place: which side the column keeps to (or where its left edge
+    // stands), where its top stands, and how wide its panels may be.
+    enum class Side { Centre, Left, Right, At };
     struct Place {
         Side side;
         float top;  // < 0: as far down as the column reaches the bottom edge
+        float width = 0.0f;  // 0: the side's own width
+        float x = 0.0f;      // the left edge, for Side::At
     };
     // Below the top centre, above it, the left under the doorplate, the
     // right, the top corners, the bottom; then every height down the screen
-    // on each side, for pages with words everywhere.
+    // on each side, for pages with words everywhere; then narrower columns
+    // anywhere across, for a page that fills the screen (the storehouse or
+    // the picker on a small window) and leaves only gaps between its words.
     std::vector<Place> places = {{Side::Centre, 84.0f},
                                  {Side::Centre, 14.0f},
                                  {Side::Left, 14.0f + DoorplateWidget::H + 12.0f},
@@ -530,21 +547,34 @@ std::vector<Rect2> HudView::toast_rects(glm::vec2 screen) const {
     if (flat_3d) std::swap(places[0], places[2]);
     for (float y = 14.0f; y < screen.y - 40.0f; y += 24.0f)
         for (Side side : {Side::Centre, Side::Right, Side::Left}) places.push_back({side, y});
+    const float side_w = std::min(TOAST_SIDE_W, screen.x * 0.4f);
+    for (float w : {side_w * 0.75f, side_w * 0.55f})
+        for (float y = 14.0f; y < screen.y - 40.0f; y += 24.0f)
+            for (float x = EDGE; x + w <= screen.x - EDGE; x += 32.0f) places.push_back({Side::At, y, w, x});
+    // Each panel's size at a width, measured once: the places differ only in where they stand.
+    std::map<float, std::vector<Rect2>> sized;
+    auto sizes = [&](float max_w) -> const std::vector<Rect2>& {
+        auto [it, fresh] = sized.emplace(max_w, std::vector<Rect2>());
+        if (fresh)
+            for (const HudToasts::Toast& t : list) {
+                const float w = std::min(max_w, std::ceil(f.measure(t.text, TOAST_SIZE)) + 2 * TOAST_PAD_X);
+                const float h = float(toast_lines(t.text, w).size()) * line_h + 2 * TOAST_PAD_Y;
+                it->second.emplace_back(0.0f, 0.0f, w, h);
+            }
+        return it->second;
+    };
     // The column at one place: each panel sized to its lines, the newest lowest.
     auto column = [&](const Place& p) {
-        const float max_w = p.side != Side::Centre ? std::min(TOAST_SIDE_W, screen.x * 0.4f)
-                                                   : std::min(TOAST_MAX_W, screen.x - 2 * EDGE);
-        std::vector<Rect2> out;
+        const float max_w = p.width > 0.0f                ? p.width
+                            : p.side != Side::Centre ? side_w
+                                                     : std::min(TOAST_MAX_W, screen.x - 2 * EDGE);
+        std::vector<Rect2> out = sizes(max_w);
         float total = 0.0f;
-        for (const HudToasts::Toast& t : list) {
-            const float w = std::min(max_w, std::ceil(f.measure(t.text, TOAST_SIZE)) + 2 * TOAST_PAD_X);
-            const float h = float(toast_lines(t.text, w).size()) * line_h + 2 * TOAST_PAD_Y;
-            out.emplace_back(0.0f, 0.0f, w, h);
-            total += h + (out.size() > 1 ? TOAST_GAP : 0.0f);
-        }
+        for (size_t i = 0; i < out.size(); ++i) total += out[i].h + (i > 0 ? TOAST_GAP : 0.0f);
         float y = p.top >= 0.0f ? p.top : screen.y - 24.0f - total;
         for (Rect2& r : out) {
-            r.x = p.side == Side::Left    ? EDGE
+            r.x = p.side == Side::At      ? p.x
+                  : p.side == Side::Left  ? EDGE
                   : p.side == Side::Right ? screen.x - EDGE - r.w
                                           : std::round((screen.x - r.w) * 0.5f);
             r.y = y;

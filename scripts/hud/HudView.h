@@ -116,7 +116,9 @@ public:
     // under the doorplate, the right, the bottom) that keeps clear of what
     // the screen shows there (`toast_keep_out`); in a 3D level's flat view
     // the left comes first, off the middle where the level's writing runs.
-    // The column stays where it stands while that place stays clear.
+    // Where none of those is clear (a page filling a small window), narrower
+    // columns anywhere across the screen are tried, for the gaps between its
+    // words. The column stays where it stands while that place stays clear.
     std::vector<eng::Rect2> toast_rects(glm::vec2 screen) const;
     // What toasts keep off, in the overlay's layout space: every control
     // drawn with something on it (words, a button, a picture, a panel, a

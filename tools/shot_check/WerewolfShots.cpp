@@ -135,7 +135,7 @@ struct SeatAt {
 };
 SeatAt seat_at(glm::vec2 point) {
     const WerewolfTableView::Place p = WerewolfTableView::place_of(point);
-    return {p.x, p.y - 70.0 * p.k, p.y + 8.0 + 22.0 * p.k, p.k};
+    return {p.x, p.y - 70.0 * p.k, p.y + WerewolfTableView::NAME_DROP + 22.0 * p.k, p.k};
 }
 
 // A seat's face shows (nothing drawn over it), and its name under it.

@@ -31,7 +31,9 @@ constexpr float CHAT_W = 560.0f, CHAT_H = 180.0f;
 constexpr size_t ROWS_FIT = 4;
 constexpr int ROW_SIZE = 16;
 constexpr float SPEAK_W = 120.0f, SPEAK_H = 52.0f;
-constexpr float MARGIN_R = 28.0f, MARGIN_B = 18.0f;
+// The button keeps right of where the overlay's dialogue box ends (x 1140 on this
+// canvas at every window shape), so a line never lies over it.
+constexpr float MARGIN_R = 18.0f, MARGIN_B = 18.0f;
 }  // namespace
 
 WerewolfScreen::WerewolfScreen() : Node("WerewolfScreen") {}

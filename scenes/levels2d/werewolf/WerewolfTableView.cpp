@@ -120,7 +120,7 @@ eng::Rect2 WerewolfTableView::seat_bounds(const WerewolfState& s, const std::str
     const float half_card = text_width("预言家", CARD_SIZE) * 0.5f + 2.0f;
     left = std::min({left, at.x - half_name, at.x - half_card});
     right = std::max({right, at.x + half_name, at.x + half_card});
-    const float bottom = at.y + 28 + 22 * k + 6.0f;
+    const float bottom = at.y + CARD_DROP + 22 * k + 6.0f;
     return eng::Rect2(left, top, right - left, bottom - top);
 }
 
@@ -223,12 +223,12 @@ void WerewolfTableView::_draw_seat(eng::Canvas& c, const WerewolfState& s, const
     const bool you = id == s.player_id;
     Color name_ink = you ? UIStyle::GOLD : (gone ? UIStyle::PAPER_DARK : UIStyle::PAPER);
     if (speaking) name_ink = Color(1.0f, 0.93f, 0.7f, 1.0f);
-    text_centred(c, {x, y + 8 + 22 * k}, seat_label(s, id), NAME_SIZE, name_ink);
+    text_centred(c, {x, y + NAME_DROP + 22 * k}, seat_label(s, id), NAME_SIZE, name_ink);
     if (s.ended) {
         const std::string role = s.role_of(id);
-        text_centred(c, {x, y + 28 + 22 * k}, WerewolfRules::role_name(role), CARD_SIZE, WerewolfRules::role_color(role));
+        text_centred(c, {x, y + CARD_DROP + 22 * k}, WerewolfRules::role_name(role), CARD_SIZE, WerewolfRules::role_color(role));
     } else if (!s.is_alive(id)) {
-        text_centred(c, {x, y + 28 + 22 * k}, "出局", CARD_SIZE, UIStyle::BLOOD.lightened(0.1f));
+        text_centred(c, {x, y + CARD_DROP + 22 * k}, "出局", CARD_SIZE, UIStyle::BLOOD.lightened(0.1f));
     }
     if (s.phase == "vote") {
         const std::string mark = vote_mark(s, id);

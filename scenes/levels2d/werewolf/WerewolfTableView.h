@@ -31,6 +31,11 @@ public:
         float x = 0, y = 0, k = 1;
     };
     static Place place_of(glm::vec2 point);
+    // The baselines of a seat's name and of the line under it (its card,
+    // "出局"), down from its place, plus 22·k. A full line apart: the table
+    // drawn small (a 960 × 540 window) rounds the letters up, and closer
+    // lines ran into each other there.
+    static constexpr float NAME_DROP = 6.0f, CARD_DROP = 30.0f;
     // Everything a seat draws (figure, badges, name, card or "出局"), on the canvas.
     static eng::Rect2 seat_bounds(const WerewolfState& s, const std::string& id, glm::vec2 point);
 

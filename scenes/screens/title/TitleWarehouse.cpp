@@ -38,8 +38,9 @@ const Color ROW_GREY(0.22f, 0.24f, 0.27f, 1);
 TitleWarehouse::TitleWarehouse(Title& title) : eng::Control("Warehouse"), _title(title) {
     TitleKit::full_layer(this);
     TitleKit::cover(this, TitleKit::COVER.with_alpha(0.88f));
-    eng::VBoxContainer* col = TitleKit::centered_column(this, UIStyle::PANEL, UIStyle::PAPER_DARK, 24, 1072.0f, 12);
-    if (eng::Control* panel = col->parent_control()) panel->set_custom_minimum_size({1120.0f, 650.0f});
+    eng::VBoxContainer* col = TitleKit::centered_column(this, UIStyle::PANEL, UIStyle::PAPER_DARK, 24, PAGE_W - 48.0f, 12);
+    _column = col;
+    _page = col->parent_control();
 
     auto* head = col->make_child<eng::HBoxContainer>("Head");
     auto* titles = head->make_child<eng::VBoxContainer>("Titles");
@@ -61,6 +62,7 @@ TitleWarehouse::TitleWarehouse(Title& title) : eng::Control("Warehouse"), _title
     columns->set_size_flags_vertical(eng::size_flags::EXPAND_FILL);
     auto* left = columns->make_child<eng::VBoxContainer>("Left");
     left->set_custom_minimum_size({300.0f, 0.0f});
+    _left = left;
     left->add_theme_constant_override("separation", 10);
     TitleKit::text(left, "武器库", 20, UIStyle::GOLD, false);
     for (const eng::Dict& row : WeaponDB::LIST) {
@@ -83,7 +85,8 @@ TitleWarehouse::TitleWarehouse(Title& title) : eng::Control("Warehouse"), _title
     right->add_theme_constant_override("separation", 10);
     eng::PanelContainer* show = right->add_child(UIStyle::panel(Color(0.02f, 0.024f, 0.032f, 1), UIStyle::PAPER_DARK, 0));
     show->set_name("Showcase");
-    show->set_custom_minimum_size({0.0f, 300.0f});
+    show->set_custom_minimum_size({0.0f, PREVIEW_H});
+    _showcase = show;
     show->set_clip_contents(true);
     _preview_picture = show->make_child<eng::TextureRect>(nullptr, "Preview");
     _preview_picture->stretch_mode = eng::StretchMode::KeepAspectCovered;
@@ -109,6 +112,7 @@ TitleWarehouse::TitleWarehouse(Title& title) : eng::Control("Warehouse"), _title
     _warehouse_equip->set_custom_minimum_size({0.0f, 56.0f});
 
     _build_warehouse_preview_stage();
+    fit({1280.0f, 720.0f});
     const GameState* gs = GameState::get();
     _warehouse_select(gs ? gs->selected_weapon : std::string(WeaponDB::DEFAULT_ID));
 }
@@ -124,7 +128,21 @@ Color TitleWarehouse::stat_color(double v) {
     return UIStyle::CYAN.lerp(UIStyle::BLOOD, float(1.0 - std::clamp(v, 0.0, 1.0)));
 }
 
+void TitleWarehouse::fit(glm::vec2 room) {
+    if (!_page || !_column || !_left || !_showcase) return;
+    const float w = std::min(PAGE_W, room.x - 2.0f * PAGE_EDGE);
+    const float h = std::min(PAGE_H, room.y - 2.0f * PAGE_EDGE);
+    _page->set_custom_minimum_size({w, h});
+    _column->set_custom_minimum_size({w - 48.0f, 0.0f});
+    // The weapon list gives up width first, the preview height: what the
+    // page lacks below its full size comes off them.
+    _left->set_custom_minimum_size({std::clamp(300.0f - (PAGE_W - w) * 0.4f, 240.0f, 300.0f), 0.0f});
+    _showcase->set_custom_minimum_size({0.0f, std::clamp(PREVIEW_H - (PAGE_H - h), PREVIEW_MIN_H, PREVIEW_H)});
+    for (auto& [id, row] : _warehouse_rows) row->set_custom_minimum_size({_left->custom_minimum_size().x, 78.0f});
+}
+
 void TitleWarehouse::_on_warehouse_pressed() {
+    fit(layer_size());
     _title._bring_to_front(this);
     show();
     const GameState* gs = GameState::get();

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/render/Aabb.h"
@@ -40,6 +41,12 @@ public:
     explicit TitleWarehouse(Title& title);
 
     void _on_warehouse_pressed();
+    // Sizes the page to a screen of `room` (its layer's size): the full
+    // 1120 × 650 where that fits, else narrower and with a shorter preview,
+    // so the whole page shows on the smallest window too.
+    void fit(glm::vec2 room);
+    static constexpr float PAGE_W = 1120.0f, PAGE_H = 650.0f, PAGE_EDGE = 12.0f;
+    static constexpr float PREVIEW_H = 300.0f, PREVIEW_MIN_H = 150.0f;
     void _warehouse_select(const std::string& id);
     void _warehouse_equip_selected();
     static std::string wdef_name(const std::string& id);
@@ -65,6 +72,10 @@ public:
     eng::Node* _wp_model = nullptr;
     eng::AnimationPlayer* _wp_anim = nullptr;
     double _wp_t = 0.0;
+    eng::Control* _page = nullptr;
+    eng::VBoxContainer* _column = nullptr;
+    eng::Control* _left = nullptr;
+    eng::Control* _showcase = nullptr;
 
 private:
     void _build_warehouse_preview_stage();

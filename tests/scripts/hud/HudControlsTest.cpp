@@ -508,3 +508,25 @@ TEST(HudStatus, ThePromptRowKeepsOffTheThingItNames) {
     rig.hud->set_prompt_target(false);
     EXPECT_FLOAT_EQ(st.prompt_bottom(), HudStatus::PROMPT_BOTTOM);
 }
+
+TEST(HudStatus, ThePromptRowAndTheHintKeepOffTheSigns) {
+    HudRig rig;
+    HudStatus& st = rig.hud->status;
+    rig.hud->set_hint("点屏幕底部的「地图」看地图。跑动会被听见，绿灯柜子可以躲。");
+    rig.hud->set_prompt("褪色的门牌", false);
+    // A door in the row's place with its pass sign just under the crosshair,
+    // where the row lifted over the door would stand: the row stays in its
+    // place, over the door but off the sign, and the hint over it fades.
+    const eng::Rect2 sign(576, 431, 127, 27);
+    rig.hud->set_world_words({sign});
+    rig.hud->set_prompt_target(true, {640, 530}, {640, 470});
+    rig.run(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(st.prompt_bottom(), HudStatus::PROMPT_BOTTOM);
+    const eng::Rect2 row = st.prompt_label()->global_rect();
+    EXPECT_TRUE(row.intersection(sign).empty()) << row.y;
+    EXPECT_FLOAT_EQ(st.hint_label()->modulate.a, HudStatus::LINE_SHY);
+    EXPECT_FLOAT_EQ(st.clock_label()->modulate.a, 1.0f);
+    // Looked away from the sign, the hint comes back.
+    rig.hud->set_world_words({eng::Rect2(100, 300, 80, 24)});
+    EXPECT_FLOAT_EQ(st.hint_label()->modulate.a, 1.0f);
+}

@@ -10,6 +10,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/SceneTree.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
 #include "scripts/hud/HudChat.h"
 #include "scripts/hud/HudEffects.h"
@@ -21,6 +22,7 @@
 #include "scripts/hud/HudWorld.h"
 #include "scripts/hud/widgets/DoorplateWidget.h"
 #include "scripts/online/Net.h"
+#include "scripts/ui/UIStyle.h"
 #include "tests/support/HudRig.h"
 
 namespace {
@@ -329,6 +331,58 @@ TEST(HudToasts, InTheFlatViewOfA3DLevelTheyStandUnderTheDoorplate) {
         EXPECT_LT(t.x + t.w, 640.0f - 100.0f);
     }
     EXPECT_GT(r[1].y, r[0].y + r[0].h);
+}
+
+TEST(HudToasts, OnAPageFillingTheScreenTheyTakeAGapBetweenItsWords) {
+    // Rows of words across the whole screen (the storehouse on a small
+    // window) leave one gap at the lower left, narrower than a side column:
+    // the toast wraps into it instead of lying over the words.
+    HudRig rig;
+    auto* page = rig.tree.root()->make_child<eng::Control>("Page");
+    page->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    const eng::Rect2 gap(16, 500, 340, 140);
+    std::vector<eng::Label*> words;
+    for (float y = 0; y < 720; y += 60)
+        for (float x = 0; x < 1280; x += 210) {
+            const eng::Rect2 at(x, y, 200, 30);
+            if (!at.intersection(gap).empty()) continue;
+            eng::Label* l = page->add_child(UIStyle::label("仓库里只有这一把枪", 20, UIStyle::PAPER));
+            l->set_position(at.position());
+            l->set_size(at.size());
+            words.push_back(l);
+        }
+    rig.hud->notify("手电不在你身上。宿舍书桌上有一支。");
+    rig.run(1.0 / 60.0);
+    const std::vector<eng::Rect2> r = rig.hud->view()->toast_rects({1280, 720});
+    ASSERT_EQ(r.size(), 1u);
+    for (const eng::Label* l : words) {
+        // Where its words stand: the line's own size from its top left.
+        const eng::Rect2 i = r[0].intersection(eng::Rect2(l->global_rect().position(), l->combined_minimum_size()));
+        EXPECT_TRUE(i.empty()) << "over the words at " << l->global_rect().x << "," << l->global_rect().y << ": the toast at "
+                               << r[0].x << "," << r[0].y << " " << r[0].w << "×" << r[0].h;
+    }
+    EXPECT_GE(r[0].x, 0.0f);
+    EXPECT_LE(r[0].x + r[0].w, 1280.0f);
+}
+
+TEST(HudToasts, KeepOffTheWholeOfALineThatMayEndInAnEllipsis) {
+    // The picker's footer: a right-aligned line cut short with "…" when too
+    // long asks for no more room than the "…", but its words run far left.
+    HudRig rig;
+    auto* page = rig.tree.root()->make_child<eng::Control>("Page");
+    page->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
+    eng::Label* footer = page->add_child(UIStyle::label("学校 · 丧尸一波比一波多，看你能撑到第几波。", 20, UIStyle::PAPER));
+    footer->horizontal_alignment = eng::HAlign::Right;
+    footer->set_text_overrun_behavior(eng::OverrunBehavior::TrimEllipsis);
+    footer->set_position({0, 90});
+    footer->set_size({900, 30});
+    rig.hud->notify("手电不在你身上。");
+    rig.run(1.0 / 60.0);
+    const std::vector<eng::Rect2> r = rig.hud->view()->toast_rects({1280, 720});
+    ASSERT_EQ(r.size(), 1u);
+    const float words_left = 900.0f - UIStyle::font()->measure(footer->text(), 20);
+    EXPECT_TRUE(r[0].intersection(eng::Rect2(words_left, 90, 900 - words_left, 30)).empty())
+        << r[0].x << "," << r[0].y << " " << r[0].w << "×" << r[0].h;
 }
 
 // --- chapter card -----------------------------------------------------------------------------
