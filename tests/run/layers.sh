@@ -41,10 +41,6 @@ scripts/story/StoryCGBackdrop.cpp scripts/hud/HudView.h
 scripts/story/StoryCG.cpp scripts/hud/HudDrawn.h
 scripts/story/StoryCG.cpp scripts/hud/HudView.h
 scripts/online/TapTap.cpp scripts/hud/HUD.h
-scripts/online/NetPeers.cpp scripts/actors/FPSPlayer.h
-scripts/online/NetPeers.cpp scripts/world/Build.h
-scripts/online/NetPeers.cpp scripts/world/HumanOptions.h
-scripts/online/NetPeers.cpp scripts/world/WorldBase.h
 scripts/state/GameState.cpp scripts/hud/HUD.h
 scripts/state/GameState.cpp scripts/online/Net.h
 LIST
