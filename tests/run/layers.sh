@@ -36,8 +36,6 @@ scripts/actors/Zombie.cpp scripts/world/Build.h
 scripts/actors/ChaseMonster.cpp scripts/world/Build.h
 scripts/actors/HeldItemView.cpp scripts/world/Build.h
 scripts/actors/FPSPlayerFists.cpp scripts/world/Build.h
-scripts/state/GameState.cpp scripts/hud/HUD.h
-scripts/state/GameState.cpp scripts/online/Net.h
 LIST
 )
 
