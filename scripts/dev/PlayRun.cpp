@@ -39,32 +39,10 @@ void PlayRun::ready() {
 eng::Task<> PlayRun::_begin() {
     co_await eng::next_frame();
     co_await eng::wait_always(1.5);
-    const ChapterInfo* row = StoryDirector::chapter_info(start_chapter);
-    if (!row || row->scenes.empty()) {
-        std::string known;
-        for (const ChapterInfo& c : StoryDirector::CHAPTERS) known += (known.empty() ? "" : " ") + c.id;
-        DevReport::say("[PLAY] 没有这一章：%s（可选：%s）", start_chapter, known);
-        _end(DevHarness::BAD_OPTION);
+    if (const int code = StoryRun::open_chapter_start("[PLAY]", start_chapter)) {
+        _end(code);
         co_return;
     }
-    DevHarness* harness = DevHarness::get();
-    if (!harness || !harness->host()) {
-        DevReport::say("[PLAY] 找不到 Main 节点");
-        _end(DevHarness::FAILED);
-        co_return;
-    }
-    if (GameState* gs = GameState::get()) {
-        gs->reset_new_game();
-        gs->login_done = true;
-    }
-    const std::string scene = row->scenes.front();
-    DevReport::say("[PLAY] 从 %s 开始：%s", start_chapter, scene);
-    if (!SceneRegistry::find(scene)) {
-        DevReport::say("[PLAY] 没走到：%s（%s 还不在游戏里）", start_chapter, scene);
-        _end(DevHarness::NOT_REACHED);
-        co_return;
-    }
-    harness->host()->dev_open_scene(scene);
     running = true;
 }
 

@@ -33,35 +33,40 @@ std::string StoryRun::progress_signature(eng::Node* scene) {
                        StoryDirector::step);
 }
 
-eng::Task<> StoryRun::_begin() {
-    co_await eng::next_frame();
-    co_await eng::wait_always(1.5);
-    const ChapterInfo* row = StoryDirector::chapter_info(start_chapter);
+int StoryRun::open_chapter_start(const char* tag, const std::string& chapter) {
+    const ChapterInfo* row = StoryDirector::chapter_info(chapter);
     if (!row || row->scenes.empty()) {
         std::string known;
         for (const ChapterInfo& c : StoryDirector::CHAPTERS) known += (known.empty() ? "" : " ") + c.id;
-        DevReport::say("[STORY] 没有这一章：%s（可选：%s）", start_chapter, known);
-        _end(DevHarness::BAD_OPTION);
-        co_return;
+        DevReport::say("%s 没有这一章：%s（可选：%s）", tag, chapter, known);
+        return DevHarness::BAD_OPTION;
     }
     DevHarness* harness = DevHarness::get();
     if (!harness || !harness->host()) {
-        DevReport::say("[STORY] 找不到 Main 节点");
-        _end(DevHarness::FAILED);
-        co_return;
+        DevReport::say("%s 找不到 Main 节点", tag);
+        return DevHarness::FAILED;
     }
     if (GameState* gs = GameState::get()) {
         gs->reset_new_game();
         gs->login_done = true;
     }
     const std::string scene = row->scenes.front();
-    DevReport::say("[STORY] 从 %s 开始：%s", start_chapter, scene);
+    DevReport::say("%s 从 %s 开始：%s", tag, chapter, scene);
     if (!SceneRegistry::find(scene)) {
-        DevReport::say("[STORY] 没走到：%s（%s 还不在游戏里）", start_chapter, scene);
-        _end(DevHarness::NOT_REACHED);
-        co_return;
+        DevReport::say("%s 没走到：%s（%s 还不在游戏里）", tag, chapter, scene);
+        return DevHarness::NOT_REACHED;
     }
     harness->host()->dev_open_scene(scene);
+    return 0;
+}
+
+eng::Task<> StoryRun::_begin() {
+    co_await eng::next_frame();
+    co_await eng::wait_always(1.5);
+    if (const int code = open_chapter_start("[STORY]", start_chapter)) {
+        _end(code);
+        co_return;
+    }
     running = true;
 }
 

@@ -35,6 +35,10 @@ public:
 
     // The signature of where the story stands: scene | chapter | step.
     static std::string progress_signature(eng::Node* scene);
+    // Starts a new game at the first scene of `chapter` for a developer run
+    // whose log lines begin with `tag`: 0 once the scene is opening, else the
+    // run's exit code (unknown chapter, no host, scene not in the game).
+    static int open_chapter_start(const char* tag, const std::string& chapter);
 
 private:
     eng::Task<> _begin();
