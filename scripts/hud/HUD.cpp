@@ -242,6 +242,7 @@ void HUD::connect_services() {
     _connected = true;
     gs->notify_requested.connect(this, [this](const std::string& text, const eng::Color& c) { notify(text, c); });
     gs->hp_changed.connect(this, [this](int) { flash(eng::Color(0.7f, 0.05f, 0.08f, 1.0f), 0.4, 0.5); });
+    gs->player_hurt.connect(this, [this](glm::vec3 from) { hurt_flash(from); });
     gs->mode_changed.connect(this, [this](bool) {
         actions._set_mode_ui();
         status.follow_mode();
