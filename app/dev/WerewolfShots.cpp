@@ -88,6 +88,8 @@ void WerewolfShots::stage(const std::string& name, eng::SceneTree& tree, int fra
     Werewolf* w = tree.root()->find_child_of_type<Werewolf>();
     HUD* hud = HUD::get();
     if (!w || !hud) return;
+    // Which line a seat answers with is the table's chance: a shot checks one.
+    w->reseed(0x5a17ULL);
     if (plays(name)) {
         stage_play(name, *w);
         return;

@@ -49,6 +49,18 @@ void write_x11_title(SDL_Window* window, const std::string& title) {
 #endif
 }
 
+// The video subsystem usable_area() brought up, held until a window opens:
+// quitting it there closes the X connection, an X server whose last client
+// leaves resets, and during the reset it refuses the window's own connection
+// (SDL then quietly falls back to drawing offscreen, with nothing on screen).
+bool g_area_video = false;
+
+void release_area_video() {
+    if (!g_area_video) return;
+    g_area_video = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 
 Window::~Window() { close(); }
@@ -63,8 +75,10 @@ bool Window::open(const Config& config) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log_warn("[Window] no video: %s", std::string(SDL_GetError()));
+        release_area_video();
         return false;
     }
+    release_area_video();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -101,7 +115,11 @@ bool Window::open(const Config& config) {
     // Text input starts off; entries turn it on while they have focus.
     SDL_StopTextInput();
     GLContext::created();
-    log_info("[Window] %dx%d with an OpenGL 3.3 core context", config.width, config.height);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driver_name = driver ? driver : "?";
+    log_info("[Window] %dx%d with an OpenGL 3.3 core context (%s)", config.width, config.height, driver_name);
+    // Reached only when no display answered: the game runs, but nobody sees it.
+    if (driver_name == "offscreen") log_warn("[Window] no display answered: the frames are drawn offscreen");
     return true;
 }
 
@@ -113,6 +131,7 @@ void Window::close() {
     SDL_DestroyWindow(_window);
     _window = nullptr;
     _fingers.clear();
+    release_area_video();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -295,10 +314,12 @@ void Window::stop_text_input() {
 bool Window::text_input_active() const { return _window && SDL_IsTextInputActive(); }
 
 glm::ivec2 Window::usable_area() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return glm::ivec2(0);
+    if (!g_area_video) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return glm::ivec2(0);
+        g_area_video = true;
+    }
     SDL_Rect r{0, 0, 0, 0};
     const bool ok = SDL_GetNumVideoDisplays() > 0 && SDL_GetDisplayUsableBounds(0, &r) == 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok ? glm::ivec2(r.w, r.h) : glm::ivec2(0);
 }
 

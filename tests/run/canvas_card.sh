@@ -4,6 +4,7 @@
 # checked by the tool itself (shapes, clipping, layers, letterboxing, text).
 # Arguments: <sandtide executable> <build dir>.
 set -euo pipefail
+. "$(dirname "$0")/lib/xvfb.sh"
 BUILD="$2"
 OUT="$BUILD/screenshots"
 mkdir -p "$OUT"
@@ -13,6 +14,6 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # from an unknown module that no suppression can name; leak checking stays
 # on in every test that runs without a GL driver.
 export ASAN_OPTIONS=detect_leaks=0
-xvfb-run -a -s "-screen 0 1280x720x24" "$BUILD/canvas_demo" "$OUT/canvas_card.png" --check
+xvfb_run -s "-screen 0 1280x720x24" "$BUILD/canvas_demo" "$OUT/canvas_card.png" --check
 test -s "$OUT/canvas_card.png"
 echo "canvas card: $OUT/canvas_card.png"

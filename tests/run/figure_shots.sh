@@ -7,6 +7,7 @@
 # tool itself.
 # Arguments: <sandtide executable> <build dir>.
 set -euo pipefail
+. "$(dirname "$0")/lib/xvfb.sh"
 BUILD="$2"
 OUT="$BUILD/screenshots"
 mkdir -p "$OUT"
@@ -14,7 +15,7 @@ rm -f "$OUT"/figures_*.png
 export LIBGL_ALWAYS_SOFTWARE=1
 # Mesa's driver allocations show up as leaks from an unknown module at exit.
 export ASAN_OPTIONS=detect_leaks=0
-xvfb-run -a -s "-screen 0 1280x720x24" "$BUILD/figure_shots" "$OUT" --check
+xvfb_run -s "-screen 0 1280x720x24" "$BUILD/figure_shots" "$OUT" --check
 for row in models fallback parts; do
   for state in stand walk talk side; do test -s "$OUT/figures_${row}_${state}.png"; done
 done

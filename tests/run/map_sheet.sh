@@ -5,6 +5,7 @@
 # Mesa's software GL and pixel-checked by the tool itself.
 # Arguments: <sandtide executable> <build dir>.
 set -euo pipefail
+. "$(dirname "$0")/lib/xvfb.sh"
 BUILD="$2"
 OUT="$BUILD/screenshots"
 mkdir -p "$OUT"
@@ -12,6 +13,6 @@ rm -f "$OUT/map_sheet.png"
 export LIBGL_ALWAYS_SOFTWARE=1
 # Mesa's driver allocations show up as leaks from an unknown module at exit.
 export ASAN_OPTIONS=detect_leaks=0
-xvfb-run -a -s "-screen 0 1600x1100x24" "$BUILD/widget_sheet" --maps "$OUT/map_sheet.png" --check
+xvfb_run -s "-screen 0 1600x1100x24" "$BUILD/widget_sheet" --maps "$OUT/map_sheet.png" --check
 test -s "$OUT/map_sheet.png"
 echo "map sheet: $OUT/map_sheet.png"

@@ -6,6 +6,7 @@
 # into a scratch folder, the hero on pure green.
 # Arguments: <sandtide executable> <build dir>.
 set -euo pipefail
+. "$(dirname "$0")/lib/xvfb.sh"
 BUILD="$2"
 OUT="$(mktemp -d)"
 trap 'rm -rf "$OUT"' EXIT
@@ -30,7 +31,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # Mesa's driver allocations show up as leaks from an unknown module at exit.
 export ASAN_OPTIONS=detect_leaks=0
 for what in hero_shot arms_preview arms_cam knife_timeline; do
-    xvfb-run -a -s "-screen 0 1280x720x24" "$BUILD/model_capture" "$what" --out-dir="$OUT" >"$OUT/$what.log" 2>&1 \
+    xvfb_run -s "-screen 0 1280x720x24" "$BUILD/model_capture" "$what" --out-dir="$OUT" >"$OUT/$what.log" 2>&1 \
         || { echo "model_capture $what failed"; cat "$OUT/$what.log"; exit 1; }
 done
 grep -q "^\[HERO\] saved 960 720" "$OUT/hero_shot.log"

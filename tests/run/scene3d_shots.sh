@@ -5,6 +5,7 @@
 # saved as PNGs and checked by the tool itself.
 # Arguments: <sandtide executable> <build dir>.
 set -euo pipefail
+. "$(dirname "$0")/lib/xvfb.sh"
 BUILD="$2"
 OUT="$BUILD/screenshots"
 mkdir -p "$OUT"
@@ -12,6 +13,6 @@ rm -f "$OUT"/scene3d_*.png
 export LIBGL_ALWAYS_SOFTWARE=1
 # Mesa's driver allocations show up as leaks from an unknown module at exit.
 export ASAN_OPTIONS=detect_leaks=0
-xvfb-run -a -s "-screen 0 1280x720x24" "$BUILD/scene3d_demo" "$OUT" --check
+xvfb_run -s "-screen 0 1280x720x24" "$BUILD/scene3d_demo" "$OUT" --check
 for f in scene3d_3d scene3d_2d scene3d_tear; do test -s "$OUT/$f.png"; done
 echo "3D shots: $OUT/scene3d_3d.png $OUT/scene3d_2d.png $OUT/scene3d_tear.png"

@@ -5,6 +5,7 @@
 # first has ended (killed outright here) the folder is free again, and the
 # next start clears the unfinished writes a crash left behind.
 set -euo pipefail
+. "$(dirname "$0")/lib/xvfb.sh"
 exe="$1"
 user_dir="$(mktemp -d)"
 logs="$(mktemp -d)"
@@ -40,11 +41,11 @@ SANDTIDE_USER_DIR="$user_dir" "$exe" --headless --fixed-fps=60 --quit-after=1 >"
 # With a display the second copy says it in a window of its own, drawn with
 # the game's reading face (a system message box shows Chinese as boxes on
 # some desktops), and exits 1 after a few seconds, still touching nothing.
-if command -v xvfb-run >/dev/null; then
+if command -v Xvfb >/dev/null; then
     shot="$logs/second_copy.png"
     rc=0
     SANDTIDE_USER_DIR="$user_dir" LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 \
-        xvfb-run -a -s "-screen 0 1280x720x24" sh -c '"$@" >"$0" 2>&1; echo $? >"$0.rc"' "$logs/windowed.log" \
+        xvfb_run -s "-screen 0 1280x720x24" sh -c '"$@" >"$0" 2>&1; echo $? >"$0.rc"' "$logs/windowed.log" \
         "$exe" --fixed-fps=60 --quit-after=1 --shot=second_copy --out="$shot" || true
     rc="$(cat "$logs/windowed.log.rc" 2>/dev/null || echo none)"
     [ "$rc" = 1 ] || fail "the second copy with a display exited with $rc"

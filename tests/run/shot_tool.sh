@@ -5,6 +5,7 @@
 # an unwritable picture fail with nothing written.
 # Arguments: <sandtide executable> <build dir>.
 set -euo pipefail
+. "$(dirname "$0")/lib/xvfb.sh"
 BUILD="$(cd "$2" && pwd)"
 export LIBGL_ALWAYS_SOFTWARE=1
 # Mesa's driver allocations show up as leaks from an unknown module at exit.
@@ -13,7 +14,7 @@ HOME_DIR="$(mktemp -d)"
 trap 'rm -rf "$HOME_DIR"' EXIT
 export HOME="$HOME_DIR" XDG_DATA_HOME="$HOME_DIR/data"
 unset SANDTIDE_USER_DIR
-run() { xvfb-run -a -s "-screen 0 1280x720x24" "$BUILD/shot" --fixed-fps=60 "$@"; }
+run() { xvfb_run -s "-screen 0 1280x720x24" "$BUILD/shot" --fixed-fps=60 "$@"; }
 
 mkdir -p "$BUILD/screenshots"
 PNG="$BUILD/screenshots/shot_ending_hidden.png"

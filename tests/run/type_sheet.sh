@@ -5,6 +5,7 @@
 # hard-edged on the pixel grid, reading lines smooth).
 # Arguments: <sandtide executable> <build dir>.
 set -euo pipefail
+. "$(dirname "$0")/lib/xvfb.sh"
 BUILD="$2"
 OUT="$BUILD/screenshots"
 mkdir -p "$OUT"
@@ -12,6 +13,6 @@ rm -f "$OUT/type_sheet.png"
 export LIBGL_ALWAYS_SOFTWARE=1
 # Mesa's driver allocations show up as leaks from an unknown module at exit.
 export ASAN_OPTIONS=detect_leaks=0
-xvfb-run -a -s "-screen 0 1280x900x24" "$BUILD/type_sheet" "$OUT/type_sheet.png" --check
+xvfb_run -s "-screen 0 1280x900x24" "$BUILD/type_sheet" "$OUT/type_sheet.png" --check
 test -s "$OUT/type_sheet.png"
 echo "type sheet: $OUT/type_sheet.png"

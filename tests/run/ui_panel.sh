@@ -6,6 +6,7 @@
 # captured to PNG and checked at places taken from the controls' layout.
 # Arguments: <sandtide executable> <build dir>.
 set -euo pipefail
+. "$(dirname "$0")/lib/xvfb.sh"
 BUILD="$2"
 OUT="$BUILD/screenshots"
 mkdir -p "$OUT"
@@ -13,6 +14,6 @@ rm -f "$OUT/ui_panel.png"
 export LIBGL_ALWAYS_SOFTWARE=1
 # Mesa's driver allocations show up as leaks from an unknown module at exit.
 export ASAN_OPTIONS=detect_leaks=0
-xvfb-run -a -s "-screen 0 1280x720x24" "$BUILD/ui_demo" "$OUT/ui_panel.png" --check
+xvfb_run -s "-screen 0 1280x720x24" "$BUILD/ui_demo" "$OUT/ui_panel.png" --check
 test -s "$OUT/ui_panel.png"
 echo "ui panel: $OUT/ui_panel.png"

@@ -5,6 +5,7 @@
 # smallest size the player may drag it to, 960 × 540.
 # Arguments: <sandtide executable> <build dir>.
 set -euo pipefail
+. "$(dirname "$0")/lib/xvfb.sh"
 exe="$1"
 export LIBGL_ALWAYS_SOFTWARE=1
 export ASAN_OPTIONS=detect_leaks=0
@@ -32,7 +33,7 @@ kill "$game" 2>/dev/null || true
 wait "$game" || true
 printf '%s\n' "$props"
 PROBE
-props="$(xvfb-run -a -s "-screen 0 1280x720x24" bash "$user_dir/probe.sh" "$user_dir" "$exe")"
+props="$(xvfb_run -s "-screen 0 1280x720x24" bash "$user_dir/probe.sh" "$user_dir" "$exe")"
 printf '%s\n' "$props"
 fail=0
 for want in 'WM_NAME(COMPOUND_TEXT) = "砂潮边境"' '_NET_WM_NAME(UTF8_STRING) = "砂潮边境"' \

@@ -68,6 +68,8 @@ public:
     std::string story_debug_state() const override;
     const std::map<std::string, std::string>& dev_roles() const override;
     const std::map<std::string, std::string>& dev_names() const override;
+    // A staged moment replays the same chances every time it is taken.
+    void reseed(uint64_t seed) { _rng.set_seed(seed); }
     std::string dev_player_id() const override;
     std::string dev_player_role() const override;
     bool dev_restart_box_shown() const override;

@@ -6,9 +6,9 @@
 # "[HARNESS] 结束：通过" line.
 #
 # The verdict is the game's own exit status, written from inside the Xvfb
-# wrapper: xvfb-run's own status is not the game's (its clean-up runs under
-# set -e, so a failed kill or xauth there turns a pass into 1).
+# wrapper, so a server that fails on its way down is not the game's fault.
 
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 export LIBGL_ALWAYS_SOFTWARE=1
 export ASAN_OPTIONS=detect_leaks=0
 
@@ -27,7 +27,7 @@ harness_run() {
         SANDTIDE_USER_DIR="$dir" QV_SHOT_DIR="$shots" "$exe" --fixed-fps=60 "$@" >"$log" 2>&1 || rc=$?
         echo "$rc" >"$rcf"
     else
-        SANDTIDE_USER_DIR="$dir" QV_SHOT_DIR="$shots" xvfb-run -a -s "-screen 0 1280x720x24" \
+        SANDTIDE_USER_DIR="$dir" QV_SHOT_DIR="$shots" xvfb_run -s "-screen 0 1280x720x24" \
             sh -c '"$@" >"$0" 2>&1; echo $? >"$0.rc"' "$work/$name.raw" "$exe" --fixed-fps=60 "$@" || true
         mv -f "$work/$name.raw" "$log" 2>/dev/null || : >"$log"
         [ -f "$work/$name.raw.rc" ] && mv -f "$work/$name.raw.rc" "$rcf"

@@ -3,6 +3,7 @@
 # user folder of its own, lets it take the developer shot and quit, and fails
 # with the game's log when it exits badly or took no shot.
 
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 export LIBGL_ALWAYS_SOFTWARE=1
 # Mesa's driver is unloaded at exit and its allocations show up as leaks
 # from an unknown module; leak checking stays on in the headless tests.
@@ -22,9 +23,8 @@ take_shot() {
     fi
     rm -f "$png"
     # The verdict is the game's own exit status, written from inside the Xvfb
-    # wrapper: xvfb-run's clean-up runs under set -e, so a failed kill or
-    # xauth there can turn the game's 0 into 1.
-    SANDTIDE_USER_DIR="$user_dir" xvfb-run -a -s "-screen 0 1280x720x24" \
+    # wrapper, so a server that fails on its way down is not the game's fault.
+    SANDTIDE_USER_DIR="$user_dir" xvfb_run -s "-screen 0 1280x720x24" \
         sh -c '"$@" >"$0" 2>&1; echo $? >"$0.rc"' "$user_dir/run.log" \
         "$exe" --fixed-fps=60 --quit-after=20 --shot="$shot" --out="$png" "$@" >"$user_dir/xvfb.log" 2>&1 || true
     if [ ! -f "$user_dir/run.log.rc" ]; then
@@ -34,6 +34,11 @@ take_shot() {
     rc="$(cat "$user_dir/run.log.rc")"
     if [ "$rc" -ne 0 ]; then
         echo "sandtide exited with $rc on $shot"; cat "$user_dir/run.log"; rm -rf "$user_dir"; return 1
+    fi
+    # A window that never reached the X server still draws, offscreen: the
+    # picture would pass while a player would see nothing.
+    if grep -q "no display answered" "$user_dir/run.log"; then
+        echo "the game drew $shot offscreen, not in its window"; cat "$user_dir/run.log"; rm -rf "$user_dir"; return 1
     fi
     if ! grep -q "\[Main\] shot $shot" "$user_dir/run.log"; then
         echo "no $shot shot taken"; cat "$user_dir/run.log"; rm -rf "$user_dir"; return 1
