@@ -57,6 +57,9 @@ public:
     eng::Node* current_scene() const { return _current.get(); }
     // The developer runs open scenes at once and follow the current one.
     eng::Task<> dev_open_scene(std::string path) override { return go_to(std::move(path), true); }
+    eng::Task<> dev_open_scene_with(std::string path, eng::Dict payload) override {
+        return go_to(std::move(path), true, std::move(payload));
+    }
     eng::Node* dev_current_scene() const override { return current_scene(); }
     uint64_t generation() const { return _generation; }
     void set_loader(std::unique_ptr<SceneLoader> loader) { _loader = std::move(loader); }

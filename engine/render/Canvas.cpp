@@ -103,6 +103,16 @@ const Texture& white_texel() {
 
 glm::vec2 perp(glm::vec2 d) { return {-d.y, d.x}; }
 
+// The corners' bounding box, for marks.
+struct Span {
+    glm::vec2 lo{1e30f}, hi{-1e30f};
+    void add(glm::vec2 p) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    bool valid() const { return lo.x <= hi.x && lo.y <= hi.y; }
+};
+
 glm::vec2 normalized(glm::vec2 d) {
     const float l = std::sqrt(d.x * d.x + d.y * d.y);
     return l > 1e-12f ? d / l : glm::vec2(0.0f);
@@ -134,6 +144,8 @@ void Canvas::begin_frame(glm::ivec2 size) {
     _clips.assign(1, Clip());
     _modulates.assign(1, Color());
     _materials.assign(1, nullptr);
+    _sources.assign(1, nullptr);
+    _marks.clear();
     set_layer(0, Space::Window);
 }
 
@@ -297,6 +309,13 @@ void Canvas::draw_rect(const Rect2& r, Color c, bool filled, float width) {
     };
     if (filled) {
         quad(r.x, r.y, r.w, r.h);
+        if (marks_wanted()) {
+            Span sp;
+            for (glm::vec2 p : {glm::vec2(r.x, r.y), glm::vec2(r.x + r.w, r.y), glm::vec2(r.x, r.y + r.h),
+                                glm::vec2(r.x + r.w, r.y + r.h)})
+                sp.add(t.xform(p));
+            mark_fill(sp.lo, sp.hi, col.a);
+        }
         return;
     }
     // Four bands that do not overlap, so translucent outlines stay even at the corners.
@@ -332,6 +351,11 @@ void Canvas::draw_circle(glm::vec2 center, float radius, Color c, int segments) 
     for (int i = 0; i < segments; ++i)
         l.idx.insert(l.idx.end(), {base, base + 1 + uint32_t(i), base + 1 + uint32_t((i + 1) % segments)});
     l.batches.back().count += segments * 3;
+    if (marks_wanted()) {
+        Span sp;
+        for (uint32_t v = base; v < uint32_t(l.verts.size()); ++v) sp.add(l.verts[v].pos);
+        mark_fill(sp.lo, sp.hi, col.a);
+    }
 }
 
 void Canvas::draw_arc(glm::vec2 center, float radius, float from, float to, int segments, Color c, float width) {
@@ -412,6 +436,11 @@ void Canvas::draw_polygon(std::span<const glm::vec2> pts, Color c) {
     for (const glm::vec2& p : pts) l.verts.push_back({t.xform(p), {}, col, slot});
     for (uint32_t i : _scratch) l.idx.push_back(base + i);
     l.batches.back().count += int(_scratch.size());
+    if (marks_wanted()) {
+        Span sp;
+        for (const glm::vec2& p : pts) sp.add(t.xform(p));
+        mark_fill(sp.lo, sp.hi, col.a);
+    }
 }
 
 void Canvas::draw_polygon(std::span<const glm::vec2> pts, std::span<const Color> colors) {
@@ -431,6 +460,15 @@ void Canvas::draw_polygon(std::span<const glm::vec2> pts, std::span<const Color>
     for (size_t i = 0; i < pts.size(); ++i) l.verts.push_back({t.xform(pts[i]), {}, mul(colors[i], m), slot});
     for (uint32_t i : _scratch) l.idx.push_back(base + i);
     l.batches.back().count += int(_scratch.size());
+    if (marks_wanted()) {
+        Span sp;
+        float a = 0.0f;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            sp.add(t.xform(pts[i]));
+            a = std::max(a, colors[i].a * m.a);
+        }
+        mark_fill(sp.lo, sp.hi, a);
+    }
 }
 
 void Canvas::draw_texture(const Texture& tex, const Rect2& dst, Color tint) {
@@ -451,6 +489,13 @@ void Canvas::draw_texture_region(const Texture& tex, const Rect2& dst, const Rec
     emit_quad(t.xform({dst.x, dst.y}), t.xform({dst.x + dst.w, dst.y}), t.xform({dst.x + dst.w, dst.y + dst.h}),
               t.xform({dst.x, dst.y + dst.h}), col, slot, {src.x, v0}, {src.x + src.w, v0}, {src.x + src.w, v1},
               {src.x, v1});
+    if (marks_wanted()) {
+        Span sp;
+        for (glm::vec2 p : {glm::vec2(dst.x, dst.y), glm::vec2(dst.x + dst.w, dst.y), glm::vec2(dst.x, dst.y + dst.h),
+                            glm::vec2(dst.x + dst.w, dst.y + dst.h)})
+            sp.add(t.xform(p));
+        mark_fill(sp.lo, sp.hi, col.a);
+    }
 }
 
 void Canvas::begin_list(List& list) {
@@ -514,6 +559,17 @@ void Canvas::draw_list(const List& list) {
         for (int i = run.first; i < run.first + run.count; ++i) l.idx.push_back(base + list._idx[size_t(i)] - lo);
         l.batches.back().count += run.count;
     }
+    if (!_marking) return;
+    for (const Mark& mk : list._marks) {
+        Span sp;
+        const Rect2& r = mk.rect;
+        for (glm::vec2 p : {glm::vec2(r.x, r.y), glm::vec2(r.x + r.w, r.y), glm::vec2(r.x, r.y + r.h),
+                            glm::vec2(r.x + r.w, r.y + r.h)})
+            sp.add(identity ? p : t.xform(p));
+        Mark out = mk;
+        out.alpha = mk.alpha * m.a;
+        mark_span(std::move(out), sp.lo, sp.hi);
+    }
 }
 
 void Canvas::draw_triangles(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
@@ -529,6 +585,15 @@ void Canvas::draw_triangles(std::span<const Vertex> vertices, std::span<const ui
     for (size_t i = 0; i < count; ++i)
         l.idx.push_back(base + std::min(indices[i], uint32_t(vertices.size() - 1)));
     l.batches.back().count += int(count);
+    if (marks_wanted() && count > 0) {
+        Span sp;
+        float a = 0.0f;
+        for (const Vertex& v : vertices) {
+            sp.add(t.xform(v.pos));
+            a = std::max(a, v.color.a * m.a);
+        }
+        mark_fill(sp.lo, sp.hi, a);
+    }
 }
 
 void Canvas::text_pass(Font& font, glm::vec2 baseline, const std::string& s, int size, Color col, float max_width,
@@ -559,12 +624,24 @@ void Canvas::text_pass(Font& font, glm::vec2 baseline, const std::string& s, int
     }
     float pen = 0, line_y = 0;
     float widest = 0;
+    size_t line = 0;
+    auto ink = [&](glm::vec2 a, glm::vec2 b) {
+        if (!_inking) return;
+        if (_ink.size() <= line) _ink.resize(line + 1);
+        Ink& k = _ink[line];
+        const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+        k.lo = k.any ? glm::min(k.lo, lo) : lo;
+        k.hi = k.any ? glm::max(k.hi, hi) : hi;
+        k.any = true;
+    };
     for (size_t i = 0; i < s.size();) {
+        const size_t at = i;
         const char32_t cp = text::decode(s, i);
         if (cp == U'\n') {
             widest = std::max(widest, pen);
             pen = 0;
             line_y += line_h;
+            ++line;
             continue;
         }
         const float adv = font.advance(cp, size);
@@ -572,6 +649,10 @@ void Canvas::text_pass(Font& font, glm::vec2 baseline, const std::string& s, int
             // Skip to the next line, if any: characters beyond the width are not drawn.
             while (i < s.size() && s[i] != '\n') ++i;
             continue;
+        }
+        if (_inking && _ink_first_pass) {
+            if (_ink.size() <= line) _ink.resize(line + 1);
+            _ink[line].text.append(s, at, i - at);
         }
         const Font::Glyph* g = font.glyph(cp, raster, raster_outline);
         if (g && g->visible) {
@@ -582,11 +663,14 @@ void Canvas::text_pass(Font& font, glm::vec2 baseline, const std::string& s, int
                                   origin_dev.y + std::round(line_y * layer_scale) - float(g->top));
                 const glm::vec2 p0 = to_layer(d), p1 = to_layer(d + glm::vec2(float(g->w), float(g->h)));
                 emit_quad(p0, {p1.x, p0.y}, p1, {p0.x, p1.y}, col, slot, uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y});
+                ink(p0, p1);
             } else {
                 const glm::vec2 p(baseline.x + pen + float(g->left) * inv, baseline.y + line_y - float(g->top) * inv);
                 const float w = float(g->w) * inv, h = float(g->h) * inv;
                 emit_quad(t.xform(p), t.xform({p.x + w, p.y}), t.xform({p.x + w, p.y + h}), t.xform({p.x, p.y + h}),
                           col, slot, uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y});
+                ink(t.xform(p), t.xform({p.x + w, p.y + h}));
+                ink(t.xform({p.x + w, p.y}), t.xform({p.x, p.y + h}));
             }
         }
         pen += adv;
@@ -599,18 +683,85 @@ float Canvas::draw_text(Font& font, glm::vec2 baseline, const std::string& s, in
     if (s.empty() || size <= 0) return 0;
     const Color m = modulate();
     float width = 0;
+    float shown = 0.0f;  // the most opaque pass, for the marks
+    _inking = marks_wanted();
+    _ink_first_pass = true;
+    _ink.clear();
+    auto pass = [&](glm::vec2 at, Color col, int outline) {
+        text_pass(font, at, s, size, col, max_width, outline, width);
+        shown = std::max(shown, col.a);
+        _ink_first_pass = false;
+    };
     if (style) {
         const int outline = std::max(style->outline, 0);
-        if (style->shadow.a > 0) {
-            text_pass(font, baseline + style->shadow_offset, s, size, mul(style->shadow, m), max_width, outline,
-                      width);
-        }
-        if (outline > 0 && style->outline_color.a > 0)
-            text_pass(font, baseline, s, size, mul(style->outline_color, m), max_width, outline, width);
+        if (style->shadow.a > 0) pass(baseline + style->shadow_offset, mul(style->shadow, m), outline);
+        if (outline > 0 && style->outline_color.a > 0) pass(baseline, mul(style->outline_color, m), outline);
     }
     const Color col = mul(c, m);
-    if (col.a > 0 || !style) text_pass(font, baseline, s, size, col, max_width, 0, width);
+    if (col.a > 0 || !style) pass(baseline, col, 0);
+    if (_inking) {
+        _inking = false;
+        for (Ink& k : _ink) {
+            if (!k.any) continue;
+            Mark mk;
+            mk.kind = Mark::Kind::Text;
+            mk.text = std::move(k.text);
+            mk.alpha = shown;
+            mark_span(std::move(mk), k.lo, k.hi);
+        }
+        _ink.clear();
+    }
     return width;
+}
+
+void Canvas::mark_fill(glm::vec2 lo, glm::vec2 hi, float alpha) {
+    Mark m;
+    m.kind = Mark::Kind::Fill;
+    m.alpha = alpha;
+    mark_span(std::move(m), lo, hi);
+}
+
+void Canvas::mark_span(Mark m, glm::vec2 lo, glm::vec2 hi) {
+    if (_recording) {
+        m.rect = Rect2(lo, hi - lo);
+        _record_list->_marks.push_back(std::move(m));
+        return;
+    }
+    if (!_marking) return;
+    const Layer& l = current();
+    if (l.space == Space::Virtual) {
+        const Rect2 vp = virtual_viewport();
+        const float k = virtual_scale();
+        lo = vp.position() + lo * k;
+        hi = vp.position() + hi * k;
+    }
+    Rect2 r(lo, hi - lo);
+    const Clip clip = layer_clip(l);
+    if (clip.on) r = r.intersection(clip.rect);
+    if (r.empty()) return;
+    m.rect = r;
+    m.layer = l.order;
+    m.source = _sources.back();
+    m.shaded = m.shaded || material() != nullptr;
+    _marks.push_back({std::move(m), _current, int(_marks.size())});
+}
+
+std::vector<Canvas::Mark> Canvas::marks() const {
+    std::vector<const StoredMark*> order;
+    order.reserve(_marks.size());
+    for (const StoredMark& s : _marks) order.push_back(&s);
+    // Layers draw by their order, one order's layers in the order first used
+    // (their slot), and within a layer as recorded.
+    std::stable_sort(order.begin(), order.end(), [&](const StoredMark* a, const StoredMark* b) {
+        const int oa = _layers[size_t(a->slot)].order, ob = _layers[size_t(b->slot)].order;
+        if (oa != ob) return oa < ob;
+        if (a->slot != b->slot) return a->slot < b->slot;
+        return a->n < b->n;
+    });
+    std::vector<Mark> out;
+    out.reserve(order.size());
+    for (const StoredMark* s : order) out.push_back(s->mark);
+    return out;
 }
 
 std::vector<int> Canvas::layer_order() const {

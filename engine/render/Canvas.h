@@ -31,6 +31,7 @@ namespace eng {
 
 class CanvasMaterial;
 class Font;
+class Node;
 class Texture;
 
 class Canvas {
@@ -72,6 +73,21 @@ public:
         int indices = 0;
     };
 
+    // What a frame drew where, for layout checks: each line of text and each
+    // filled shape (rectangle, disc, polygon, picture, raw triangles) as its
+    // bounding rectangle in window pixels, cut to the clip in force. Lines,
+    // outlines and arcs leave none: they cover nothing.
+    struct Mark {
+        enum class Kind { Text, Fill };
+        Kind kind = Kind::Fill;
+        std::string text;     // the line as drawn (characters cut by a width are not in it)
+        Rect2 rect;           // window pixels
+        float alpha = 1.0f;   // the colour's, with the modulate in force
+        int layer = 0;        // the layer's order
+        const Node* source = nullptr;  // who drew it (push_source)
+        bool shaded = false;  // drawn through a material (what it shows is the shader's)
+    };
+
     // Drawing kept for replay: a control records its drawing once when it
     // asks for a redraw and the canvas replays it every frame under the
     // control's transform and modulate. Positions are in the recorder's own
@@ -82,6 +98,7 @@ public:
             _verts.clear();
             _idx.clear();
             _runs.clear();
+            _marks.clear();
         }
         bool empty() const { return _idx.empty(); }
         int vertex_count() const { return int(_verts.size()); }
@@ -95,6 +112,7 @@ public:
         std::vector<Vertex> _verts;
         std::vector<uint32_t> _idx;
         std::vector<Run> _runs;
+        std::vector<Mark> _marks;  // in the list's own space
     };
 
     Canvas();
@@ -185,6 +203,21 @@ public:
     // move is rounded to whole pixels, as text is when drawn directly).
     void draw_list(const List& list);
 
+    // --- marks ----------------------------------------------------------------------------
+    // While marking is on, drawing leaves its marks (see Mark); a list keeps
+    // the marks of what it recorded, so replaying it marks as well. Off, a
+    // frame pays nothing for them.
+    void set_marking(bool on) { _marking = on; }
+    bool marking() const { return _marking; }
+    // The node whose drawing follows, until the matching pop (the interface
+    // pushes each control it draws).
+    void push_source(const Node* source) { _sources.push_back(source); }
+    void pop_source() {
+        if (_sources.size() > 1) _sources.pop_back();
+    }
+    // This frame's marks in drawing order: layers bottom first, then as drawn.
+    std::vector<Mark> marks() const;
+
     // Raw triangles (positions in the current transform's space), for
     // callers with their own meshes; `tex` may be null.
     void draw_triangles(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
@@ -222,6 +255,10 @@ private:
     void text_pass(Font& font, glm::vec2 baseline, const std::string& text, int size, Color c, float max_width,
                    int outline, float& width_out);
     void submit();
+    // Marks a shape whose corners (in the layer's or the list's space) span lo..hi.
+    bool marks_wanted() const { return _marking || _recording; }
+    void mark_fill(glm::vec2 lo, glm::vec2 hi, float alpha);
+    void mark_span(Mark m, glm::vec2 lo, glm::vec2 hi);
     // Copies the bound target into the screen texture (screen-reading materials).
     void copy_target(const Batch& b);
 
@@ -244,6 +281,25 @@ private:
     Layer _record_layer;
     std::vector<Transform2D> _saved_xforms;
     std::vector<Color> _saved_modulates;
+
+    // Marks of the frame, with their layer slot and order of drawing.
+    struct StoredMark {
+        Mark mark;
+        int slot = 0;
+        int n = 0;
+    };
+    bool _marking = false;
+    std::vector<StoredMark> _marks;
+    std::vector<const Node*> _sources{nullptr};
+    // The ink of the text being drawn, one entry per line (every pass adds to it).
+    struct Ink {
+        bool any = false;
+        glm::vec2 lo{0.0f}, hi{0.0f};  // the layer's or the list's space
+        std::string text;
+    };
+    std::vector<Ink> _ink;
+    bool _inking = false;
+    bool _ink_first_pass = false;
 
     unsigned _vao = 0, _vbo = 0, _ibo = 0;
     // The copy of the target that screen-reading materials sample.

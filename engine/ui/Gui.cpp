@@ -33,6 +33,7 @@ int mouse_bit(MouseButton b) { return 1 << int(b); }
 
 void draw_control(Canvas& canvas, Control* c) {
     if (!c->is_visible()) return;
+    canvas.push_source(c);
     canvas.push_transform(c->local_transform());
     canvas.push_modulate(c->modulate);
     const bool clip = c->clip_contents();
@@ -48,6 +49,7 @@ void draw_control(Canvas& canvas, Control* c) {
     if (clip) canvas.pop_clip();
     canvas.pop_modulate();
     canvas.pop_transform();
+    canvas.pop_source();
 }
 }  // namespace
 

@@ -75,7 +75,9 @@ void DeepSea::build_level() {
     _sheet = std::make_shared<eng::Texture>(eng::Image(4, 4, Color(1, 1, 1, 1)));
     _darkness = std::make_unique<eng::CanvasMaterial>("darkness");
     _set_uniforms();
-    exits = {{{655.0f, 235.0f}, "出口 ↑"}, {{845.0f, 520.0f}, "出口 →"}};
+    // The false exits stand in open water, clear of the overlay's lines and
+    // buttons at the bottom and on the right.
+    exits = {{{655.0f, 235.0f}, "出口 ↑"}, {{1060.0f, 215.0f}, "出口 →"}};
     call_deferred([this] { _intro(); });
 }
 

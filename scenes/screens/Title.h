@@ -159,6 +159,10 @@ public:
     void dev_card_endless() override;
     bool dev_mode_cards_shown() const override;
     std::string dev_mode_tab() const override;
+    std::vector<std::string> dev_mode_tabs() const override;
+    void dev_mode_tab_pressed(const std::string& id) override;
+    void dev_checkin_pressed() override { _on_checkin_pressed(); }
+    void dev_escape() override { _key_action(false); }
     void dev_warehouse_pressed() override { _on_warehouse_pressed(); }
     bool dev_warehouse_shown() const override;
     void dev_warehouse_select(const std::string& id) override;

@@ -26,6 +26,16 @@ bool Title::dev_mode_cards_shown() const { return _mode_cards && _mode_cards->is
 
 std::string Title::dev_mode_tab() const { return _mode_cards ? _mode_cards->_mode_tab : std::string(); }
 
+std::vector<std::string> Title::dev_mode_tabs() const {
+    std::vector<std::string> out;
+    for (const TitleModeCards::ModeRow& row : TitleModeCards::MODE_LIST()) out.push_back(row.id);
+    return out;
+}
+
+void Title::dev_mode_tab_pressed(const std::string& id) {
+    if (_mode_cards) _mode_cards->_on_mode_tab_pressed(id);
+}
+
 bool Title::dev_warehouse_shown() const { return _warehouse && _warehouse->is_visible(); }
 
 void Title::dev_warehouse_select(const std::string& id) {

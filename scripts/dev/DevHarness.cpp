@@ -19,6 +19,7 @@
 #include "scripts/dev/NetProbes.h"
 #include "scripts/dev/DevSceneHost.h"
 #include "scripts/dev/MenuRuns.h"
+#include "scripts/dev/LayoutRun.h"
 #include "scripts/dev/LibraryCheck.h"
 #include "scripts/dev/PhysicsRuns.h"
 #include "scripts/dev/PlayRun.h"
@@ -118,7 +119,9 @@ void DevHarness::ready() {
     // Runs keep going while the game is paused.
     set_process_mode(eng::ProcessMode::Always);
     const bool probe = std::find(PROBES.begin(), PROBES.end(), run) != PROBES.end();
-    if (!probe) {
+    // The layout check keeps its own time limit, and in a window it pictures
+    // the moments it faults.
+    if (!probe || run == "--layout-check") {
         const std::string env = eng::OS::get_env("QV_SHOT_DIR");
         _shot_dir = normal_path(!env.empty() ? env : eng::UserDir::path("shots"));
         if (!eng::files::make_dirs(_shot_dir)) {
@@ -126,7 +129,7 @@ void DevHarness::ready() {
             finish(FAILED);
             return;
         }
-        _watchdog();
+        if (!probe) _watchdog();
     }
     _start(run);
 }
@@ -150,6 +153,8 @@ eng::Task<> DevHarness::_start(std::string run) {
         finish(DevChecks::wh_check() ? PASSED : FAILED);
     } else if (run == "--sp-check") {
         co_await DevChecks::sp_check(*this);
+    } else if (run == "--layout-check") {
+        co_await LayoutRun::run(*this);
     } else {
         co_await _run(run);
     }
@@ -261,10 +266,11 @@ bool DevHarness::reachable(const std::string& path, const std::string& tag) {
     return false;
 }
 
-eng::Task<eng::Node*> DevHarness::open_scene(std::string path, int frames) {
+eng::Task<eng::Node*> DevHarness::open_scene(std::string path, int frames, eng::Dict payload) {
     DevSceneHost* h = host();
     if (!h || !SceneRegistry::find(path)) co_return nullptr;
-    h->dev_open_scene(path);
+    if (payload.empty()) h->dev_open_scene(path);
+    else h->dev_open_scene_with(path, std::move(payload));
     for (int i = 0; i < frames; ++i) {
         eng::Node* now = h->dev_current_scene();
         if (now && now->is_ready() && GameState::get() && GameState::get()->current_scene_path == path) co_return now;

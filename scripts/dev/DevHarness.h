@@ -13,6 +13,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Service.h"
 #include "engine/core/Task.h"
+#include "engine/core/Variant.h"
 
 class DevSceneHost;
 
@@ -30,7 +31,7 @@ public:
     // Runs started on their own, in the order the dispatch checks them.
     inline static const std::vector<std::string> PROBES = {
         "--artslots", "--saveprobe", "--hallprobe", "--netprobe", "--netsmoke",
-        "--story-run", "--play-run", "--ww-play", "--wh-check", "--sp-check"};
+        "--story-run", "--play-run", "--ww-play", "--wh-check", "--sp-check", "--layout-check"};
     // Runs of the screenshot mode (with "--shots"), in the order `_run` checks them.
     inline static const std::vector<std::string> SHOT_RUNS = {
         "--anims", "--qv55", "--menu", "--whquick", "--carryquick", "--drops",
@@ -81,8 +82,8 @@ public:
     // The main scene's root, and the scene that runs now.
     DevSceneHost* host() const;
     eng::Node* current_scene() const;
-    // Opens `path` at once and waits until it runs (or `frames` frames pass).
-    eng::Task<eng::Node*> open_scene(std::string path, int frames = 600);
+    // Opens `path` at once (with `payload`) and waits until it runs (or `frames` frames pass).
+    eng::Task<eng::Node*> open_scene(std::string path, int frames = 600, eng::Dict payload = eng::Dict());
     // Whether the scene is in the game yet; reports it with `tag` when not.
     bool reachable(const std::string& path, const std::string& tag);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Task.h"
+#include "engine/core/Variant.h"
 
 namespace eng {
 class Node;
@@ -14,5 +15,7 @@ class DevSceneHost {
 public:
     virtual ~DevSceneHost() = default;
     virtual eng::Task<> dev_open_scene(std::string path) = 0;
+    // The same, handing the scene a payload (the ending screen's id).
+    virtual eng::Task<> dev_open_scene_with(std::string path, eng::Dict payload) = 0;
     virtual eng::Node* dev_current_scene() const = 0;
 };

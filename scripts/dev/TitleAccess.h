@@ -28,6 +28,13 @@ public:
     virtual void dev_card_endless() = 0;
     virtual bool dev_mode_cards_shown() const = 0;
     virtual std::string dev_mode_tab() const = 0;
+    // The picker's tabs in their order, and a press on one.
+    virtual std::vector<std::string> dev_mode_tabs() const = 0;
+    virtual void dev_mode_tab_pressed(const std::string& id) = 0;
+    // The daily check-in panel.
+    virtual void dev_checkin_pressed() = 0;
+    // Escape: the top-most open panel closes.
+    virtual void dev_escape() = 0;
     virtual void dev_warehouse_pressed() = 0;
     virtual bool dev_warehouse_shown() const = 0;
     virtual void dev_warehouse_select(const std::string& id) = 0;

@@ -23,6 +23,11 @@ public:
     virtual bool offers_story_transitioning() const { return false; }
     virtual bool story_transitioning() const { return false; }
 
+    // Whether the level stands ready for the player: its opening has played
+    // and no scripted beat runs (the layout run looks at it then).
+    virtual bool offers_story_ready() const { return false; }
+    virtual bool story_ready() const { return true; }
+
     // A one-line state text the runner prints when the level stalls.
     virtual bool offers_story_debug_state() const { return false; }
     virtual std::string story_debug_state() const { return std::string(); }

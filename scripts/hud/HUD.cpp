@@ -242,6 +242,7 @@ void HUD::connect_services() {
     _connected = true;
     gs->notify_requested.connect(this, [this](const std::string& text, const eng::Color& c) { notify(text, c); });
     gs->hp_changed.connect(this, [this](int) { flash(eng::Color(0.7f, 0.05f, 0.08f, 1.0f), 0.4, 0.5); });
+    gs->player_hurt.connect(this, [this](glm::vec3 from) { hurt_flash(from); });
     gs->mode_changed.connect(this, [this](bool) {
         actions._set_mode_ui();
         status.follow_mode();
@@ -285,6 +286,7 @@ void HUD::process(double dt) {
     items.tick(dt);
     pickup.tick(dt);
     dialogue.tick(dt);
+    since_dialogue = dialogue.box_visible() ? 0.0 : since_dialogue + dt;
     film.apply();
     // A window of another size or shape: the controls are placed again, so
     // each stays clamped inside the new layout space.
@@ -320,6 +322,11 @@ glm::vec2 HUD::window_size() const { return eng::Gui::window_size(); }
 
 glm::vec2 HUD::screen_size() const { return window_size() / ui_scale(); }
 
+void HUD::set_world_words(std::vector<eng::Rect2> words) {
+    _world_words = std::move(words);
+    status.keep_clock_off(_world_words);
+}
+
 // --- world binding ------------------------------------------------------------------
 
 HudWorld* HUD::world_hooks() const { return dynamic_cast<HudWorld*>(world.get()); }
@@ -343,6 +350,7 @@ void HUD::bind_world(eng::Node* w) {
 }
 
 void HUD::unbind_world() {
+    set_world_words({});
     // What the leaving level waits on ends; its story does not run on.
     choice.level_leaving();
     rulebook.level_leaving();

@@ -22,6 +22,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
+#include "engine/core/Rect2.h"
 #include "engine/core/Service.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Task.h"
@@ -315,6 +316,20 @@ public:
     HudGameOver& game_over;
     HudChat& chat;
     HudDialogue& dialogue;
+    // Where the level's signs stand on the screen this frame (the overlay's
+    // layout space), told by the 3D level: the clock line fades where one
+    // stands under it, and the prompt row keeps off them.
+    void set_world_words(std::vector<eng::Rect2> words);
+    const std::vector<eng::Rect2>& world_words() const { return _world_words; }
+    // Seconds since the dialogue box was last up (0 while it shows).
+    double since_dialogue = 1e9;
+    // While a line shows (and a moment after, so the controls do not blink
+    // between two lines) the controls under the box step aside: a tap then
+    // goes on with the line anyway, and a button seen through the box is
+    // words over words.
+    static constexpr double DIALOGUE_GRACE = 0.2;
+    bool dialogue_covers() const { return since_dialogue < DIALOGUE_GRACE; }
+    std::vector<eng::Rect2> _world_words;
     HudChoice& choice;
     HudRulebook& rulebook;
     HudPause& pause;

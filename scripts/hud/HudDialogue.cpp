@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/RichTextLabel.h"
+#include "scripts/ui/LayoutMarks.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudWait.h"
 #include "scripts/hud/HudWorld.h"
@@ -54,6 +55,9 @@ void HudDialogue::build(eng::Control* slot) {
     if (!slot || _box) return;
     _box = slot->add_child(UIStyle::panel(BOX_FILL, UIStyle::PAPER_DARK, 14));
     _box->set_name("dialogue_panel");
+    // It speaks a while over the world, which stands still meanwhile: the
+    // world's own words under it wait, the interface's step aside.
+    _box->set_meta(LayoutMarks::NOTICE, true);
     _box->set_theme(UIStyle::theme());
     _box->set_anchors(0.5f, 1.0f, 0.5f, 1.0f);
     _box->set_grow_horizontal(eng::GrowDirection::Both);

@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudDrawn.h"
+#include "scripts/hud/HudStatus.h"
 #include "scripts/hud/HudPalette.h"
 #include "scripts/hud/HudWorld.h"
 #include "scripts/hud/widgets/ActionButton.h"
@@ -107,18 +108,56 @@ void HudPickup::rebuild(const std::vector<PickupOption>& options) {
     place();
 }
 
-// Centred above the pickup button, kept inside the screen.
+// Centred above the pickup button (in the flat view, where that button
+// gives way to the interact button, above that one), kept inside the screen
+// and off every button it would lie on.
 void HudPickup::place() {
     if (!_panel) return;
     const glm::vec2 screen = _hud.screen_size();
+    const float k = _hud.ui_scale();
     const glm::vec2 s = _panel->size();
+    auto shown = [&](const char* id) -> eng::Control* {
+        auto it = _hud.action_buttons.find(id);
+        return it != _hud.action_buttons.end() && it->second && it->second->is_visible() ? it->second : nullptr;
+    };
+    // Buttons' places in the overlay's layout space (their rectangles are in window pixels).
+    auto layout_rect = [k](const eng::Control& c) {
+        const eng::Rect2 r = c.global_rect();
+        return eng::Rect2(r.x / k, r.y / k, r.w / k, r.h / k);
+    };
     glm::vec2 at((screen.x - s.x) * 0.5f, screen.y * 0.5f - s.y);
-    auto it = _hud.action_buttons.find("pickup");
-    if (it != _hud.action_buttons.end() && it->second) {
-        const eng::Rect2 r = it->second->global_rect();
+    eng::Control* under = shown("pickup");
+    if (!under) under = shown("interact");
+    if (!under) {
+        auto it = _hud.action_buttons.find("pickup");
+        if (it != _hud.action_buttons.end()) under = it->second;
+    }
+    if (under) {
+        const eng::Rect2 r = layout_rect(*under);
         at = glm::vec2(r.center().x - s.x * 0.5f, r.y - ABOVE - s.y);
     }
     at.x = std::clamp(at.x, EDGE, std::max(EDGE, screen.x - s.x - EDGE));
+    // What it keeps off: the buttons, and the hint and prompt lines.
+    std::vector<const eng::Control*> others;
+    for (const auto& [id, b] : _hud.action_buttons)
+        if (b && b->is_visible()) others.push_back(b);
+    for (const eng::Control* c : {static_cast<const eng::Control*>(_hud.status.hint_label()),
+                                  static_cast<const eng::Control*>(_hud.status.prompt_label()),
+                                  static_cast<const eng::Control*>(_hud.status.view_button())})
+        if (c && c->is_visible_in_tree() && !(c == _hud.status.hint_label() && _hud.hint_text.empty())) others.push_back(c);
+    for (int pass = 0; pass < 6; ++pass) {
+        const eng::Rect2 mine(at, s);
+        bool moved = false;
+        for (const eng::Control* b : others) {
+            const eng::Rect2 r = layout_rect(*b);
+            const eng::Rect2 i = mine.intersection(r);
+            if (i.w <= 0.0f || i.h <= 0.0f) continue;
+            at.y = r.y - ABOVE - s.y;
+            moved = true;
+            break;
+        }
+        if (!moved) break;
+    }
     at.y = std::clamp(at.y, EDGE, std::max(EDGE, screen.y - s.y - EDGE));
     _panel->set_position({std::round(at.x), std::round(at.y)});
 }

@@ -1,5 +1,6 @@
 #include "scripts/hud/HudStatus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -59,9 +60,9 @@ void HudStatus::build(HudView& view) {
         // A long hint wraps upward inside the band rather than running under the buttons.
         l->set_autowrap_mode(eng::AutowrapMode::Word);
         l->set_anchors(0.5f, 1, 0.5f, 1);
-        l->set_offsets(-CENTRE_BAND * 0.5f, -HINT_BOTTOM - 16, CENTRE_BAND * 0.5f, -HINT_BOTTOM + 16);
         l->set_grow_vertical(eng::GrowDirection::Begin);
         _hint_label = slot->add_child(std::move(l));
+        place_hint();
     }
     if (eng::Control* slot = slot_of(view, "mirror_button")) {
         std::unique_ptr<eng::Button> b = UIStyle::button("照镜子", 20, UIStyle::CYAN);
@@ -176,9 +177,16 @@ void HudStatus::set_prompt_target(bool has, glm::vec2 base, glm::vec2 top) {
         auto under_row = [&](glm::vec2 p) {
             return std::fabs(p.x - screen.x * 0.5f) < half_w && p.y > row_top && p.y < row_bottom;
         };
-        if (under_row(base) || under_row(top)) {
+        // The signs standing where the row would be count as part of the thing.
+        float words_top = 1e9f;
+        const eng::Rect2 row(screen.x * 0.5f - half_w, row_top, 2.0f * half_w, row_bottom - row_top);
+        for (const eng::Rect2& w : _hud.world_words()) {
+            const eng::Rect2 i = w.intersection(row);
+            if (i.w > 0.0f && i.h > 0.0f) words_top = std::min(words_top, w.y);
+        }
+        if (under_row(base) || under_row(top) || words_top < 1e8f) {
             // Above the thing named, but below the crosshair.
-            const float thing_top = std::min(base.y, top.y);
+            const float thing_top = std::min({base.y, top.y, words_top});
             const float lifted = screen.y - (thing_top - PROMPT_CLEARANCE - h * 0.5f);
             want = std::min(lifted, screen.y * 0.5f - PROMPT_CROSSHAIR_GAP - h * 0.5f);
             want = std::max(want, PROMPT_BOTTOM);
@@ -186,12 +194,26 @@ void HudStatus::set_prompt_target(bool has, glm::vec2 base, glm::vec2 top) {
     }
     if (std::fabs(want - _prompt_bottom) < 4.0f) return;
     _prompt_bottom = want;
+    place_hint();
     if (_prompt_label && _prompt_label->is_visible()) layout_prompt();
+}
+
+// The hint line stands over the prompt row, wherever the row stands, so a
+// lifted row never lands on the hint's words.
+void HudStatus::place_hint() {
+    if (!_hint_label) return;
+    const float bottom = _prompt_bottom + (HINT_BOTTOM - PROMPT_BOTTOM);
+    _hint_label->set_offsets(-CENTRE_BAND * 0.5f, -bottom - 16, CENTRE_BAND * 0.5f, -bottom + 16);
 }
 
 void HudStatus::clear_prompt() {
     _hud.prompt_text.clear();
     _hud.prompt_talk = false;
+    // With no row to keep clear of, the hint goes back to its place.
+    if (_prompt_bottom != PROMPT_BOTTOM) {
+        _prompt_bottom = PROMPT_BOTTOM;
+        place_hint();
+    }
     if (_prompt_label) {
         _prompt_label->set_text("");
         _prompt_label->hide();
@@ -202,6 +224,20 @@ void HudStatus::clear_prompt() {
 void HudStatus::set_hint(const std::string& text) {
     _hud.hint_text = text;
     if (_hint_label) _hint_label->set_text(text);
+}
+
+void HudStatus::keep_clock_off(const std::vector<eng::Rect2>& words) {
+    if (!_clock) return;
+    const eng::Rect2 r = _hud.view() ? _hud.view()->layout_rect(*_clock) : eng::Rect2();
+    // Where the clock's words stand in its row (it is centred in it).
+    const float w = std::min(r.w, _clock->combined_minimum_size().x);
+    const eng::Rect2 ink(r.x + (r.w - w) * 0.5f, r.y, w, r.h);
+    bool under = false;
+    for (const eng::Rect2& s : words) {
+        const eng::Rect2 i = s.intersection(ink);
+        if (i.w > 0.0f && i.h > 0.0f) under = true;
+    }
+    _clock->modulate.a = under ? CLOCK_SHY : 1.0f;
 }
 
 void HudStatus::set_mode_hint(const std::string& text) {

@@ -4,10 +4,12 @@
 // it, the mirror button of the 2D view, the clock line with its time of day
 // and the row of the four fragments.
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/Rect2.h"
 
 namespace eng {
 class Button;
@@ -52,6 +54,10 @@ public:
     // How often the prompt row was laid out (a repeated prompt is not).
     int prompt_layouts() const { return _prompt_layouts; }
     void set_hint(const std::string& text);
+    // A sign of the world standing under the clock line fades it, so the
+    // sign reads (the rectangles in the overlay's layout space).
+    void keep_clock_off(const std::vector<eng::Rect2>& words);
+    static constexpr float CLOCK_SHY = 0.2f;
     void set_mode_hint(const std::string& text);
 
     // --- mirror -----------------------------------------------------------------------------
@@ -77,6 +83,7 @@ public:
 
 private:
     void layout_prompt();
+    void place_hint();
     void mirror_look();
 
     HUD& _hud;

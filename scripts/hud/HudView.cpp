@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
+#include <typeinfo>
 
 #include "engine/core/Format.h"
 #include "engine/io/Image.h"
@@ -14,11 +16,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayer.h"
 #include "engine/ui/CenterContainer.h"
+#include "engine/ui/ColorRect.h"
+#include "engine/ui/Container.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/StyleBoxFlat.h"
+#include "scripts/ui/LayoutMarks.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudChat.h"
 #include "scripts/hud/HudDrawn.h"
@@ -28,6 +33,7 @@
 #include "scripts/hud/HudPalette.h"
 #include "scripts/hud/HudPanels.h"
 #include "scripts/hud/HudRouting.h"
+#include "scripts/hud/HudStatus.h"
 #include "scripts/hud/HudToasts.h"
 #include "scripts/hud/widgets/BossBar.h"
 #include "scripts/hud/widgets/Crosshair.h"
@@ -76,9 +82,6 @@ constexpr float VITALS_BOTTOM = 100.0f;
 constexpr float BOSS_TOP = 44.0f;
 constexpr float PAUSE_W = 64.0f, PAUSE_TOP = 14.0f, PAUSE_H = 50.0f;
 constexpr float PAUSE_BESIDE_CHAT = 120.0f;  // right edge, in from the screen's right
-// A toast panel: its text size and the room around the text.
-constexpr int TOAST_SIZE = 22;
-constexpr float TOAST_PAD_X = 20, TOAST_PAD_Y = 10;
 constexpr float HIDE_EXIT_W = 180.0f, HIDE_EXIT_H = 48.0f, HIDE_EXIT_BOTTOM = 188.0f;
 
 }  // namespace
@@ -152,6 +155,8 @@ void HudView::build() {
     // The modal layer catches every pointer event; the open panel's buttons answer.
     _modal = add_drawn(_root, "modal_layer");
     _modal->mouse_filter = eng::MouseFilter::Stop;
+    // Its dim stands over the game: what lies under it waits.
+    _modal->set_meta(LayoutMarks::POPUP, true);
     _modal->paint = [this](Canvas& c, glm::vec2 s) { draw_modal(c, s); };
     _modal->on_input = [](const eng::InputEvent&) { return true; };
     // The centring holder in which exactly one panel shows at a time.
@@ -164,7 +169,11 @@ void HudView::build() {
     // Over every panel, so what a panel's own buttons report ("键位已保存",
     // the leaderboard's answer) is seen; under the black cover and the
     // loading screen, which hide the whole game.
-    add_drawn(_root, "toasts")->paint = [this](Canvas& c, glm::vec2 s) { draw_toasts(c, s); };
+    HudDrawn* toasts = add_drawn(_root, "toasts");
+    toasts->paint = [this](Canvas& c, glm::vec2 s) { draw_toasts(c, s); };
+    // A passing notice: the layout check holds it to the interface, not to
+    // the signs the view moves past.
+    toasts->set_meta(LayoutMarks::NOTICE, true);
     _fade = add_drawn(_root, "fade_rect");
     _fade->paint = [this](Canvas& c, glm::vec2 s) {
         if (_hud.fade_rect.opacity > 0.0) c.draw_rect({0, 0, s.x, s.y}, Color(0, 0, 0, float(_hud.fade_rect.opacity)));
@@ -276,6 +285,13 @@ void HudView::sync() {
     // A flat level has no view to aim along, and nothing is aimed at while
     // pointer input goes to a level's own controls.
     if (_crosshair) _crosshair->set_visible(!_hud._flat_look && _hud.routing.look_layer_active);
+    // The bottom of the screen is the dialogue box's while it speaks: the
+    // stick, the vitals, the buttons and the pickup list beneath it fade out
+    // of sight (they stay where they are: a press under a line goes on with
+    // the line, and one just after it reaches the button at once).
+    const bool talking = _hud.dialogue_covers() && !_hud.layout_editing();
+    for (const char* name : {"joystick", "vitals", "action_buttons", "pickup_panel"})
+        if (Control* s = slot(name)) s->modulate.a = talking ? 0.0f : 1.0f;
     // The room chat takes the top right: the fragment row goes for good and
     // the pause button stands left of the chat button.
     if (_hud.chat.built()) {
@@ -384,29 +400,196 @@ void HudView::draw_hurt(Canvas& c, glm::vec2 screen) {
     c.draw_polygon(pts, ARROW.with_alpha(float(h.arrow_opacity)));
 }
 
-// Toasts stand below the top centre; in the flat view of a 3D level they
-// stand at the left under the doorplate instead: that view centres the
-// player, so the level's own writing (a blackboard, words on the floor, the
-// hall's warnings) runs down the middle of the screen, where a toast would
-// cover the line the player is reading.
+// --- toasts -----------------------------------------------------------------------------------
+
+namespace {
+
+// Controls that only hold others draw nothing of their own.
+bool draws_itself(const Control& c) {
+    if (typeid(c) == typeid(Control)) return false;
+    if (dynamic_cast<const eng::Container*>(&c) && !dynamic_cast<const eng::PanelContainer*>(&c)) return false;
+    if (const auto* l = dynamic_cast<const eng::Label*>(&c)) return !l->text().empty();
+    if (const auto* r = dynamic_cast<const eng::ColorRect*>(&c)) return r->color.a * c.modulate.a >= 0.5f;
+    return true;
+}
+
+// A dim over the page: what lies under it is not read while it is up.
+bool dims(const Control& c, float share) {
+    if (c.has_meta(LayoutMarks::POPUP)) return true;
+    const auto* r = dynamic_cast<const eng::ColorRect*>(&c);
+    return r && share >= LayoutMarks::BACKDROP_SHARE && r->color.a * c.modulate.a >= LayoutMarks::COVER_ALPHA;
+}
+
+void keep_out(const Control& c, const eng::Node* skip, float screen_area, float k, const eng::CanvasLayer* layer,
+              std::vector<Rect2>& out, bool notices = true) {
+    if (&c == skip || !c.is_visible() || c.modulate.a <= 0.05f) return;
+    if (!notices && c.has_meta(LayoutMarks::NOTICE)) return;
+    Rect2 r = c.global_rect();
+    if (layer && layer->space == eng::LayerSpace::Virtual) {
+        const glm::vec2 a = layer->layer_to_window(r.position()), b = layer->layer_to_window(r.end());
+        r = Rect2(a, b - a);
+    }
+    r = Rect2(r.x / k, r.y / k, r.w / k, r.h / k);
+    const float share = r.w * r.h / std::max(1.0f, screen_area);
+    if (dims(c, share)) {
+        std::erase_if(out, [&](const Rect2& o) {
+            const Rect2 i = o.intersection(r);
+            return i.w * i.h >= 0.5f * o.w * o.h;
+        });
+        if (share < LayoutMarks::BACKDROP_SHARE) out.push_back(r);
+    } else if (draws_itself(c) && share < LayoutMarks::BACKDROP_SHARE && r.w > 2.0f && r.h > 2.0f) {
+        // A line of words covers only where its words stand in its row.
+        if (const auto* l = dynamic_cast<const eng::Label*>(&c); l && l->autowrap_mode() == eng::AutowrapMode::Off) {
+            // Its own units to the rectangle's (a scaled layer, the flat canvas).
+            const float to_r = c.size().x > 0.0f ? r.w / c.size().x : 1.0f;
+            const glm::vec2 m = l->combined_minimum_size() * to_r;
+            const float w = std::min(r.w, m.x), h = std::min(r.h, m.y);
+            const float x = l->horizontal_alignment == eng::HAlign::Center ? r.x + (r.w - w) * 0.5f
+                            : l->horizontal_alignment == eng::HAlign::Right ? r.x + r.w - w
+                                                                             : r.x;
+            const float y = l->vertical_alignment == eng::VAlign::Center ? r.y + (r.h - h) * 0.5f
+                            : l->vertical_alignment == eng::VAlign::Bottom ? r.y + r.h - h
+                                                                            : r.y;
+            r = Rect2(x, y, w, h);
+        }
+        out.push_back(r);
+    }
+    for (const eng::NodePtr& n : c.children())
+        if (const auto* cc = dynamic_cast<const Control*>(n.get())) keep_out(*cc, skip, screen_area, k, layer, out, notices);
+}
+
+}  // namespace
+
+std::vector<Rect2> HudView::toast_keep_out(glm::vec2 screen) const {
+    std::vector<Rect2> out;
+    const eng::Node* toasts = _root ? _root->find_child("toasts", false) : nullptr;
+    const float k = _hud.ui_scale();
+    const float area = screen.x * screen.y;
+    if (eng::Gui* gui = eng::Gui::of(_hud.tree())) {
+        for (const eng::Gui::LayerEntry& e : gui->layers()) {
+            if (e.layer && !e.layer->is_visible()) continue;
+            for (const Control* c : e.tops) keep_out(*c, toasts, area, k, e.layer, out);
+        }
+    } else if (_root) {
+        keep_out(*_root, toasts, area, k, _layer, out);
+    }
+    return out;
+}
+
+std::vector<Rect2> HudView::flat_keep_out(glm::vec2 window) const {
+    std::vector<Rect2> out;
+    if (!_gameplay || !_gameplay->is_visible()) return out;
+    const float k = _hud.ui_scale();
+    const glm::vec2 s = window / k;
+    // A passing panel (the dialogue box) stands over the world's words a while: they stay.
+    keep_out(*_gameplay, nullptr, s.x * s.y, k, _layer, out, false);
+    // The prompt row and the hint over it (two lines of it), at their own place.
+    const float band_w = HudStatus::CENTRE_BAND;
+    const float top = s.y - HudStatus::HINT_BOTTOM - 16.0f - 26.0f;
+    const float bottom = s.y - HudStatus::PROMPT_BOTTOM + 24.0f;
+    out.emplace_back((s.x - band_w) * 0.5f, top, band_w, bottom - top);
+    for (Rect2& r : out) r = Rect2(r.x * k, r.y * k, r.w * k, r.h * k);
+    return out;
+}
+
+std::vector<std::string> HudView::toast_lines(const std::string& text, float width) const {
+    Font& f = *font();
+    std::vector<std::string> out;
+    for (const Font::Line& l : f.wrap(text, TOAST_SIZE, std::max(40.0f, width - 2 * TOAST_PAD_X)))
+        out.push_back(text.substr(l.begin, l.end - l.begin));
+    if (out.empty()) out.push_back(text);
+    return out;
+}
+
 std::vector<Rect2> HudView::toast_rects(glm::vec2 screen) const {
+    const std::deque<HudToasts::Toast>& list = _hud.toasts.list();
+    if (list.empty()) {
+        _toast_spot = -1;
+        return {};
+    }
     Font& f = *font();
     const GameState* gs = GameState::get();
     const bool flat_3d = gs && gs->is_2d && _hud.mode_available;
-    float y = flat_3d ? 14.0f + DoorplateWidget::H + 12.0f : 84.0f;
-    std::vector<Rect2> out;
-    for (const HudToasts::Toast& t : _hud.toasts.list()) {
-        const float h = f.line_height(TOAST_SIZE) + 2 * TOAST_PAD_Y;
-        const float w = std::min(screen.x - 2 * EDGE, f.measure(t.text, TOAST_SIZE) + 2 * TOAST_PAD_X);
-        out.emplace_back(flat_3d ? EDGE : std::round((screen.x - w) * 0.5f), y, w, h);
-        y += h + 8.0f;
+    const float line_h = f.line_height(TOAST_SIZE);
+    // A place: which side the column keeps to, and where its top stands.
+    enum class Side { Centre, Left, Right };
+    struct Place {
+        Side side;
+        float top;  // < 0: as far down as the column reaches the bottom edge
+    };
+    // Below the top centre, above it, the left under the doorplate, the
+    // right, the top corners, the bottom; then every height down the screen
+    // on each side, for pages with words everywhere.
+    std::vector<Place> places = {{Side::Centre, 84.0f},
+                                 {Side::Centre, 14.0f},
+                                 {Side::Left, 14.0f + DoorplateWidget::H + 12.0f},
+                                 {Side::Right, 84.0f},
+                                 {Side::Right, 14.0f},
+                                 {Side::Left, 14.0f},
+                                 {Side::Centre, -1.0f}};
+    if (flat_3d) std::swap(places[0], places[2]);
+    for (float y = 14.0f; y < screen.y - 40.0f; y += 24.0f)
+        for (Side side : {Side::Centre, Side::Right, Side::Left}) places.push_back({side, y});
+    // The column at one place: each panel sized to its lines, the newest lowest.
+    auto column = [&](const Place& p) {
+        const float max_w = p.side != Side::Centre ? std::min(TOAST_SIDE_W, screen.x * 0.4f)
+                                                   : std::min(TOAST_MAX_W, screen.x - 2 * EDGE);
+        std::vector<Rect2> out;
+        float total = 0.0f;
+        for (const HudToasts::Toast& t : list) {
+            const float w = std::min(max_w, std::ceil(f.measure(t.text, TOAST_SIZE)) + 2 * TOAST_PAD_X);
+            const float h = float(toast_lines(t.text, w).size()) * line_h + 2 * TOAST_PAD_Y;
+            out.emplace_back(0.0f, 0.0f, w, h);
+            total += h + (out.size() > 1 ? TOAST_GAP : 0.0f);
+        }
+        float y = p.top >= 0.0f ? p.top : screen.y - 24.0f - total;
+        for (Rect2& r : out) {
+            r.x = p.side == Side::Left    ? EDGE
+                  : p.side == Side::Right ? screen.x - EDGE - r.w
+                                          : std::round((screen.x - r.w) * 0.5f);
+            r.y = y;
+            y += r.h + TOAST_GAP;
+        }
+        return out;
+    };
+    const std::vector<Rect2> taken = toast_keep_out(screen);
+    auto covered = [&](const std::vector<Rect2>& col) {
+        float sum = 0.0f;
+        for (const Rect2& r : col) {
+            if (r.y < 0.0f || r.y + r.h > screen.y) sum += 1e7f;
+            for (const Rect2& t : taken) {
+                const Rect2 i = r.intersection(t);
+                sum += i.w * i.h;
+            }
+        }
+        return sum < 1.0f ? 0.0f : sum;
+    };
+    // Where it stands, while that stays clear; else the first clear place,
+    // else the one least in the way.
+    if (flat_3d != _toast_flat) _toast_spot = -1;
+    _toast_flat = flat_3d;
+    if (_toast_spot >= 0 && _toast_spot < int(places.size())) {
+        std::vector<Rect2> here = column(places[size_t(_toast_spot)]);
+        if (covered(here) <= 0.0f) return here;
     }
-    return out;
+    int best = 0;
+    float least = 1e30f;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const float c = covered(column(places[i]));
+        if (c < least) {
+            least = c;
+            best = int(i);
+        }
+        if (c <= 0.0f) break;
+    }
+    _toast_spot = best;
+    return column(places[size_t(best)]);
 }
 
 void HudView::draw_toasts(Canvas& c, glm::vec2 screen) {
     Font& f = *font();
     const std::vector<Rect2> rects = toast_rects(screen);
+    const float line_h = f.line_height(TOAST_SIZE);
     size_t i = 0;
     for (const HudToasts::Toast& t : _hud.toasts.list()) {
         if (i >= rects.size()) break;
@@ -414,8 +597,11 @@ void HudView::draw_toasts(Canvas& c, glm::vec2 screen) {
         const double k = HudToasts::opacity_at(t.age);
         c.push_modulate(Color(1, 1, 1, float(k)));
         box(c, r, TOAST_FILL, HudToasts::border_of(t.color), 2.0f);
-        c.draw_text(f, {r.x + TOAST_PAD_X, r.y + TOAST_PAD_Y + f.ascent(TOAST_SIZE)}, t.text, TOAST_SIZE, t.color,
-                    r.w - 2 * TOAST_PAD_X);
+        float y = r.y + TOAST_PAD_Y + f.ascent(TOAST_SIZE);
+        for (const std::string& line : toast_lines(t.text, r.w)) {
+            c.draw_text(f, {r.x + TOAST_PAD_X, y}, line, TOAST_SIZE, t.color, r.w - 2 * TOAST_PAD_X + 1.0f);
+            y += line_h;
+        }
         c.pop_modulate();
     }
 }

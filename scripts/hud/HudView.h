@@ -111,8 +111,28 @@ public:
     static float text_centered(eng::Canvas& c, eng::Font& f, float cx, float top, const std::string& text, int size,
                                eng::Color color, int outline = 0);
     static void box(eng::Canvas& c, const eng::Rect2& r, eng::Color fill, eng::Color border, float width = 2.0f);
-    // Where each standing toast's panel is drawn, oldest first.
+    // Where each standing toast's panel is drawn, oldest first: a column at
+    // the first of a few places (below the top centre, above it, the left
+    // under the doorplate, the right, the bottom) that keeps clear of what
+    // the screen shows there (`toast_keep_out`); in a 3D level's flat view
+    // the left comes first, off the middle where the level's writing runs.
+    // The column stays where it stands while that place stays clear.
     std::vector<eng::Rect2> toast_rects(glm::vec2 screen) const;
+    // What toasts keep off, in the overlay's layout space: every control
+    // drawn with something on it (words, a button, a picture, a panel, a
+    // widget) smaller than half the screen, on every layer, leaving out what
+    // a dim drawn after it covers.
+    std::vector<eng::Rect2> toast_keep_out(glm::vec2 screen) const;
+    // What a 3D level's flat-view letters keep off, in window pixels: the
+    // gameplay layer's drawn controls, and the bands the prompt row and the
+    // hint line come up in (kept free whether they show or not, so the
+    // letters do not jump when a prompt comes).
+    std::vector<eng::Rect2> flat_keep_out(glm::vec2 window) const;
+    // A toast's lines: wrapped to fit `width` less its padding.
+    std::vector<std::string> toast_lines(const std::string& text, float width) const;
+    static constexpr int TOAST_SIZE = 22;
+    static constexpr float TOAST_PAD_X = 20, TOAST_PAD_Y = 10, TOAST_GAP = 8;
+    static constexpr float TOAST_MAX_W = 720.0f, TOAST_SIDE_W = 420.0f;
 
 private:
     eng::Control* add_slot(eng::Control* parent, const std::string& name);
@@ -146,6 +166,9 @@ private:
     eng::Button* _hide_exit = nullptr;
     eng::Button* _rulebook_button = nullptr;
     bool _pause_beside_chat = false;
+    // Where the toast column stands now (an index into its places).
+    mutable int _toast_spot = -1;
+    mutable bool _toast_flat = false;
     std::vector<std::pair<std::string, eng::Control*>> _slots;
     std::unique_ptr<eng::Texture> _edge;  // the hurt effect's red rim
 

@@ -62,6 +62,13 @@ Net::Net() : eng::Node("Net") {
 
 Net::~Net() = default;
 
+// The run's state answers "is the shared story mine?" from this copy; it
+// sits below the network and does not ask it.
+void Net::_set_my_id(const std::string& id) {
+    my_player_id = id;
+    if (GameState* gs = GameState::get()) gs->net_self_id = id;
+}
+
 StoreBridge* Net::_find() const { return _own_bridge ? _own_bridge : StoreBridge::find(); }
 
 bool Net::is_native_available() const { return _find() != nullptr; }
@@ -76,7 +83,7 @@ StoreBridge* Net::_bridge() {
     b->battle_connected.connect(this, [this](bool ok, const std::string& id, const std::string&) {
         if (!ok) return;
         connected = true;
-        if (!id.empty()) my_player_id = id;
+        if (!id.empty()) _set_my_id(id);
         if (nickname.empty()) nickname = _fallback_nickname();
         status.emit("已连接对战服务");
         connected_ok.emit(my_player_id);
@@ -277,7 +284,7 @@ void Net::connect_service() {
     if (!b) {
         simulated = true;
         connected = true;
-        my_player_id = eng::format("local_%d", static_cast<int>(eng::OS::unix_time() % 100000));
+        _set_my_id(eng::format("local_%d", static_cast<int>(eng::OS::unix_time() % 100000)));
         nickname = _fallback_nickname();
         status.emit("桌面端模拟联机");
         connected_ok.emit(my_player_id);
@@ -293,7 +300,7 @@ void Net::connect_service() {
         connected = true;
         if (b->offers(StoreOp::BattleMyPlayerId)) {
             const std::string id = b->battle_my_player_id();
-            if (!id.empty()) my_player_id = id;
+            if (!id.empty()) _set_my_id(id);
         }
         if (nickname.empty()) nickname = _fallback_nickname();
         status.emit("已连接对战服务");
@@ -385,7 +392,7 @@ void Net::_enter_room(const eng::Dict& record) {
     // Our own id comes from the service, never from the room's owner: a
     // joiner that took the owner's id would think the room its own.
     if (my_player_id.empty())
-        if (StoreBridge* b = _bridge(); b && b->offers(StoreOp::BattleMyPlayerId)) my_player_id = b->battle_my_player_id();
+        if (StoreBridge* b = _bridge(); b && b->offers(StoreOp::BattleMyPlayerId)) _set_my_id(b->battle_my_player_id());
     if (room.get_text("owner_id").empty()) room.set("owner_id", my_player_id);
     eng::Dict listed;
     for (const eng::Variant& m : r.get_array("players")) {

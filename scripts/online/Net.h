@@ -138,6 +138,7 @@ public:
 private:
     StoreBridge* _bridge();
     StoreBridge* _find() const;
+    void _set_my_id(const std::string& id);
     void _fail(const std::string& action, const std::string& text);
     std::string _fallback_nickname() const;
     void _enter_room(const eng::Dict& record);

@@ -16,8 +16,6 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/catalog/WeaponDB.h"
 #include "scripts/flow/SceneRegistry.h"
-#include "scripts/hud/HUD.h"
-#include "scripts/online/Net.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/ui/UIStyle.h"
 
@@ -293,10 +291,8 @@ void GameState::damage(int amount, const std::string& reason, std::optional<glm:
     hp = std::clamp(hp - amount, 0, max_hp);
     hp_changed.emit(hp);
     AudioDirector::sfx("hurt");
-    if (HUD* h = HUD::get()) {
-        const float inf = std::numeric_limits<float>::infinity();
-        h->hurt_flash(from ? *from : glm::vec3(inf, inf, inf));
-    }
+    const float inf = std::numeric_limits<float>::infinity();
+    player_hurt.emit(from ? *from : glm::vec3(inf, inf, inf));
     if (!reason.empty()) notice(reason, UIStyle::BLOOD);
     if (hp == 0) player_dead.emit();
 }
@@ -1103,10 +1099,7 @@ bool GameState::net_is_story_owner() const {
     return net_owner.empty() || net_owner == my_net_id();
 }
 
-std::string GameState::my_net_id() const {
-    const Net* net = Net::get();
-    return net ? net->my_player_id : std::string();
-}
+std::string GameState::my_net_id() const { return net_self_id; }
 
 void GameState::clear_net_session() {
     net_room_players.clear();

@@ -156,6 +156,9 @@ public:
     std::string net_story;
     std::string net_story_scene;
     std::string net_owner;
+    // Our own player id on the battle service, handed down by Net whenever
+    // the service gives it; empty while offline.
+    std::string net_self_id;
     bool net_story_authority = false;
     bool net_story_finished = false;
     bool net_chat_enabled = false;
@@ -170,6 +173,9 @@ public:
     eng::Signal<> timer_zero;
     eng::Signal<int> hp_changed;
     eng::Signal<> player_dead;
+    // Each hit, from where it came (all infinite: no direction); the overlay
+    // flashes the edge of the screen that faces it.
+    eng::Signal<glm::vec3> player_hurt;
     eng::Signal<std::string, ScenePayload, bool> scene_requested;
     eng::Signal<std::string, std::string> chapter_changed;  // nothing here emits it
     eng::Signal<> game_saved;

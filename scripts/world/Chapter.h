@@ -69,6 +69,8 @@ public:
     eng::Task<> _play_intro();
     // The chapter's readiness; handlers refuse until it holds.
     virtual bool _ready() const { return _is_ready; }
+    bool offers_story_ready() const override { return true; }
+    bool story_ready() const override { return _ready() && !_busy && !_leaving; }
     void _mark_ready() { _is_ready = true; }
 
     // --- what handlers, triggers and the autopilot ask ---------------------------------

@@ -10,6 +10,7 @@
 #include "engine/render/Font.h"
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/Label3D.h"
+#include "engine/scene3d/MeshInstance3D.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/ui/UIStyle.h"
 
@@ -76,9 +77,233 @@ std::vector<FlatLabels::Placed> FlatLabels::layout(glm::vec2 screen) const {
         if (p.centre.x + w * 0.5f < 0 || p.centre.x - w * 0.5f > screen.x || p.centre.y + p.size < 0 ||
             p.centre.y - p.size > screen.y)
             continue;
+        p.anchor = p.centre;
+        p.ink = ink_of(p.text, p.size, p.outline, p.centre);
         out.push_back(p);
     }
+    settle(out, *cam, screen);
     return out;
+}
+
+// --- keeping clear ----------------------------------------------------------------------------
+
+namespace {
+
+float overlap(const eng::Rect2& a, const eng::Rect2& b) {
+    const eng::Rect2 i = a.intersection(b);
+    return i.w * i.h;
+}
+
+// Letters closer than this (pixels) still read apart.
+constexpr float SLACK = 3.0f;
+
+constexpr float WORDS_WEIGHT = 8.0f;
+
+eng::Rect2 shrunk(const eng::Rect2& r) { return eng::Rect2(r.x + SLACK, r.y + SLACK, r.w - 2 * SLACK, r.h - 2 * SLACK); }
+
+// The spots a line may take around its place, nearest first: steps of its
+// own height up and down (as far as 8), of twice that sideways (as far as 5).
+const std::vector<glm::vec2>& ring() {
+    static const std::vector<glm::vec2> spots = [] {
+        std::vector<glm::vec2> out;
+        for (int y = -8; y <= 8; ++y)
+            for (int x = -5; x <= 5; ++x) out.push_back({float(x), float(y)});
+        std::stable_sort(out.begin(), out.end(), [](glm::vec2 a, glm::vec2 b) {
+            return a.x * a.x * 4.0f + a.y * a.y < b.x * b.x * 4.0f + b.y * b.y;
+        });
+        return out;
+    }();
+    return spots;
+}
+
+}  // namespace
+
+eng::Rect2 FlatLabels::ink_of(const std::string& text, int size, int outline, glm::vec2 centre) {
+    eng::Font& font = *UIStyle::font();
+    int lines = 1;
+    for (char ch : text) lines += ch == '\n';
+    const float line_h = font.line_height(size);
+    // The glyphs of a line fill about its size; the line's own height adds leading.
+    const float w = font.measure(text, size) + 2.0f * float(outline);
+    const float h = line_h * float(lines - 1) + float(size) * 1.05f + 2.0f * float(outline);
+    return eng::Rect2(centre.x - w * 0.5f, centre.y - h * 0.5f, w, h);
+}
+
+eng::Aabb FlatLabels::mesh_bounds(const eng::Node* n) {
+    eng::Aabb box;
+    if (auto* m = dynamic_cast<const eng::MeshInstance3D*>(n); m && m->is_visible_in_tree()) box.merge(m->world_bounds());
+    for (const eng::NodePtr& c : n->children())
+        if (!dynamic_cast<const eng::Label3D*>(c.get())) box.merge(mesh_bounds(c.get()));
+    return box;
+}
+
+eng::Rect2 FlatLabels::on_screen(const eng::Camera3D& cam, const eng::Aabb& box, glm::vec2 screen) {
+    if (box.empty()) return eng::Rect2();
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 p((i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                          (i & 4) ? box.max.z : box.min.z);
+        if (cam.is_position_behind(p)) return eng::Rect2();
+        const glm::vec2 s = cam.unproject_position(p, screen);
+        lo = glm::min(lo, s);
+        hi = glm::max(hi, s);
+    }
+    return eng::Rect2(lo, hi - lo);
+}
+
+eng::Rect2 FlatLabels::seen_in_3d(eng::Label3D& label, const eng::Camera3D& cam, glm::vec2 screen) {
+    const glm::vec2 half = label.text_size() * 0.5f;
+    glm::mat4 model = label.global_transform();
+    if (label.billboard) {
+        const glm::vec3 s(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2])));
+        const glm::mat4& c = cam.global_transform();
+        model[0] = glm::vec4(glm::normalize(glm::vec3(c[0])) * s.x, 0.0f);
+        model[1] = glm::vec4(glm::normalize(glm::vec3(c[1])) * s.y, 0.0f);
+        model[2] = glm::vec4(glm::normalize(glm::vec3(c[2])) * s.z, 0.0f);
+    }
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (glm::vec2 corner : {glm::vec2(-half.x, -half.y), glm::vec2(half.x, -half.y), glm::vec2(-half.x, half.y),
+                             glm::vec2(half.x, half.y)}) {
+        const glm::vec3 w(model * glm::vec4(corner.x, corner.y, 0.0f, 1.0f));
+        if (cam.is_position_behind(w)) return eng::Rect2();
+        const glm::vec2 p = cam.unproject_position(w, screen);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return eng::Rect2(lo, hi - lo);
+}
+
+const eng::Node3D* FlatLabels::board_of(const eng::Label3D& label, const eng::Node* level) {
+    if (!label.billboard) return nullptr;
+    const auto* board = dynamic_cast<const eng::Node3D*>(label.parent());
+    if (!board || board == level) return nullptr;
+    // A block of several lines stands on its own beside the column.
+    auto single = [](const eng::Label3D& l) { return !l.text.empty() && l.text.find('\n') == std::string::npos; };
+    if (!single(label)) return nullptr;
+    // A board carries lines; one turned label over a thing is its name tag.
+    int lines = 0;
+    for (const eng::NodePtr& c : board->children())
+        if (const auto* l = dynamic_cast<const eng::Label3D*>(c.get()); l && l->billboard && single(*l)) ++lines;
+    if (lines < 2) return nullptr;
+    return mesh_bounds(board).empty() ? nullptr : board;
+}
+
+void FlatLabels::settle(std::vector<Placed>& placed, const eng::Camera3D& cam, glm::vec2 screen) const {
+    const float k = HUD::ui_scale(screen);
+    std::vector<eng::Rect2> taken = keep_out ? keep_out(screen) : std::vector<eng::Rect2>();
+    std::vector<eng::Rect2> footprints;
+    if (things)
+        for (const eng::Aabb& b : things()) {
+            const eng::Rect2 r = on_screen(cam, b, screen);
+            if (r.w >= 4.0f && r.h >= 4.0f) footprints.push_back(r);
+        }
+    const eng::Rect2 view(0, 0, screen.x, screen.y);
+
+    // Board lines: a column on the board, in the order they stand, as large
+    // as the board holds and no smaller than a line must be; slid along the
+    // board off the things standing before it.
+    std::map<const eng::Node3D*, std::vector<Placed*>> boards;
+    for (Placed& p : placed)
+        if (const eng::Node3D* b = board_of(*p.label, _level)) boards[b].push_back(&p);
+    for (auto& [board, lines] : boards) {
+        const eng::Rect2 page = on_screen(cam, mesh_bounds(board), screen);
+        if (page.empty()) continue;
+        std::stable_sort(lines.begin(), lines.end(), [](const Placed* a, const Placed* b) { return a->anchor.y < b->anchor.y; });
+        const float margin = 6.0f * k;
+        auto column_h = [&](float f) {
+            float h = 0.0f;
+            for (const Placed* p : lines) h += ink_of(p->text, std::max(1, int(std::lround(float(p->size) * f))), p->outline, {}).h + margin;
+            return h + margin;
+        };
+        float widest = 0.0f;
+        for (const Placed* p : lines) widest = std::max(widest, p->ink.w);
+        float f = 1.0f;
+        const float floor_f = [&] {
+            int smallest = lines.front()->size;
+            for (const Placed* p : lines) smallest = std::min(smallest, p->size);
+            return std::min(1.0f, MIN_PX * k / float(std::max(1, smallest)));
+        }();
+        f = std::min(f, (page.h) / std::max(1.0f, column_h(1.0f)));
+        f = std::min(f, (page.w - 2 * margin) / std::max(1.0f, widest));
+        f = std::max(f, floor_f);
+        for (Placed* p : lines) p->size = std::max(1, int(std::lround(float(p->size) * f)));
+        const float total = column_h(1.0f);
+        float widest_now = 0.0f;
+        for (const Placed* p : lines) widest_now = std::max(widest_now, ink_of(p->text, p->size, p->outline, {}).w);
+        // Slide along the board to a place clear of the things before it.
+        const float room = std::max(0.0f, page.w - widest_now - 2 * margin);
+        float best_x = page.x + page.w * 0.5f, least = 1e30f;
+        for (int step = 0; step <= 8; ++step) {
+            const float off = (step % 2 ? 1.0f : -1.0f) * float((step + 1) / 2) * room / 8.0f;
+            const float cx = page.x + page.w * 0.5f + off;
+            const eng::Rect2 col(cx - widest_now * 0.5f, page.y + page.h * 0.5f - total * 0.5f, widest_now, total);
+            float cover = 0.0f;
+            for (const eng::Rect2& t : footprints) cover += overlap(col, t);
+            for (const eng::Rect2& t : taken) cover += overlap(col, t);
+            if (cover < 1.0f) cover = 0.0f;
+            if (cover < least - 0.5f) {
+                least = cover;
+                best_x = cx;
+            }
+            if (cover <= 0.0f) break;
+        }
+        float y = page.y + page.h * 0.5f - total * 0.5f + margin;
+        for (Placed* p : lines) {
+            const float h = ink_of(p->text, p->size, p->outline, {}).h;
+            p->centre = {best_x, y + h * 0.5f};
+            p->ink = ink_of(p->text, p->size, p->outline, p->centre);
+            y += h + margin;
+            taken.push_back(p->ink);
+        }
+    }
+
+    // Every other line: its place, else the nearest clear spot around it.
+    for (Placed& p : placed) {
+        if (board_of(*p.label, _level)) continue;
+        const float unit = p.ink.h * 0.6f + 2.0f;
+        std::vector<eng::Rect2> own_things;
+        auto cover_at = [&](const eng::Rect2& r) {
+            float c = 0.0f;
+            const eng::Rect2 in = shrunk(r);
+            // Words over words or under the overlay are worse than words
+            // over a thing, where nothing clear is left.
+            for (const eng::Rect2& t : taken) c += WORDS_WEIGHT * overlap(in, t);
+            for (const eng::Rect2& t : footprints)
+                if (!t.contains(p.anchor)) c += overlap(in, t);
+            // Off the screen counts as covered (less than a pixel is rounding).
+            const float off = r.w * r.h - overlap(r, view);
+            if (off > 1.0f) c += WORDS_WEIGHT * off;
+            return c < 1.0f ? 0.0f : c;
+        };
+        const std::vector<glm::vec2>& spots = ring();
+        auto at = [&](int i) {
+            const glm::vec2 c = p.anchor + glm::vec2(spots[size_t(i)].x * unit * 2.0f, spots[size_t(i)].y * unit);
+            return ink_of(p.text, p.size, p.outline, c);
+        };
+        int chosen = -1;
+        if (auto it = _spot.find(p.label); it != _spot.end() && it->second < int(spots.size()) && cover_at(at(it->second)) <= 0.0f)
+            chosen = it->second;
+        float least = 1e30f;
+        for (int i = 0; chosen < 0 && i < int(spots.size()); ++i) {
+            const float c = cover_at(at(i));
+            if (c <= 0.0f) chosen = i;
+            else if (c < least - 0.5f) least = c;
+        }
+        if (chosen < 0) {
+            // Nowhere clear: the spot least in the way.
+            least = 1e30f;
+            for (int i = 0; i < int(spots.size()); ++i)
+                if (const float c = cover_at(at(i)); c < least - 0.5f) {
+                    least = c;
+                    chosen = i;
+                }
+        }
+        if (chosen < 0) chosen = 0;
+        _spot[p.label] = chosen;
+        p.ink = at(chosen);
+        p.centre = p.ink.center();
+        taken.push_back(p.ink);
+    }
 }
 
 void FlatLabels::draw_screen(eng::Canvas& c, glm::vec2 screen) {

@@ -11,6 +11,15 @@
 // its own colour over its dark outline, or, for hidden text whose fill is
 // clear, hollow letters (the outline with the page showing through).
 // In the 3D view it draws nothing and the labels draw themselves.
+//
+// Letters keep clear of each other, of the overlay's controls and of the
+// things the player may use there: each line stands at its place when that
+// is clear, else at the nearest clear spot a few lines away (and keeps that
+// spot while it stays clear, so nothing jumps as the view moves). Lines that
+// turn to the camera from a board (`board_of`) are set as a column on the
+// board itself, smaller when the board is small, never under MIN_PX.
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,11 +28,14 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
+#include "engine/core/Rect2.h"
+#include "engine/render/Aabb.h"
 #include "scripts/flow/CanvasScreen.h"
 
 namespace eng {
 class Camera3D;
 class Label3D;
+class Node3D;
 }  // namespace eng
 
 class FlatLabels : public eng::Node, public CanvasScreen {
@@ -50,7 +62,32 @@ public:
         int outline = 0;
         eng::Color fill, outline_color;
         bool hollow = false;
+        // Where its letters cover the screen, outline included.
+        eng::Rect2 ink;
+        // Where the fold put it, before it moved out of the way.
+        glm::vec2 anchor{0.0f};
     };
+
+    // What the letters keep clear of, in window pixels: the overlay's
+    // controls and the bands its lines come up in. The level base sets it.
+    std::function<std::vector<eng::Rect2>(glm::vec2 screen)> keep_out;
+    // The things the player may use there, as boxes in the world. A line
+    // whose place lies on one names it and may stand on it.
+    std::function<std::vector<eng::Aabb>()> things;
+    // The board a line is written on: the node its label hangs from, when the
+    // label is one line turned to the camera (placed for this view), that
+    // node carries meshes of its own below the level and at least two such
+    // lines; null for any other label (a block of lines stands on its own).
+    static const eng::Node3D* board_of(const eng::Label3D& label, const eng::Node* level);
+    // A world box on the screen (empty when part of it lies behind the camera).
+    static eng::Rect2 on_screen(const eng::Camera3D& cam, const eng::Aabb& box, glm::vec2 screen);
+    // The box of every visible mesh at or below the node, labels left out.
+    static eng::Aabb mesh_bounds(const eng::Node* node);
+    // Where a label's letters land in a perspective view, from its text's box
+    // (empty when part of it lies behind the camera).
+    static eng::Rect2 seen_in_3d(eng::Label3D& label, const eng::Camera3D& cam, glm::vec2 screen);
+    // Where the letters of `text` at `size` cover the screen, centred on `centre`.
+    static eng::Rect2 ink_of(const std::string& text, int size, int outline, glm::vec2 centre);
     // What the flat view letters on a screen of this size, as drawn (empty in 3D).
     std::vector<Placed> layout(glm::vec2 screen) const;
     // Where a label stands on the folded-down page: out from its face by its
@@ -62,7 +99,13 @@ public:
 
 private:
     void labels(eng::Node* n, std::vector<eng::Label3D*>& out) const;
+    // Sets the board lines on their boards and moves the others off what
+    // they would cover.
+    void settle(std::vector<Placed>& placed, const eng::Camera3D& cam, glm::vec2 screen) const;
 
     eng::Node* _level;
     bool _flat = false;
+    // The spot each line took last (an index into the ring of spots), kept
+    // while it stays clear.
+    mutable std::map<const eng::Label3D*, int> _spot;
 };

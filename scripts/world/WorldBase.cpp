@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -12,6 +13,8 @@
 #include "engine/render/Environment.h"
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/DirectionalLight3D.h"
+#include "engine/scene3d/Label3D.h"
+#include "engine/scene3d/PhysicsSpace.h"
 #include "engine/scene3d/WorldEnvironment.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/actors/Spirit3D.h"
@@ -21,6 +24,7 @@
 #include "scripts/flow/SceneTable.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/hud/HudView.h"
 #include "scripts/hud/ModeFX.h"
 #include "scripts/online/LevelNet.h"
 #include "scripts/online/Net.h"
@@ -91,6 +95,22 @@ void WorldBase::_start() {
     _make_environment();
     flat_marks = add_child(std::make_unique<FlatMarks>(this));
     flat_labels = add_child(std::make_unique<FlatLabels>(this));
+    // The flat view's letters keep off the overlay and off what the player may use.
+    flat_labels->keep_out = [](glm::vec2 screen) {
+        const HUD* h = HUD::get();
+        return h && h->view() ? h->view()->flat_keep_out(screen) : std::vector<eng::Rect2>();
+    };
+    flat_labels->things = [this] {
+        std::vector<eng::Aabb> out;
+        for (const InteractEntry& e : interactables)
+            if (const eng::Node3D* n = e.node.get(); e.node_alive() && n->is_visible_in_tree())
+                if (eng::Aabb b = FlatLabels::mesh_bounds(n); !b.empty()) out.push_back(b);
+        if (player) {
+            const glm::vec3 p = player->global_position();
+            out.push_back(eng::Aabb(p - glm::vec3(0.35f, 0.0f, 0.35f), p + glm::vec3(0.35f, 1.8f, 0.35f)));
+        }
+        return out;
+    };
     build_scene();
     if (!player) spawn_player(glm::vec3(0.0f), 0.0);
     // 9-10.
@@ -176,6 +196,7 @@ void WorldBase::process(double dt) {
         const glm::vec2 look = hud->take_look();
         if (look.x != 0.0f || look.y != 0.0f) player->apply_look(look);
     }
+    _tell_world_words();
     _choose_target();
     _blend_environment();
     // Positional sounds (the monster's alarm) are heard from the player's view.
@@ -183,6 +204,41 @@ void WorldBase::process(double dt) {
         const eng::Camera3D& cam = *player->camera;
         eng::AudioServer::set_listener(cam.global_position(), cam.forward(), cam.up());
     }
+}
+
+void WorldBase::_tell_world_words() {
+    HUD* hud = HUD::get();
+    if (!hud) return;
+    std::vector<eng::Rect2> words;
+    const GameState* gs = GameState::get();
+    eng::Camera3D* cam = player ? player->camera : nullptr;
+    // The flat view letters its signs itself, clear of the overlay.
+    if (cam && !(gs && gs->is_2d) && tree()) {
+        const glm::vec2 win = hud->window_size();
+        const float k = hud->ui_scale();
+        const glm::vec3 eye = cam->global_position();
+        std::shared_ptr<eng::PhysicsSpace> space = eng::PhysicsSpace::of(tree());
+        std::vector<eng::Label3D*> labels;
+        std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
+            if (auto* l = dynamic_cast<eng::Label3D*>(n)) labels.push_back(l);
+            for (const eng::NodePtr& c : n->children()) walk(c.get());
+        };
+        walk(this);
+        for (eng::Label3D* l : labels) {
+            if (!l->show_mesh || l->text.empty() || !l->is_visible_in_tree()) continue;
+            const glm::vec3 at = l->global_position();
+            const float far = glm::length(at - eye);
+            if (far > WORDS_FAR) continue;
+            const eng::Rect2 r = FlatLabels::seen_in_3d(*l, *cam, win);
+            if (r.h < WORDS_MIN_PX * k || r.x + r.w < 0.0f || r.x > win.x || r.y + r.h < 0.0f || r.y > win.y) continue;
+            if (!l->no_depth_test && space) {
+                const eng::PhysicsSpace::RayResult hit = space->ray(eye, at, 1u);
+                if (hit.hit && glm::length(hit.position - eye) < far - 0.3f) continue;
+            }
+            words.emplace_back(r.x / k, r.y / k, r.w / k, r.h / k);
+        }
+    }
+    hud->set_world_words(std::move(words));
 }
 
 int WorldBase::pick_target(glm::vec3 feet, glm::vec3 cam_pos, glm::vec3 fwd, bool is_2d) const {
@@ -263,9 +319,12 @@ void WorldBase::_choose_target() {
         eng::Camera3D* cam = player->camera;
         const glm::vec3 tp = current_interact->target_point();
         if (n && cam && glm::dot(cam->forward(), tp - cam->global_position()) > 0.0f) {
+            // Window pixels, then the overlay's layout space the row is placed in.
             const glm::vec2 win = hud->window_size();
-            const glm::vec2 top = cam->unproject_position(tp, win);
-            hud->set_prompt_target(true, is_2d ? cam->unproject_position(n->global_position(), win) : top, top);
+            const float k = hud->ui_scale();
+            const glm::vec2 top = cam->unproject_position(tp, win) / k;
+            const glm::vec2 base = is_2d ? cam->unproject_position(n->global_position(), win) / k : top;
+            hud->set_prompt_target(true, base, top);
         } else {
             hud->set_prompt_target(false);
         }

@@ -65,6 +65,9 @@ public:
     static constexpr double PICKUP_SLACK = 1.5;
     static constexpr double BLEND_PER_FRAME = 0.05;
     static constexpr float PIXEL_LIGHT_2D = 1.7f;
+    // Signs nearer than this, and at least this tall on a 1280 × 720 screen,
+    // are told to the overlay.
+    static constexpr float WORDS_FAR = 40.0f, WORDS_MIN_PX = 12.0f;
 
     WorldBase(std::string name, std::string scene_path);
     ~WorldBase() override;
@@ -126,6 +129,9 @@ public:
     void _switch_view(bool is_2d, bool instant);
     // One frame's choice of the interaction target (per-frame step 5).
     void _choose_target();
+    // Where the signs the view shows stand on the screen, for the overlay's
+    // lines across the view to keep off.
+    void _tell_world_words();
     // The entry a player with its feet at `feet` and its camera at `cam_pos`
     // looking along `fwd` would be offered in the given view (the index in
     // `interactables`, -1 for none); what the frame's choice asks, and the

@@ -59,6 +59,9 @@ public:
     void process(double dt) override;
     bool unhandled_input(const eng::InputEvent& ev) override;
     void draw_screen(eng::Canvas& canvas, glm::vec2 screen) override;
+    // Ready while no scripted beat holds the level.
+    bool offers_story_ready() const override { return true; }
+    bool story_ready() const override { return running; }
 
     // --- hooks a level overrides ---------------------------------------------------
     virtual void build_level() {}

@@ -45,8 +45,6 @@ scripts/online/NetPeers.cpp scripts/actors/FPSPlayer.h
 scripts/online/NetPeers.cpp scripts/world/Build.h
 scripts/online/NetPeers.cpp scripts/world/HumanOptions.h
 scripts/online/NetPeers.cpp scripts/world/WorldBase.h
-scripts/state/GameState.cpp scripts/hud/HUD.h
-scripts/state/GameState.cpp scripts/online/Net.h
 LIST
 )
 

@@ -143,9 +143,11 @@ void Classroom::_build_board() {
     for (const char* n : notices) block += std::string("\n") + n;
     Vision::read_from_above(Vision::only_2d(Build::label3d(board, block, {-3.2f, -0.6f, 2.9f}, 80, CHALK)));
     // The back, read only in the 2D view: the three tasks in pale green
-    // chalk. The flat view looks at the board from above at a slant, so the
-    // lines turn to its camera and stand one before the other in front of
-    // the board, each a little lower and nearer, to read as a column.
+    // chalk. Seen from above at a slant the board is a thin band, so the
+    // flat view lays its back down on the floor before it, as it folds every
+    // sign out from its wall; the lines turn to its camera and are written
+    // on the board and that page (the flat view sets them as a column there).
+    Vision::only_2d(Build::box(board, {7.4f, 0.02f, 2.3f}, {0.0f, -BOARD_AT.y + 0.012f, 0.06f + 1.15f}, BOARD));
     const char* const tasks[] = {"把教室摆回原来的样子。", "① 钟，拨回正着走", "② 讲台，搬回门口", "③ 课桌，面朝黑板"};
     for (int i = 0; i < 4; ++i) {
         eng::Label3D* l = Vision::only_2d(

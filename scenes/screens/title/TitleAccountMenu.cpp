@@ -9,6 +9,7 @@
 #include "scenes/screens/Title.h"
 #include "scenes/screens/title/TitleAgreement.h"
 #include "scenes/screens/title/TitleKit.h"
+#include "scripts/dev/LayoutCheck.h"
 #include "scripts/online/TapTap.h"
 #include "scripts/ui/UIStyle.h"
 
@@ -20,6 +21,8 @@ TitleAccountMenu::TitleAccountMenu(Title& title) : eng::Control("AccountMenu"), 
     mouse_filter = eng::MouseFilter::Ignore;
     eng::PanelContainer* panel = add_child(UIStyle::panel(eng::Color(0.035f, 0.04f, 0.05f, 0.98f), UIStyle::GOLD.darkened(0.45f), 16));
     panel->set_name("Panel");
+    // A drop-down over the side menu: while it is open the menu waits under it.
+    panel->set_meta(LayoutCheck::POPUP, true);
     auto* col = panel->make_child<eng::VBoxContainer>("Column");
     col->add_theme_constant_override("separation", 8);
     col->set_custom_minimum_size({330.0f, 0.0f});

@@ -64,7 +64,10 @@ std::shared_ptr<eng::StyleBoxFlat> chip_box() {
 TitleMenuStage::TitleMenuStage(Title& title) : eng::Control("TitleMenuStage"), _title(title) {
     TitleKit::full_layer(this);
     // The figure's box follows the screen's shape when the window changes.
-    resized.connect(this, [this] { _layout_hero(); });
+    resized.connect(this, [this] {
+        _layout_hero();
+        _layout_chat_box();
+    });
     mouse_filter = eng::MouseFilter::Ignore;
 
     // 2. The glow behind the figure.
@@ -87,6 +90,7 @@ TitleMenuStage::TitleMenuStage(Title& title) : eng::Control("TitleMenuStage"), _
 
     // 7. The side rows.
     auto* rows = make_child<eng::VBoxContainer>("SideMenu");
+    _side_menu = rows;
     rows->set_position({24.0f, 136.0f});
     rows->add_theme_constant_override("separation", 10);
     rows->mouse_filter = eng::MouseFilter::Ignore;
@@ -111,6 +115,7 @@ TitleMenuStage::TitleMenuStage(Title& title) : eng::Control("TitleMenuStage"), _
     advisory->hide();
 
     _build_chat_box();
+    _layout_chat_box();
 
     _avatar = make_child<TapAvatar>();
     _avatar->finished.connect(this, [this](const bool& ok) {
@@ -258,7 +263,7 @@ void TitleMenuStage::_build_chat_box() {
     box->set_clip_contents(true);
     box->set_anchors_and_offsets_preset(eng::LayoutPreset::BottomLeft);
     box->set_grow_vertical(eng::GrowDirection::Begin);
-    box->set_offsets(24, -176, 404, -24);
+    box->set_offsets(24, -CHAT_H - CHAT_BOTTOM, 404, -CHAT_BOTTOM);
     _chat_box = box;
     auto* col = box->make_child<eng::VBoxContainer>("Column");
     col->add_theme_constant_override("separation", 4);
@@ -437,6 +442,15 @@ TitleMenuStage::HeroBox TitleMenuStage::hero_box(glm::vec2 view, glm::vec2 pictu
     const double cx = double(view.x) / 2.0;
     const double cy = HERO_FOOT_ON_SCREEN * double(view.y) - h * foot + h / 2.0;
     return {glm::vec2(float(cx - w / 2.0), float(cy - h / 2.0)), glm::vec2(float(w), float(h)), zoom};
+}
+
+// The squad chat stands at the bottom left, under the side rows; a screen
+// too short to hold it below their last row leaves it out.
+void TitleMenuStage::_layout_chat_box() {
+    if (!_chat_box || !_side_menu) return;
+    const float h = layer_size().y;
+    const float rows_end = _side_menu->position().y + _side_menu->combined_minimum_size().y;
+    _chat_box->set_visible(h - CHAT_H - CHAT_BOTTOM >= rows_end + CHAT_GAP);
 }
 
 void TitleMenuStage::_layout_hero() {

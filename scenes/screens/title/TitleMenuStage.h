@@ -69,6 +69,9 @@ public:
     void _show_remote_avatar();
     void _show_pixel_avatar();
     void _layout_hero();
+    void _layout_chat_box();
+    // The squad chat's height, and its room above the bottom edge and below the side rows.
+    static constexpr float CHAT_H = 152.0f, CHAT_BOTTOM = 24.0f, CHAT_GAP = 12.0f;
     void _tick_hero_lightning();
     // A new green-key material for each use (the figure, the picker's cards).
     static std::shared_ptr<eng::CanvasMaterial> _chroma_material();
@@ -109,6 +112,7 @@ public:
     eng::Label* _mode_card_title = nullptr;
     eng::Label* _mode_card_sub = nullptr;
     eng::Control* _chat_box = nullptr;
+    eng::Control* _side_menu = nullptr;
 
 private:
     void _build_header();

@@ -121,8 +121,15 @@ TitleModeCards::TitleModeCards(Title& title) : eng::Control("ModeCards"), _title
     _map_grid->add_theme_constant_override("h_separation", 18);
     _map_grid->add_theme_constant_override("v_separation", 18);
     _map_grid->mouse_filter = eng::MouseFilter::Ignore;
+    // Where a tab without maps has none: it keeps their room, so the footer
+    // stands at the bottom on every tab.
+    _map_room = col->make_child<eng::Control>("NoMaps");
+    _map_room->set_size_flags_vertical(eng::size_flags::EXPAND_FILL);
+    _map_room->mouse_filter = eng::MouseFilter::Ignore;
+    _map_room->hide();
 
     auto* footer = col->make_child<eng::HBoxContainer>("Footer");
+    // As tall as its buttons on a tab that shows none of them (set below).
     footer->set_alignment(eng::BoxAlignment::End);
     footer->add_theme_constant_override("separation", 12);
     footer->mouse_filter = eng::MouseFilter::Ignore;
@@ -137,6 +144,7 @@ TitleModeCards::TitleModeCards(Title& title) : eng::Control("ModeCards"), _title
     _mode_online_btn = TitleKit::button(footer, "暂未开放", 22, UIStyle::GOLD, [this] { _on_online_from_cards(); }, this);
     for (eng::Button* b : {_mode_continue_btn, _mode_new_btn, _mode_confirm, _mode_online_btn})
         b->set_custom_minimum_size({150.0f, 54.0f});
+    footer->set_custom_minimum_size({0.0f, _mode_new_btn->combined_minimum_size().y});
 }
 
 // --- opening, closing -----------------------------------------------------------------------
@@ -243,6 +251,7 @@ void TitleModeCards::_rebuild_mode_maps() {
     const Color accent = _mode_accent(mode.accent_name);
     if (mode.maps.empty()) {
         _map_scroll->hide();
+        _map_room->show();
         _mode_confirm->set_disabled(true);
         _map_caption->set_text(_mode_tab == "online" && !Net::is_open() ? std::string(Net::CLOSED_TEXT)
                                                                    : eng::format("%s · 暂未开放", mode.desc));
@@ -250,6 +259,7 @@ void TitleModeCards::_rebuild_mode_maps() {
         return;
     }
     _map_scroll->show();
+    _map_room->hide();
     _mode_confirm->set_disabled(false);
     if (std::find(mode.maps.begin(), mode.maps.end(), _mode_map_pick) == mode.maps.end()) _mode_map_pick = mode.maps[0];
     _map_caption->set_text(eng::format("选择地图 · %s", mode.desc));

@@ -75,6 +75,7 @@ public:
     std::map<std::string, eng::Button*> _mode_map_cards;
     std::map<std::string, eng::Button*> _mode_tabs;
     eng::ScrollContainer* _map_scroll = nullptr;
+    eng::Control* _map_room = nullptr;
     eng::GridContainer* _map_grid = nullptr;
     eng::Label* _map_caption = nullptr;
     eng::Label* _hint = nullptr;

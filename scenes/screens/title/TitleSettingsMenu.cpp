@@ -9,6 +9,7 @@
 #include "scenes/screens/Title.h"
 #include "scenes/screens/title/TitleKit.h"
 #include "scripts/audio/AudioDirector.h"
+#include "scripts/dev/LayoutCheck.h"
 #include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
 #include "scripts/ui/UIStyle.h"
@@ -26,6 +27,8 @@ TitleSettingsMenu::TitleSettingsMenu(Title& title) : eng::Control("SettingsMenu"
     _backdrop->set_anchors_and_offsets_preset(eng::LayoutPreset::FullRect);
     _backdrop->mouse_filter = eng::MouseFilter::Stop;
     _backdrop->material = std::make_shared<eng::CanvasMaterial>(BLUR_SHADER);
+    // The veil hides the page behind as a dim does (the blur is a shader's).
+    _backdrop->set_meta(LayoutCheck::POPUP, true);
     _backdrop->custom_draw = [](eng::Control& c, eng::Canvas& canvas) {
         canvas.draw_rect(eng::Rect2(glm::vec2(0.0f), c.size()), eng::Color(0.02f, 0.024f, 0.034f, 0.86f));
     };

@@ -51,7 +51,7 @@ void FreeMap::process(double dt) {
     queue_redraw();
 }
 
-Rect2 FreeMap::plot_area() { return Rect2(10, 30, 244, 146); }
+Rect2 FreeMap::plot_area() { return Rect2(10, 30, W - 20, H - 40); }
 
 glm::vec2 FreeMap::map_point(glm::vec3 pos) {
     const Rect2 r = plot_area();

@@ -17,7 +17,8 @@ class HudWorld;
 class FreeMap : public eng::Control {
 public:
     static constexpr float W = 264.0f;
-    static constexpr float H = 186.0f;
+    // Short enough to leave the left fire button, which stands under it, clear.
+    static constexpr float H = 166.0f;
     // The arena's bounds on the ground, (x, z) in metres: the same for every map.
     static constexpr glm::vec2 ARENA_MIN{-30.0f, -8.0f};
     static constexpr glm::vec2 ARENA_MAX{30.0f, 40.0f};

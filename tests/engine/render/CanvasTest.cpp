@@ -386,3 +386,67 @@ TEST(Canvas, AMaterialWithoutItsFileIsNotUsable) {
     CanvasMaterial circle("circle_mask");
     EXPECT_TRUE(circle.ok());
 }
+
+// Marks: what a layout check reads back from a frame.
+TEST(Canvas, MarksTellEachLineOfTextAndEachFillWhereItLandsInWindowPixels) {
+    Canvas c;
+    c.begin_frame({960, 540});
+    c.draw_text(font(), {20, 40}, "不记", 20, Color(1, 1, 1, 1));
+    EXPECT_TRUE(c.marks().empty()) << "marking is off by default";
+    c.set_marking(true);
+    int owner = 0;
+    c.push_source(reinterpret_cast<const Node*>(&owner));
+    c.push_modulate(Color(1, 1, 1, 0.5f));
+    c.draw_text(font(), {100, 100}, "第一行\n第二行", 20, Color(1, 1, 1, 1));
+    c.pop_modulate();
+    c.pop_source();
+    c.draw_rect({10, 10, 30, 20}, Color(0, 0, 0, 0.9f));
+    c.draw_rect({10, 10, 30, 20}, Color(0, 0, 0, 0.9f), false, 2);  // an outline covers nothing
+    // The flat canvas is scaled into the window: its marks come in window pixels.
+    c.set_layer(3, Canvas::Space::Virtual);
+    c.draw_rect({0, 0, 1280, 720}, Color(1, 1, 1, 1));
+    c.set_layer(1);
+    c.push_clip({0, 0, 200, 200});
+    c.draw_rect({150, 150, 100, 100}, Color(1, 0, 0, 1));
+    c.draw_rect({300, 300, 10, 10}, Color(1, 0, 0, 1));  // clipped away: no mark
+    c.pop_clip();
+    const std::vector<Canvas::Mark> m = c.marks();
+    ASSERT_EQ(m.size(), 5u);
+    // Layer 0 first, then 1, then the flat layer 3.
+    EXPECT_EQ(m[0].kind, Canvas::Mark::Kind::Text);
+    EXPECT_EQ(m[0].text, "第一行");
+    EXPECT_EQ(m[1].text, "第二行");
+    EXPECT_FLOAT_EQ(m[0].alpha, 0.5f);
+    EXPECT_EQ(m[0].source, reinterpret_cast<const Node*>(&owner));
+    EXPECT_GT(m[0].rect.x, 99.0f);
+    EXPECT_LT(m[0].rect.y + m[0].rect.h, 104.0f) << "ink of the first line sits on its baseline";
+    EXPECT_GT(m[1].rect.y, m[0].rect.y + m[0].rect.h - 2.0f) << "the second line is below the first";
+    EXPECT_GT(m[0].rect.w, 50.0f);
+    EXPECT_EQ(m[2].kind, Canvas::Mark::Kind::Fill);
+    EXPECT_EQ(m[2].source, nullptr);
+    EXPECT_EQ(m[2].rect, Rect2(10, 10, 30, 20));
+    EXPECT_EQ(m[3].layer, 1);
+    EXPECT_EQ(m[3].rect, Rect2(150, 150, 50, 50)) << "cut to the clip";
+    EXPECT_EQ(m[4].layer, 3);
+    EXPECT_EQ(m[4].rect, Rect2(0, 0, 960, 540));
+}
+
+TEST(Canvas, AReplayedListMarksWhereItIsDrawnAndTextCutByAWidthIsNotInTheMark) {
+    Canvas c;
+    c.begin_frame({1280, 720});
+    Canvas::List list;
+    c.begin_list(list);
+    c.draw_rect({0, 0, 40, 10}, Color(0, 0, 0, 1));
+    c.draw_text(font(), {0, 30}, "一二三四五六", 20, Color(1, 1, 1, 1), 45.0f);
+    c.end_list();
+    c.set_marking(true);
+    c.push_transform(Transform2D::translation({200, 100}));
+    c.draw_list(list);
+    c.pop_transform();
+    const std::vector<Canvas::Mark> m = c.marks();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].rect, Rect2(200, 100, 40, 10));
+    EXPECT_EQ(m[1].text, "一二");
+    EXPECT_GE(m[1].rect.x, 200.0f);
+    EXPECT_LE(m[1].rect.x + m[1].rect.w, 246.0f);
+}

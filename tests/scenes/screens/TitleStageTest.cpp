@@ -259,8 +259,11 @@ TEST_F(TitleStageTest, ThePickerOpensOnTheSelectedModeWithTheStoredMap) {
 TEST_F(TitleStageTest, TabsWithoutMapsOfferNoLaunch) {
     TitleModeCards* m = title->_mode_cards;
     title->_open_mode_cards();
+    // The footer stands where it stood on the story tab: the empty tab keeps the maps' room.
+    const float footer_y = m->_hint->global_rect().y;
     click(m->_mode_tabs["online"]);
     EXPECT_FALSE(m->_map_scroll->is_visible());
+    EXPECT_NEAR(m->_hint->global_rect().y, footer_y, 1.0f);
     EXPECT_EQ(text_of(m->_map_caption), Net::CLOSED_TEXT);
     EXPECT_EQ(text_of(m->_hint), "该模式暂未开放");
     EXPECT_TRUE(m->_mode_online_btn->is_visible());

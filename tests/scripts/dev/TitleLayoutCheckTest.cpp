@@ -34,6 +34,10 @@ public:
     void dev_card_endless() override {}
     bool dev_mode_cards_shown() const override { return false; }
     std::string dev_mode_tab() const override { return ""; }
+    std::vector<std::string> dev_mode_tabs() const override { return {}; }
+    void dev_mode_tab_pressed(const std::string&) override {}
+    void dev_checkin_pressed() override {}
+    void dev_escape() override {}
     void dev_warehouse_pressed() override {}
     bool dev_warehouse_shown() const override { return false; }
     void dev_warehouse_select(const std::string&) override {}

@@ -51,6 +51,28 @@ TEST_F(NetTest, OfflineEditionRecordsNoRoom) {
     EXPECT_TRUE(gs->net_room_players.empty());
 }
 
+// The run's state decides who owns the shared story from the id the service
+// gave us, whether it came from the plugin or the desktop simulation.
+TEST_F(NetTest, TheRunKnowsOurOwnIdForTheSharedStory) {
+    net->connect_service();
+    ASSERT_FALSE(net->my_player_id.empty());
+    EXPECT_EQ(gs->my_net_id(), net->my_player_id);
+    gs->net_story = "library";
+    gs->net_owner = net->my_player_id;
+    EXPECT_TRUE(gs->net_is_story_owner());
+    gs->net_owner = "someone_else";
+    EXPECT_FALSE(gs->net_is_story_owner());
+
+    SimStoreBridge bridge;
+    bridge.offered.insert(StoreOp::BattleConnect);
+    StoreBridge::install(&bridge);
+    net->connect_service();
+    bridge.battle_connected.emit(true, "tap_42", "");
+    EXPECT_EQ(net->my_player_id, "tap_42");
+    gs->net_owner = "tap_42";
+    EXPECT_TRUE(gs->net_is_story_owner());
+}
+
 TEST_F(NetTest, SendChatTrimsCutsAndPostsOnce) {
     net->connect_service();
     ASSERT_TRUE(net->simulated);

@@ -106,3 +106,55 @@ TEST_F(FlatLabelsTest, ALabelTurnedToTheCameraStaysWhereItWasPlaced) {
     const glm::vec3 p = FlatLabels::fold_point(*placed);
     EXPECT_NEAR(glm::distance(p, glm::vec3(1.0f, 1.2f, -2.0f)), 0.0f, 1e-4f);
 }
+
+TEST_F(FlatLabelsTest, LinesKeepClearOfEachOtherOfTheOverlayAndOfThingsAndABoardsLinesStayOnIt) {
+    eng::Label3D *a = nullptr, *b = nullptr, *c = nullptr;
+    eng::Node3D* board = nullptr;
+    std::vector<eng::Label3D*> lines;
+    RigLevel* level = add_level([&](RigLevel& l) {
+        // Two notices on one spot of the wall, a third beside them.
+        a = Build::label3d(&l, "禁止夜不归宿", {0.0f, 1.6f, -3.0f}, 84);
+        b = Build::label3d(&l, "第五十四张，在背面", {0.2f, 1.6f, -3.0f}, 84);
+        c = Build::label3d(&l, "台风红色预警", {-2.5f, 1.2f, -3.0f}, 84);
+        // A board on the wall to the right, its back laid down on the floor
+        // before it, with three lines turned to the camera.
+        board = l.make_child<eng::Node3D>("Board");
+        board->set_position({5.0f, 1.6f, -3.0f});
+        Build::box(board, {5.0f, 1.2f, 0.05f}, {0.0f, 0.0f, 0.0f}, UIStyle::PAPER);
+        Build::box(board, {5.0f, 0.02f, 2.4f}, {0.0f, -1.59f, 1.25f}, UIStyle::PAPER);
+        for (int i = 0; i < 3; ++i)
+            lines.push_back(Vision::read_from_above(Vision::only_2d(
+                Build::label3d(board, i == 0 ? "把教室摆回原来的样子。" : "① 钟，拨回正着走", {0.0f, 0.4f - 0.6f * float(i), 0.3f + 0.5f * float(i)}, 110))));
+        l.spawn_player({0.0f, 0.0f, 2.0f}, 0.0);
+    });
+    frames(1);
+    gs->set_mode(true);
+    frames(2);
+    const glm::vec2 screen(1280, 720);
+    const eng::Camera3D* cam = eng::Camera3D::current(tree.get());
+    ASSERT_NE(cam, nullptr);
+    // The overlay holds the place where the third notice would stand.
+    const glm::vec2 at = cam->unproject_position(FlatLabels::fold_point(*c), screen);
+    const eng::Rect2 held(at.x - 60.0f, at.y - 20.0f, 120.0f, 40.0f);
+    level->flat_labels->keep_out = [&](glm::vec2) { return std::vector<eng::Rect2>{held}; };
+    const std::vector<FlatLabels::Placed> placed = level->flat_labels->layout(screen);
+    auto ink = [&](const eng::Label3D* l) {
+        for (const FlatLabels::Placed& p : placed)
+            if (p.label == l) return p.ink;
+        ADD_FAILURE() << "not lettered: " << l->text;
+        return eng::Rect2();
+    };
+    auto apart = [](const eng::Rect2& x, const eng::Rect2& y) {
+        const eng::Rect2 i = x.intersection(y);
+        return i.w <= 3.0f || i.h <= 3.0f;
+    };
+    EXPECT_TRUE(apart(ink(a), ink(b)));
+    EXPECT_TRUE(apart(ink(c), held));
+    const eng::Rect2 page = FlatLabels::on_screen(*cam, FlatLabels::mesh_bounds(board), screen);
+    for (const eng::Label3D* l : lines) {
+        const eng::Rect2 r = ink(l);
+        EXPECT_TRUE(r.x >= page.x && r.y >= page.y && r.x + r.w <= page.x + page.w && r.y + r.h <= page.y + page.h)
+            << l->text << " off its board";
+        EXPECT_GE(r.h, FlatLabels::MIN_PX * 0.9f) << "still read";
+    }
+}
