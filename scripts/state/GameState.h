@@ -335,6 +335,7 @@ private:
     void _write_file(const eng::ConfigFile& cf, const char* name);
 
     void _tell_untold_write_failures();
+    static bool _listed(const std::vector<std::string>& list, const std::string& id);
     static constexpr double UNTOLD_WAIT = 1.5;  // seconds after start-up
 
     double _clock_accum = 0.0;
