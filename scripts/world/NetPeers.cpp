@@ -1,4 +1,4 @@
-#include "scripts/online/NetPeers.h"
+#include "scripts/world/NetPeers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/catalog/Characters.h"
 #include "scripts/online/Net.h"
-#include "scripts/online/NetPeerTag.h"
+#include "scripts/world/NetPeerTag.h"
 #include "scripts/world/Build.h"
 #include "scripts/world/HumanOptions.h"
 #include "scripts/world/WorldBase.h"
