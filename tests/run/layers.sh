@@ -29,12 +29,6 @@ done
 # Includes still on the wrong side, each as "<file> <included path>", moved
 # one by one; a line here is a debt, never a place for new ones.
 still_to_move=$(cat <<'LIST'
-scripts/actors/FPSPlayerWeapon.cpp scripts/world/Build.h
-scripts/actors/Zombie.cpp scripts/world/HumanOptions.h
-scripts/actors/Zombie.cpp scripts/world/Build.h
-scripts/actors/ChaseMonster.cpp scripts/world/Build.h
-scripts/actors/HeldItemView.cpp scripts/world/Build.h
-scripts/actors/FPSPlayerFists.cpp scripts/world/Build.h
 scripts/story/StoryDirector.cpp scripts/hud/HUD.h
 scripts/story/StoryDirector.cpp scripts/hud/ModeFX.h
 scripts/story/StoryCGBackdrop.cpp scripts/hud/HudView.h
@@ -42,8 +36,6 @@ scripts/story/StoryCG.cpp scripts/hud/HudDrawn.h
 scripts/story/StoryCG.cpp scripts/hud/HudView.h
 scripts/online/TapTap.cpp scripts/hud/HUD.h
 scripts/online/NetPeers.cpp scripts/actors/FPSPlayer.h
-scripts/online/NetPeers.cpp scripts/world/Build.h
-scripts/online/NetPeers.cpp scripts/world/HumanOptions.h
 scripts/online/NetPeers.cpp scripts/world/WorldBase.h
 LIST
 )
