@@ -60,7 +60,10 @@ const std::vector<SceneCase>& cases() {
         {"endless_school", {"--endless=school"}},
         {"endless_hl_frenzy", {"--endless=hl_frenzy"}},
         {"endless_industrial_yard", {"--endless=industrial_yard"}},
+        // The crowd's own cost: the same arena with 30, 100 and 300 zombies at once.
+        {"endless_hl_frenzy_30", {"--endless=hl_frenzy", "--crowd=30"}},
         {"endless_hl_frenzy_100", {"--endless=hl_frenzy", "--crowd=100"}},
+        {"endless_hl_frenzy_300", {"--endless=hl_frenzy", "--crowd=300"}},
         {"test_yard", {"--scene=scenes/TestLevel"}},
         {"test_yard_2d", {"--scene=scenes/TestLevel", "--view=2d"}},
         {"mindhub", {"--scene=scenes/MindHub"}},

@@ -1,6 +1,11 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -56,6 +61,56 @@ bool MeshArrays::validate() {
     if (!ok) log_warn("[Mesh] malformed arrays: mismatched parts dropped");
     mark_changed();
     return ok;
+}
+
+bool MeshArrays::closed_outward() const {
+    if (_closed_revision == _revision) return _closed;
+    _closed_revision = _revision;
+    _closed = false;
+    const size_t tris = static_cast<size_t>(triangle_count());
+    if (tris < 4) return false;
+    // Vertices split for their normals or texture coordinates at a seam
+    // stand at the same place, give or take the rounding of whoever wrote
+    // the file: join positions closer than a hundred-thousandth of the size.
+    Aabb box;
+    for (const glm::vec3& p : positions) box.expand(p);
+    const glm::vec3 size = box.size();
+    const float cell = std::max({size.x, size.y, size.z, 1e-6f}) * 1e-5f;
+    struct Key {
+        int64_t x, y, z;
+        bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return size_t(k.x * 73856093) ^ size_t(k.y * 19349663) ^ size_t(k.z * 83492791);
+        }
+    };
+    std::unordered_map<Key, uint32_t, KeyHash> ids;
+    std::vector<uint32_t> joined(positions.size());
+    for (size_t v = 0; v < positions.size(); ++v) {
+        const glm::vec3 q = positions[v] / cell;
+        const Key k{std::llround(q.x), std::llround(q.y), std::llround(q.z)};
+        joined[v] = ids.emplace(k, uint32_t(ids.size())).first->second;
+    }
+    std::unordered_map<uint64_t, int> edges;  // directed edge -> times met
+    edges.reserve(tris * 3);
+    double volume = 0.0;
+    for (size_t t = 0; t < tris; ++t) {
+        uint32_t i[3];
+        for (int k = 0; k < 3; ++k) i[k] = indices.empty() ? uint32_t(t * 3 + k) : indices[t * 3 + k];
+        if (i[0] >= positions.size() || i[1] >= positions.size() || i[2] >= positions.size()) return false;
+        const uint32_t a = joined[i[0]], b = joined[i[1]], c = joined[i[2]];
+        if (a == b || b == c || c == a) continue;  // no area, no edge of the hull
+        for (auto [u, w] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
+            if (++edges[(uint64_t(u) << 32) | w] > 1) return false;
+        const glm::dvec3 pa(positions[i[0]]), pb(positions[i[1]]), pc(positions[i[2]]);
+        volume += glm::dot(pa, glm::cross(pb, pc));
+    }
+    if (edges.empty()) return false;
+    for (const auto& kv : edges)
+        if (!edges.count((kv.first << 32) | (kv.first >> 32))) return false;
+    _closed = volume > 0.0;
+    return _closed;
 }
 
 Mesh::Mesh(std::shared_ptr<MeshArrays> arrays, std::shared_ptr<Material> material, glm::vec3 scale) {

@@ -62,6 +62,11 @@ public:
     // Drops an index or attribute array whose length does not match the
     // positions, and indices that point outside them; false when something was dropped.
     bool validate();
+    // True when the triangles close round a volume with their fronts
+    // (counter-clockwise) outward: after joining vertices at equal positions,
+    // every edge is met once in each direction. From outside, no back face of
+    // such a surface can ever show, so culling them changes no pixel.
+    bool closed_outward() const;
 
     // Counts edits so the GPU copy can follow; call after changing the arrays.
     void mark_changed() {
@@ -77,6 +82,8 @@ public:
 private:
     Aabb _bounds;
     uint32_t _revision = 1;
+    mutable uint32_t _closed_revision = 0;  // the revision _closed was worked out for
+    mutable bool _closed = false;
 };
 
 class Mesh {

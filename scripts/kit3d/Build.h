@@ -222,7 +222,8 @@ public:
     // A figure that sits through the scene, looping its idle clip.
     static eng::Node3D* seated_person(eng::Node* parent, glm::vec3 pos, const std::string& model_path, float height,
                                       Degrees facing = Degrees());
-    // Emission off, both faces drawn, vertex colours no longer albedo: in place.
+    // Emission off, both faces drawn (but where a material draws only closed
+    // surfaces, see MeshArrays::closed_outward), vertex colours no longer albedo: in place.
     static void tame_human_material(eng::Node* node);
     static eng::Skeleton* find_skeleton(eng::Node* node);
     static eng::AnimationPlayer* find_anim_player(eng::Node* node);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -216,9 +217,30 @@ eng::Node3D* Build::seated_person(eng::Node* parent, glm::vec3 pos, const std::s
 }
 
 void Build::tame_human_material(eng::Node* node) {
-    _for_each_material(node, [](eng::Material& m) {
+    // Both faces are drawn, for the figures whose clothes and hair are open
+    // shells; a material whose every surface closes round a volume with its
+    // fronts outward keeps its back faces culled, as they can never show
+    // from outside: half of a crowd's triangles are then never set up.
+    std::map<const eng::Material*, bool> closed;
+    if (node)
+        for_each_mesh(node, [&](eng::MeshInstance3D& mi) {
+            if (!mi.mesh) return;
+            for (int s = 0; s < mi.mesh->surface_count(); ++s) {
+                const eng::Mesh::Surface& sf = mi.mesh->surface(s);
+                const glm::vec3 k = sf.scale;
+                const bool shut = sf.arrays && sf.arrays->closed_outward() && (sf.arrays->skinned() || k.x * k.y * k.z > 0.0f);
+                for (const eng::Material* m : {mi.material_override.get(), mi.mesh->surface_material(s).get(),
+                                               mi.surface_override_material(s).get()})
+                    if (m) {
+                        auto [it, fresh] = closed.emplace(m, shut);
+                        if (!fresh) it->second = it->second && shut;
+                    }
+            }
+        });
+    _for_each_material(node, [&](eng::Material& m) {
         m.emission_enabled = false;
-        m.cull_disabled = true;
+        const auto it = closed.find(&m);
+        m.cull_disabled = it == closed.end() || !it->second;
         m.vertex_color = false;
     });
 }

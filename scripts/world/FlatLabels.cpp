@@ -94,26 +94,63 @@ float overlap(const eng::Rect2& a, const eng::Rect2& b) {
     return i.w * i.h;
 }
 
-// Letters closer than this (pixels) still read apart.
-constexpr float SLACK = 3.0f;
+// Letters this close (pixels) still read apart: a line may touch another's
+// outline, never run into its letters.
+constexpr float SLACK = 1.0f;
 
-constexpr float WORDS_WEIGHT = 8.0f;
+// A thing with this much of it under a line is lost under it.
+constexpr float SMOTHERS = 0.2f;
 
 eng::Rect2 shrunk(const eng::Rect2& r) { return eng::Rect2(r.x + SLACK, r.y + SLACK, r.w - 2 * SLACK, r.h - 2 * SLACK); }
 
+bool holds(const eng::Rect2& outer, const eng::Rect2& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
 // The spots a line may take around its place, nearest first: steps of its
-// own height up and down (as far as 8), of twice that sideways (as far as 5).
+// own height up and down (as far as 12), of twice that sideways (as far as
+// 7), so a crowded room still has somewhere clear a little way off.
 const std::vector<glm::vec2>& ring() {
     static const std::vector<glm::vec2> spots = [] {
         std::vector<glm::vec2> out;
-        for (int y = -8; y <= 8; ++y)
-            for (int x = -5; x <= 5; ++x) out.push_back({float(x), float(y)});
+        for (int y = -12; y <= 12; ++y)
+            for (int x = -7; x <= 7; ++x) out.push_back({float(x), float(y)});
         std::stable_sort(out.begin(), out.end(), [](glm::vec2 a, glm::vec2 b) {
             return a.x * a.x * 4.0f + a.y * a.y < b.x * b.x * 4.0f + b.y * b.y;
         });
         return out;
     }();
     return spots;
+}
+
+// What a line would hide at one spot. Words over words, under the overlay
+// or off the screen are never read; a thing a line lies on still shows
+// round it unless the line smothers it.
+struct Cover {
+    float words = 0.0f;
+    float things = 0.0f;
+    bool smothers = false;
+    bool clear() const { return words <= 0.0f && things <= 0.0f; }
+};
+
+Cover cover_of(const eng::Rect2& r, glm::vec2 anchor, const std::vector<eng::Rect2>& taken,
+               const std::vector<eng::Rect2>& footprints, const eng::Rect2& view) {
+    Cover c;
+    const eng::Rect2 in = shrunk(r);
+    for (const eng::Rect2& t : taken) c.words += overlap(in, t);
+    // Off the screen counts as hidden (less than a pixel is rounding).
+    c.words += std::max(0.0f, r.w * r.h - overlap(r, view) - 1.0f);
+    for (const eng::Rect2& t : footprints) {
+        // Its own thing: a name may stand on what it names.
+        if (t.contains(anchor)) continue;
+        const float o = overlap(in, t);
+        c.things += o;
+        if (o >= SMOTHERS * t.w * t.h) c.smothers = true;
+    }
+    if (c.words < 1.0f) c.words = 0.0f;
+    if (c.things < 1.0f) c.things = 0.0f;
+    return c;
 }
 
 }  // namespace
@@ -191,6 +228,8 @@ const eng::Node3D* FlatLabels::board_of(const eng::Label3D& label, const eng::No
 void FlatLabels::settle(std::vector<Placed>& placed, const eng::Camera3D& cam, glm::vec2 screen) const {
     const float k = HUD::ui_scale(screen);
     std::vector<eng::Rect2> taken = keep_out ? keep_out(screen) : std::vector<eng::Rect2>();
+    // An overlay line's letters may stand a little out of their box.
+    for (eng::Rect2& r : taken) r = r.grown(3.0f * k);
     std::vector<eng::Rect2> footprints;
     if (things)
         for (const eng::Aabb& b : things()) {
@@ -198,16 +237,25 @@ void FlatLabels::settle(std::vector<Placed>& placed, const eng::Camera3D& cam, g
             if (r.w >= 4.0f && r.h >= 4.0f) footprints.push_back(r);
         }
     const eng::Rect2 view(0, 0, screen.x, screen.y);
+    std::vector<const eng::Label3D*> dropped;
 
     // Board lines: a column on the board, in the order they stand, as large
-    // as the board holds and no smaller than a line must be; slid along the
-    // board off the things standing before it.
+    // as the board holds and no smaller than a line must be, on the part of
+    // the board in view and slid over it off the overlay and the things
+    // standing before it. A line that still finds no clear place on the
+    // board (the board half off the screen, or under the overlay) is left
+    // out until more of the board shows, rather than drawn where it cannot
+    // be read.
     std::map<const eng::Node3D*, std::vector<Placed*>> boards;
     for (Placed& p : placed)
         if (const eng::Node3D* b = board_of(*p.label, _level)) boards[b].push_back(&p);
     for (auto& [board, lines] : boards) {
         const eng::Rect2 page = on_screen(cam, mesh_bounds(board), screen);
-        if (page.empty()) continue;
+        const eng::Rect2 shown = page.intersection(view);
+        if (page.empty() || shown.empty()) {
+            for (const Placed* p : lines) dropped.push_back(p->label);
+            continue;
+        }
         std::stable_sort(lines.begin(), lines.end(), [](const Placed* a, const Placed* b) { return a->anchor.y < b->anchor.y; });
         const float margin = 6.0f * k;
         auto column_h = [&](float f) {
@@ -217,6 +265,8 @@ void FlatLabels::settle(std::vector<Placed>& placed, const eng::Camera3D& cam, g
         };
         float widest = 0.0f;
         for (const Placed* p : lines) widest = std::max(widest, p->ink.w);
+        // Sized by the whole board, so the letters do not grow and shrink
+        // as the board slides in and out of view.
         float f = 1.0f;
         const float floor_f = [&] {
             int smallest = lines.front()->size;
@@ -230,73 +280,86 @@ void FlatLabels::settle(std::vector<Placed>& placed, const eng::Camera3D& cam, g
         const float total = column_h(1.0f);
         float widest_now = 0.0f;
         for (const Placed* p : lines) widest_now = std::max(widest_now, ink_of(p->text, p->size, p->outline, {}).w);
-        // Slide along the board to a place clear of the things before it.
-        const float room = std::max(0.0f, page.w - widest_now - 2 * margin);
-        float best_x = page.x + page.w * 0.5f, least = 1e30f;
-        for (int step = 0; step <= 8; ++step) {
-            const float off = (step % 2 ? 1.0f : -1.0f) * float((step + 1) / 2) * room / 8.0f;
-            const float cx = page.x + page.w * 0.5f + off;
-            const eng::Rect2 col(cx - widest_now * 0.5f, page.y + page.h * 0.5f - total * 0.5f, widest_now, total);
-            float cover = 0.0f;
-            for (const eng::Rect2& t : footprints) cover += overlap(col, t);
-            for (const eng::Rect2& t : taken) cover += overlap(col, t);
-            if (cover < 1.0f) cover = 0.0f;
-            if (cover < least - 0.5f) {
-                least = cover;
-                best_x = cx;
+        // Slide over the part in view, from its middle outwards, to a place
+        // clear of the overlay and the things before the board.
+        const float room_x = std::max(0.0f, shown.w - widest_now - 2 * margin);
+        const float room_y = std::max(0.0f, shown.h - total);
+        float best_x = shown.x + shown.w * 0.5f, best_top = shown.y + shown.h * 0.5f - total * 0.5f, least = 1e30f;
+        for (int sy = 0; sy <= 8 && least > 0.0f; ++sy) {
+            const float off_y = (sy % 2 ? 1.0f : -1.0f) * float((sy + 1) / 2) * room_y / 8.0f;
+            const float top = shown.y + shown.h * 0.5f - total * 0.5f + off_y;
+            for (int sx = 0; sx <= 8; ++sx) {
+                const float off_x = (sx % 2 ? 1.0f : -1.0f) * float((sx + 1) / 2) * room_x / 8.0f;
+                const float cx = shown.x + shown.w * 0.5f + off_x;
+                const eng::Rect2 col(cx - widest_now * 0.5f, top, widest_now, total);
+                float cover = 0.0f;
+                for (const eng::Rect2& t : footprints) cover += overlap(col, t);
+                for (const eng::Rect2& t : taken) cover += 8.0f * overlap(col, t);
+                if (cover < 1.0f) cover = 0.0f;
+                if (cover < least - 0.5f) {
+                    least = cover;
+                    best_x = cx;
+                    best_top = top;
+                }
+                if (cover <= 0.0f) break;
             }
-            if (cover <= 0.0f) break;
         }
-        float y = page.y + page.h * 0.5f - total * 0.5f + margin;
+        float y = best_top + margin;
+        const eng::Rect2 on_board = page.grown(SLACK);
         for (Placed* p : lines) {
             const float h = ink_of(p->text, p->size, p->outline, {}).h;
             p->centre = {best_x, y + h * 0.5f};
             p->ink = ink_of(p->text, p->size, p->outline, p->centre);
             y += h + margin;
+            const Cover c = cover_of(p->ink, p->anchor, taken, footprints, view);
+            if (c.words > 0.0f || c.smothers || !holds(on_board, p->ink)) {
+                dropped.push_back(p->label);
+                continue;
+            }
             taken.push_back(p->ink);
         }
     }
 
-    // Every other line: its place, else the nearest clear spot around it.
+    // Every other line: its place when clear, else the nearest clear spot
+    // around it; in a room too crowded for that, the nearest spot clear of
+    // other words and the overlay that smothers no thing, else the nearest
+    // clear of words at all.
     for (Placed& p : placed) {
         if (board_of(*p.label, _level)) continue;
         const float unit = p.ink.h * 0.6f + 2.0f;
-        std::vector<eng::Rect2> own_things;
-        auto cover_at = [&](const eng::Rect2& r) {
-            float c = 0.0f;
-            const eng::Rect2 in = shrunk(r);
-            // Words over words or under the overlay are worse than words
-            // over a thing, where nothing clear is left.
-            for (const eng::Rect2& t : taken) c += WORDS_WEIGHT * overlap(in, t);
-            for (const eng::Rect2& t : footprints)
-                if (!t.contains(p.anchor)) c += overlap(in, t);
-            // Off the screen counts as covered (less than a pixel is rounding).
-            const float off = r.w * r.h - overlap(r, view);
-            if (off > 1.0f) c += WORDS_WEIGHT * off;
-            return c < 1.0f ? 0.0f : c;
-        };
         const std::vector<glm::vec2>& spots = ring();
         auto at = [&](int i) {
             const glm::vec2 c = p.anchor + glm::vec2(spots[size_t(i)].x * unit * 2.0f, spots[size_t(i)].y * unit);
             return ink_of(p.text, p.size, p.outline, c);
         };
+        auto cover = [&](int i) { return cover_of(at(i), p.anchor, taken, footprints, view); };
+        const int n = int(spots.size());
         int chosen = -1;
-        if (auto it = _spot.find(p.label); it != _spot.end() && it->second < int(spots.size()) && cover_at(at(it->second)) <= 0.0f)
-            chosen = it->second;
-        float least = 1e30f;
-        for (int i = 0; chosen < 0 && i < int(spots.size()); ++i) {
-            const float c = cover_at(at(i));
-            if (c <= 0.0f) chosen = i;
-            else if (c < least - 0.5f) least = c;
+        const auto kept = _spot.find(p.label);
+        const int last = kept != _spot.end() && kept->second < n ? kept->second : -1;
+        if (last >= 0 && cover(last).clear()) chosen = last;
+        std::vector<Cover> seen;
+        seen.reserve(size_t(n));
+        for (int i = 0; chosen < 0 && i < n; ++i) {
+            seen.push_back(cover(i));
+            if (seen.back().clear()) chosen = i;
         }
         if (chosen < 0) {
-            // Nowhere clear: the spot least in the way.
-            least = 1e30f;
-            for (int i = 0; i < int(spots.size()); ++i)
-                if (const float c = cover_at(at(i)); c < least - 0.5f) {
-                    least = c;
-                    chosen = i;
-                }
+            if (last >= 0 && seen[size_t(last)].words <= 0.0f && !seen[size_t(last)].smothers) chosen = last;
+            for (int i = 0; chosen < 0 && i < n; ++i)
+                if (seen[size_t(i)].words <= 0.0f && !seen[size_t(i)].smothers) chosen = i;
+        }
+        if (chosen < 0) {
+            // Nowhere clear of the other words and the overlay, even over
+            // things: a map leaves such a name out rather than print it
+            // where it cannot be read; it comes back as the view moves.
+            for (int i = 0; chosen < 0 && i < n; ++i)
+                if (seen[size_t(i)].words <= 0.0f) chosen = i;
+            if (chosen < 0) {
+                _spot.erase(p.label);
+                dropped.push_back(p.label);
+                continue;
+            }
         }
         if (chosen < 0) chosen = 0;
         _spot[p.label] = chosen;
@@ -304,6 +367,7 @@ void FlatLabels::settle(std::vector<Placed>& placed, const eng::Camera3D& cam, g
         p.centre = p.ink.center();
         taken.push_back(p.ink);
     }
+    std::erase_if(placed, [&](const Placed& p) { return std::find(dropped.begin(), dropped.end(), p.label) != dropped.end(); });
 }
 
 void FlatLabels::draw_screen(eng::Canvas& c, glm::vec2 screen) {

@@ -15,9 +15,14 @@
 // Letters keep clear of each other, of the overlay's controls and of the
 // things the player may use there: each line stands at its place when that
 // is clear, else at the nearest clear spot a few lines away (and keeps that
-// spot while it stays clear, so nothing jumps as the view moves). Lines that
-// turn to the camera from a board (`board_of`) are set as a column on the
-// board itself, smaller when the board is small, never under MIN_PX.
+// spot while it stays clear, so nothing jumps as the view moves); in a room
+// too crowded for that it may lie over a thing (never smothering one), and
+// where nothing is clear of other words and the overlay it is left out
+// until the view moves, as a map leaves out a name it has no room for.
+// Lines that turn to the camera from a board (`board_of`) are set as a
+// column on the board itself, smaller when the board is small, never under
+// MIN_PX, on the part of the board in view and slid off the overlay; a line
+// with no clear room left on the board waits until more of it shows.
 #include <functional>
 #include <map>
 #include <string>

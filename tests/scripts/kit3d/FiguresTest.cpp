@@ -124,13 +124,23 @@ TEST_F(FiguresTest, HumanGetsABoundRigAndItsOptions) {
     EXPECT_EQ(r2->arm_fix, 62.0);
     EXPECT_NEAR(b->get_meta("face_yaw").as_real(), glm::half_pi<double>(), 1e-6);
 
-    // Imported materials are tamed: no glow, both faces, no vertex colours.
+    // Imported materials are tamed: no glow, no vertex colours; the figure is
+    // built of closed boxes, so its back faces stay culled.
     b->find_child_of_type<eng::MeshInstance3D>()->mesh->surface_material(0)->emission_enabled = true;
     Build::tame_human_material(b);
     const auto mat = b->find_child_of_type<eng::MeshInstance3D>()->mesh->surface_material(0);
     EXPECT_FALSE(mat->emission_enabled);
-    EXPECT_TRUE(mat->cull_disabled);
+    EXPECT_FALSE(mat->cull_disabled);
     EXPECT_FALSE(mat->vertex_color);
+    // An open shell drawn with the same material (a cape of one quad): both
+    // faces again, for every surface of that material.
+    auto cape = std::make_shared<eng::MeshArrays>();
+    cape->positions = {vec3(0, 0, 0), vec3(1, 0, 0), vec3(1, 1, 0), vec3(0, 1, 0)};
+    cape->indices = {0, 1, 2, 0, 2, 3};
+    cape->mark_changed();
+    b->make_child<eng::MeshInstance3D>("Cape", std::make_shared<eng::Mesh>(cape, mat));
+    Build::tame_human_material(b);
+    EXPECT_TRUE(mat->cull_disabled);
 }
 
 TEST_F(FiguresTest, NoRigLeavesTheAnimatorUnbound) {

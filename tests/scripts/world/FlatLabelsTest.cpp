@@ -158,3 +158,112 @@ TEST_F(FlatLabelsTest, LinesKeepClearOfEachOtherOfTheOverlayAndOfThingsAndABoard
         EXPECT_GE(r.h, FlatLabels::MIN_PX * 0.9f) << "still read";
     }
 }
+
+namespace {
+
+bool apart(const eng::Rect2& x, const eng::Rect2& y) {
+    const eng::Rect2 i = x.intersection(y);
+    return i.w <= 3.0f || i.h <= 3.0f;
+}
+
+bool inside(const eng::Rect2& outer, const eng::Rect2& r) {
+    const eng::Rect2 o = outer.grown(3.0f);
+    return r.x >= o.x && r.y >= o.y && r.x + r.w <= o.x + o.w && r.y + r.h <= o.y + o.h;
+}
+
+}  // namespace
+
+TEST_F(FlatLabelsTest, InACrowdedSpotALineWithNowhereClearIsLeftOutNeverPrintedOverWords) {
+    // Sixteen notices on one spot of the wall, and the overlay holding all
+    // the screen but a window round them that has room for a few.
+    std::vector<eng::Label3D*> notices;
+    RigLevel* level = add_level([&](RigLevel& l) {
+        for (int i = 0; i < 16; ++i)
+            notices.push_back(Build::label3d(&l, "夜归" + std::to_string(i), {0.05f * float(i), 1.6f, -3.0f}, 84));
+        l.spawn_player({0.0f, 0.0f, 2.0f}, 0.0);
+    });
+    frames(1);
+    gs->set_mode(true);
+    frames(2);
+    const glm::vec2 screen(1280, 720);
+    const eng::Camera3D* cam = eng::Camera3D::current(tree.get());
+    ASSERT_NE(cam, nullptr);
+    const glm::vec2 at = cam->unproject_position(FlatLabels::fold_point(*notices.front()), screen);
+    const eng::Rect2 window(at.x - 300.0f, at.y - 75.0f, 600.0f, 150.0f);
+    const std::vector<eng::Rect2> held = {
+        {0.0f, 0.0f, screen.x, window.y},
+        {0.0f, window.y + window.h, screen.x, screen.y - window.y - window.h},
+        {0.0f, window.y, window.x, window.h},
+        {window.x + window.w, window.y, screen.x - window.x - window.w, window.h},
+    };
+    level->flat_labels->keep_out = [&](glm::vec2) { return held; };
+    level->flat_labels->things = [] { return std::vector<eng::Aabb>(); };
+    // Twice: the second time each line starts from the spot it kept.
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<FlatLabels::Placed> placed = level->flat_labels->layout(screen);
+        EXPECT_GE(placed.size(), 2u) << "the window still holds some";
+        EXPECT_LT(placed.size(), notices.size()) << "not all of them fit";
+        for (size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_TRUE(inside(window, placed[i].ink)) << placed[i].text << " under the overlay";
+            for (size_t j = i + 1; j < placed.size(); ++j)
+                EXPECT_TRUE(apart(placed[i].ink, placed[j].ink)) << placed[i].text << " over " << placed[j].text;
+        }
+    }
+}
+
+TEST_F(FlatLabelsTest, ABoardsColumnStandsOnThePartOfTheBoardInViewAndClearOfTheOverlay) {
+    // A board whose back lies deep on the floor before it, its three lines
+    // near the front edge.
+    eng::Node3D* board = nullptr;
+    std::vector<eng::Label3D*> lines;
+    RigLevel* level = add_level([&](RigLevel& l) {
+        board = l.make_child<eng::Node3D>("Board");
+        board->set_position({0.0f, 1.6f, -3.0f});
+        Build::box(board, {5.0f, 1.2f, 0.05f}, {0.0f, 0.0f, 0.0f}, UIStyle::PAPER);
+        Build::box(board, {5.0f, 0.02f, 3.6f}, {0.0f, -1.59f, 1.85f}, UIStyle::PAPER);
+        for (int i = 0; i < 3; ++i)
+            lines.push_back(Vision::read_from_above(Vision::only_2d(Build::label3d(
+                board, i == 0 ? "把教室摆回原来的样子。" : "① 钟，拨回正着走", {0.0f, 0.0f, 3.0f + 0.3f * float(i)}, 110))));
+        l.spawn_player({0.0f, 0.0f, 2.0f}, 0.0);
+    });
+    frames(1);
+    gs->set_mode(true);
+    frames(2);
+    const glm::vec2 screen(1280, 720);
+    const eng::Rect2 view(0, 0, screen.x, screen.y);
+    const eng::Camera3D* cam = eng::Camera3D::current(tree.get());
+    ASSERT_NE(cam, nullptr);
+    level->flat_labels->things = [] { return std::vector<eng::Aabb>(); };
+    auto board_lines = [&] {
+        std::vector<eng::Rect2> out;
+        for (const FlatLabels::Placed& p : level->flat_labels->layout(screen))
+            if (std::find(lines.begin(), lines.end(), p.label) != lines.end()) out.push_back(p.ink);
+        return out;
+    };
+
+    // The overlay holds the board's top: the column moves down the board.
+    const eng::Rect2 page = FlatLabels::on_screen(*cam, FlatLabels::mesh_bounds(board), screen);
+    ASSERT_TRUE(inside(view, page));
+    const eng::Rect2 band(0.0f, 0.0f, screen.x, page.y + page.h * 0.35f);
+    level->flat_labels->keep_out = [&](glm::vec2) { return std::vector<eng::Rect2>{band}; };
+    std::vector<eng::Rect2> set = board_lines();
+    EXPECT_EQ(set.size(), lines.size());
+    for (const eng::Rect2& r : set) {
+        EXPECT_TRUE(inside(page, r)) << "off its board";
+        EXPECT_TRUE(apart(r, band)) << "under the overlay";
+    }
+
+    // Walked away so the board slides off the top: what is shown lies on
+    // the part still in view, and what finds no room there waits.
+    level->flat_labels->keep_out = [](glm::vec2) { return std::vector<eng::Rect2>(); };
+    level->player->set_position({0.0f, 0.0f, 4.6f});
+    frames(2);
+    const eng::Rect2 cut = FlatLabels::on_screen(*cam, FlatLabels::mesh_bounds(board), screen);
+    ASSERT_LT(cut.y, 0.0f);
+    set = board_lines();
+    EXPECT_FALSE(set.empty());
+    for (const eng::Rect2& r : set) {
+        EXPECT_TRUE(inside(cut, r)) << "off its board";
+        EXPECT_TRUE(inside(view, r)) << "off the screen";
+    }
+}
