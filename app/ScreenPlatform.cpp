@@ -7,7 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "app/WindowFit.h"
-#include "app/dev/HudShots.h"
+#include "app/dev/DevShots.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Image.h"
@@ -46,7 +46,7 @@ std::unique_ptr<ScreenPlatform> ScreenPlatform::open(const eng::AppOptions& opti
         // A shot is a fixed picture: no resizing, no waiting for the display.
         cfg.resizable = false;
         cfg.vsync = false;
-        if (!HudShots::known(p->_shot)) eng::log_warn("[Main] unknown shot: %s", p->_shot);
+        if (!DevShots::known(p->_shot)) eng::log_warn("[Main] unknown shot: %s", p->_shot);
     } else if (eng::OS::user_arg_value("--window-size").empty()) {
         // The player's own window: the size it was last given, on whatever
         // screen this is. A 960 × 720 screen gets a window it can show whole.
@@ -93,7 +93,7 @@ void ScreenPlatform::pump(eng::App& app) {
 }
 
 void ScreenPlatform::present(eng::SceneTree& tree) {
-    if (!_shot.empty()) HudShots::stage(_shot, tree, _frames, SHOT_FRAMES);
+    if (!_shot.empty()) DevShots::stage(_shot, tree, _frames, SHOT_FRAMES);
     const glm::ivec2 drawable = _window.drawable_size();
     const glm::vec2 screen = glm::vec2(_window.size());
     eng::GLDevice::bind_framebuffer(0);

@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Canvas.h"
-#include "scripts/story/StoryCG.h"
+#include "scripts/hud/StoryCG.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Developer shots of the title screen's pages and panels, staged over the
-// title as the game opens it (HudShots hands these names on). The menu
+// title as the game opens it (DevShots hands these names on). The menu
 // shots log the account in the way the harness does (the account marked
 // logged in, then the title told so), with no store and no waiting:
 //   title_consent, title_agreement, title_overlay (a simulated login under

@@ -17,7 +17,7 @@
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/state/GameState.h"
-#include "scripts/story/StoryCG.h"
+#include "scripts/hud/StoryCG.h"
 #include "scripts/story/StoryCGData.h"
 #include "scripts/story/StoryDirector.h"
 

@@ -30,8 +30,8 @@
 #include "scripts/hud/HudModal.h"
 #include "scripts/hud/HudView.h"
 #include "scripts/hud/HudToasts.h"
+#include "scripts/hud/StoryCG.h"
 #include "scripts/state/GameState.h"
-#include "scripts/story/StoryCG.h"
 #include "scripts/ui/UIStyle.h"
 #include "scripts/world/WorldBase.h"
 

@@ -19,7 +19,7 @@
 #include "scripts/online/LoopbackBridge.h"
 #include "scripts/online/LoopbackRoomService.h"
 #include "scripts/online/Net.h"
-#include "scripts/online/NetPeers.h"
+#include "scripts/world/NetPeers.h"
 #include "scripts/state/GameState.h"
 #include "scripts/world/WorldBase.h"
 #include "scripts/world2d/Level2D.h"

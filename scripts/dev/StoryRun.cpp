@@ -15,7 +15,7 @@
 #include "scripts/flow/StoryHooks.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/state/GameState.h"
-#include "scripts/story/StoryCG.h"
+#include "scripts/hud/StoryCG.h"
 #include "scripts/story/StoryDirector.h"
 
 StoryRun::StoryRun(std::string chapter) : eng::Node("StoryRun"), start_chapter(std::move(chapter)) {

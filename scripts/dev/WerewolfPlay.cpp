@@ -16,7 +16,7 @@
 #include "scripts/flow/StoryHooks.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/state/GameState.h"
-#include "scripts/story/StoryCG.h"
+#include "scripts/hud/StoryCG.h"
 
 namespace {
 constexpr const char* SCENE = "scenes/Werewolf";

@@ -31,11 +31,12 @@
 #include "scripts/hud/widgets/Crosshair.h"
 #include "scripts/hud/HudWave.h"
 #include "scripts/hud/HudWorld.h"
+#include "scripts/hud/ModeFX.h"
 #include "scripts/hud/widgets/ActionButton.h"
 #include "scripts/hud/widgets/PixelJoystick.h"
 #include "scripts/hud/widgets/VitalsWidget.h"
 #include "scripts/state/GameState.h"
-#include "scripts/story/StoryCG.h"
+#include "scripts/hud/StoryCG.h"
 #include "scripts/story/StoryDirector.h"
 
 static_assert(StoryCG::LAYER == HUD::CG_LAYER, "the cutscene player draws on the overlay's cutscene layer");
@@ -457,6 +458,10 @@ eng::Task<std::string> HUD::prompt(std::string text, std::string placeholder, in
 // --- effects -------------------------------------------------------------------------
 
 void HUD::flash(eng::Color color, double peak, double time) { flash_cover.start(color, peak, time); }
+
+void HUD::glitch_view() {
+    if (ModeFX* fx = ModeFX::get()) fx->glitch();
+}
 
 eng::Task<> HUD::fade_to_black(double time) {
     fade_rect.fade(1.0, time);

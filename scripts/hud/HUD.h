@@ -27,6 +27,8 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Task.h"
 #include "engine/core/Variant.h"
+#include "scripts/story/StoryOverlay.h"
+#include "scripts/ui/Notices.h"
 
 namespace eng {
 class Label;
@@ -63,12 +65,16 @@ class StoryCG;
 struct HudPieces;
 struct RuleCard;
 
-class HUD : public eng::Node, public eng::Service<HUD> {
+class HUD : public eng::Node, public eng::Service<HUD>, public StoryOverlay, public Notices {
     // Declared first: the piece references below are bound to it, and it
     // goes last, after everything that may still call into a piece.
     std::unique_ptr<HudPieces> _pieces;
 
 public:
+    // HUD::get() is the overlay's own service, not the story's or the
+    // notices' view of it.
+    using eng::Service<HUD>::get;
+
     static constexpr int LAYER = 20;
     static constexpr int CG_LAYER = 40;
     static constexpr double FIRE_INTERVAL = 0.13;
@@ -85,7 +91,7 @@ public:
     // --- world binding -------------------------------------------------------
     virtual void bind_world(eng::Node* w);
     virtual void unbind_world();
-    eng::Node* bound_world() const { return world.get(); }
+    eng::Node* bound_world() const override { return world.get(); }
     // The bound level's hooks, when it offers them (null otherwise).
     HudWorld* world_hooks() const;
     virtual bool is_busy() const;
@@ -115,8 +121,8 @@ public:
     // --- dialogue and modal panels ------------------------------------------
     // Shows one line; resumes once the player advanced past it. Lines asked
     // for while one shows wait their turn in call order.
-    virtual eng::Task<> say(std::string who, std::string text, std::string mood = "normal",
-                            std::string speaker = std::string());
+    eng::Task<> say(std::string who, std::string text, std::string mood = "normal",
+                    std::string speaker = std::string()) override;
     eng::Task<> say_seq(std::string who, std::vector<std::string> lines, std::string mood = "normal",
                         std::string speaker = std::string());
     // The chosen option's index, or -1 (cancelled, or closed from outside).
@@ -151,7 +157,7 @@ public:
     RuleCardView* _active_card() const;
 
     // --- effects ---------------------------------------------------------------
-    virtual void flash(eng::Color color, double peak = 0.45, double time = 0.5);
+    void flash(eng::Color color, double peak = 0.45, double time = 0.5) override;
     virtual eng::Task<> fade_to_black(double time = 0.5);
     virtual eng::Task<> fade_from_black(double time = 0.5);
     virtual void set_black();
@@ -160,7 +166,7 @@ public:
     virtual void clear_black();
     // `from` is the hit's source; a position with infinite coordinates means none.
     virtual void hurt_flash(glm::vec3 from);
-    virtual void notify(std::string text, eng::Color color);
+    void notify(std::string text, eng::Color color) override;
     void notify(std::string text);
     virtual void show_game_over(std::string reason);
     virtual eng::Task<> show_chapter_card(std::string title, std::string subtitle, double hold = 2.4);
@@ -245,7 +251,7 @@ public:
     void net_chat_line(std::string text);
 
     // --- cutscene layer -------------------------------------------------------------
-    virtual bool cg_open() const { return _cg_open; }
+    bool cg_open() const override { return _cg_open; }
     // While open the cutscene layer takes every event; a tap goes on to the player.
     virtual bool _cg_input(const eng::InputEvent& ev);
     // Shows or hides the cutscene layer.
@@ -255,6 +261,12 @@ public:
     void _on_end_2d();
     // The one cutscene player, a child of the overlay (runs while paused).
     StoryCG* cg = nullptr;
+
+    // --- what the story director asks of the overlay ---------------------------------
+    eng::Node* overlay_node() override { return this; }
+    eng::Signal<>& cutscene_finished() override { return cg_finished; }
+    // The view effect under the overlay tears for a moment (when there is one).
+    void glitch_view() override;
 
     // --- drawing ----------------------------------------------------------------------
     // The overlay is laid out for a 1280 × 720 screen and drawn scaled to

@@ -13,10 +13,10 @@
 #include "engine/io/UserDir.h"
 #include "engine/os/App.h"
 #include "engine/os/OS.h"
-#include "scripts/hud/HUD.h"
 #include "scripts/online/StoreBridge.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
+#include "scripts/ui/Notices.h"
 
 namespace {
 
@@ -620,6 +620,6 @@ void TapTap::_toast(const std::string& text) {
         gs->notify_requested.emit(text, CYAN);
         return;
     }
-    if (HUD* hud = HUD::get()) hud->notify(text, CYAN);
+    if (Notices* notices = Notices::get()) notices->notify(text, CYAN);
     else eng::log_info("[TapTap] %s", text);
 }

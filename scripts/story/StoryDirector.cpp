@@ -8,8 +8,7 @@
 #include "engine/core/Text.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/flow/SceneTable.h"
-#include "scripts/hud/HUD.h"
-#include "scripts/hud/ModeFX.h"
+#include "scripts/story/StoryOverlay.h"
 #include "scripts/story/StoryScript.h"
 
 namespace txt = eng::text;
@@ -159,6 +158,15 @@ const std::vector<EffectRow>& effect_rows() {
     return rows;
 }
 
+// The overlay held across a wait: null once its node has been freed.
+struct HeldOverlay {
+    explicit HeldOverlay(StoryOverlay* o) : node(o ? o->overlay_node() : nullptr), overlay(o) {}
+    StoryOverlay* get() const { return node.get() ? overlay : nullptr; }
+
+    eng::Weak<eng::Node> node;
+    StoryOverlay* overlay = nullptr;
+};
+
 }  // namespace
 
 StoryDirector::EffectLook StoryDirector::effect_look(const std::string& text) {
@@ -171,9 +179,10 @@ StoryDirector::EffectLook StoryDirector::effect_look(const std::string& text) {
 eng::Task<> StoryDirector::_effect(eng::Node*, std::string text) {
     AudioDirector::sfx("stinger", -6.0);
     const EffectLook f = effect_look(text);
-    if (HUD* hud = HUD::get()) hud->flash(f.color, f.peak, f.time);
+    StoryOverlay* overlay = StoryOverlay::get();
+    if (overlay) overlay->flash(f.color, f.peak, f.time);
     if (!f.sound.empty()) AudioDirector::sfx(f.sound.c_str(), -4.0);
-    if (ModeFX* fx = ModeFX::get()) fx->glitch();
+    if (overlay) overlay->glitch_view();
     // The next line follows after this wait; the flash may still be fading.
     co_await eng::wait_always(EFFECT_WAIT);
 }
@@ -182,7 +191,7 @@ eng::Task<> StoryDirector::play_array(std::string id, int from, int to, eng::Nod
     // Without an owner the lines belong to the level the overlay has bound,
     // so they stop with it.
     if (!owner)
-        if (HUD* hud = HUD::get()) owner = hud->world.get();
+        if (StoryOverlay* overlay = StoryOverlay::get()) owner = overlay->bound_world();
     return _play(owner ? owner : this, eng::Weak<StoryDirector>(this), std::move(id), from, to);
 }
 
@@ -193,42 +202,42 @@ eng::Task<> StoryDirector::_play(eng::Node* owner, eng::Weak<StoryDirector>, std
     const int last = to < 0 ? last_line : std::min(to, last_line);
     // The level bound when the stretch began: once it has left the overlay
     // the rest of the stretch is not played.
-    HUD* at_start = HUD::get();
-    const eng::Weak<eng::Node> level(at_start ? at_start->world.get() : nullptr);
+    StoryOverlay* at_start = StoryOverlay::get();
+    const eng::Weak<eng::Node> level(at_start ? at_start->bound_world() : nullptr);
     const bool had_level = level.get() != nullptr;
     for (int i = std::max(from, 0); i <= last; ++i) {
         if (had_level) {
-            HUD* h = HUD::get();
-            if (!h || !level.get() || h->world.get() != level.get()) co_return;
+            StoryOverlay* o = StoryOverlay::get();
+            if (!o || !level.get() || o->bound_world() != level.get()) co_return;
         }
         const eng::Dict line = parse((*lines)[i]);
         if (line.get_text("kind") == "effect") {
             co_await _effect(owner, line.get_text("text"));
             continue;
         }
-        HUD* hud = HUD::get();
-        if (!hud) continue;
+        StoryOverlay* overlay = StoryOverlay::get();
+        if (!overlay) continue;
         const std::string text = line.get_text("text");
-        co_await hud->say(line.get_text("who"), text, _mood_of(text), line.get_text("speaker"));
+        co_await overlay->say(line.get_text("who"), text, _mood_of(text), line.get_text("speaker"));
     }
 }
 
 eng::Task<> StoryDirector::say_lines(std::span<const SpokenLine> lines, eng::Node* owner) {
     if (!owner)
-        if (HUD* hud = HUD::get()) owner = hud->world.get();
+        if (StoryOverlay* overlay = StoryOverlay::get()) owner = overlay->bound_world();
     return _say(owner ? owner : this, lines);
 }
 
 eng::Task<> StoryDirector::_say(eng::Node*, std::span<const SpokenLine> lines) {
-    HUD* at_start = HUD::get();
-    const eng::Weak<eng::Node> level(at_start ? at_start->world.get() : nullptr);
+    StoryOverlay* at_start = StoryOverlay::get();
+    const eng::Weak<eng::Node> level(at_start ? at_start->bound_world() : nullptr);
     const bool had_level = level.get() != nullptr;
     for (const SpokenLine& line : lines) {
-        HUD* hud = HUD::get();
-        if (!hud) co_return;
+        StoryOverlay* overlay = StoryOverlay::get();
+        if (!overlay) co_return;
         // A level that left the overlay hears no more of its lines.
-        if (had_level && (!level.get() || hud->world.get() != level.get())) co_return;
-        co_await hud->say(line.who, line.text, line.mood, line.name);
+        if (had_level && (!level.get() || overlay->bound_world() != level.get())) co_return;
+        co_await overlay->say(line.who, line.text, line.mood, line.name);
     }
 }
 
@@ -237,7 +246,7 @@ eng::Task<> StoryDirector::cutscene(std::string id, bool once, eng::Node* owner)
     // it: freed with the level, it closes its layer rather than playing on
     // over the next scene.
     if (!owner)
-        if (HUD* hud = HUD::get()) owner = hud->world.get();
+        if (StoryOverlay* overlay = StoryOverlay::get()) owner = overlay->bound_world();
     return _cutscene(owner ? owner : this, eng::Weak<StoryDirector>(this), std::move(id), once);
 }
 
@@ -247,20 +256,20 @@ eng::Task<> StoryDirector::_cutscene(eng::Node*, eng::Weak<StoryDirector> self, 
     playing = true;
     AudioDirector::sfx("tear", -6.0);
 
-    eng::Weak<HUD> hud(HUD::get());
+    const HeldOverlay overlay(StoryOverlay::get());
     auto finished = std::make_shared<bool>(false);
     eng::Connection listen;
-    if (HUD* h = hud.get()) listen = h->cg_finished.connect([finished] { *finished = true; });
+    if (StoryOverlay* o = overlay.get()) listen = o->cutscene_finished().connect([finished] { *finished = true; });
 
     // Should the owner be freed while the cutscene runs, the layer must not
     // stay open over the next scene: close it on the way out.
     struct Closer {
-        eng::Weak<HUD> hud;
+        HeldOverlay overlay;
         eng::Weak<StoryDirector> self;
         eng::Connection listen;
         bool done = false;
         ~Closer() {
-            if (HUD* h = hud.get()) h->cg_finished.disconnect(listen);
+            if (StoryOverlay* o = overlay.get()) o->cutscene_finished().disconnect(listen);
             if (done) return;
             StoryDirector::playing = false;
             if (StoryDirector* d = self.get()) {
@@ -270,16 +279,16 @@ eng::Task<> StoryDirector::_cutscene(eng::Node*, eng::Weak<StoryDirector> self, 
                 });
             }
         }
-    } closer{hud, self, listen};
+    } closer{overlay, self, listen};
 
     if (StoryDirector* d = self.get()) d->play_2d.emit(id);
     // The player may have ended it at once (or the id has no frames).
     if (!*finished) {
-        HUD* h = hud.get();
-        if (h && h->cg_open()) co_await h->cg_finished;
+        StoryOverlay* o = overlay.get();
+        if (o && o->cg_open()) co_await o->cutscene_finished();
     }
     closer.done = true;
-    if (HUD* h = hud.get()) h->cg_finished.disconnect(listen);
+    if (StoryOverlay* o = overlay.get()) o->cutscene_finished().disconnect(listen);
     if (StoryDirector* d = self.get()) d->end_2d.emit();
     playing = false;
 }

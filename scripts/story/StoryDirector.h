@@ -4,9 +4,11 @@
 // The story position (chapter, step, loop, the cutscenes played this run)
 // is one for the whole program: every director and every reader shares it,
 // so a developer tool that makes its own director still sees the save's
-// position. play_array turns script lines into HUD dialogue and short screen
-// effects; cutscene hands a 2D story cutscene to the HUD's cutscene layer and
-// waits for it to end. The service keeps running while the tree is paused.
+// position. play_array turns script lines into the overlay's dialogue and
+// short screen effects; cutscene hands a 2D story cutscene to the overlay's
+// cutscene layer and waits for it to end. The overlay is reached through
+// StoryOverlay, which it answers. The service keeps running while the tree
+// is paused.
 #include <set>
 #include <span>
 #include <string>

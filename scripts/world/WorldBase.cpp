@@ -29,7 +29,7 @@
 #include "scripts/kit3d/Build.h"
 #include "scripts/online/LevelNet.h"
 #include "scripts/online/Net.h"
-#include "scripts/online/NetPeers.h"
+#include "scripts/world/NetPeers.h"
 #include "scripts/online/StoryNet.h"
 #include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"

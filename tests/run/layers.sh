@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Includes run one way: a file may include its own folder and the folders
 # below it, never one above. The order, lowest first, is
-#     engine ← scripts ← scenes ← app ← bench ← tools
-# and inside scripts/ the folders in the order written at the top of
+#     engine ← scripts ← scenes ← app ← bench, fuzz ← tools
+# (bench/ and fuzz/ stand side by side: neither includes the other) and
+# inside scripts/ the folders in the order written at the top of
 # docs/HOWTO.md (read from there, so the guide and the check never differ).
 # Every include against the order is printed as file:line and fails the run.
 # Arguments (as every run gets them, both unused): <sandtide> <build dir>.
@@ -29,24 +30,16 @@ done
 # Includes still on the wrong side, each as "<file> <included path>", moved
 # one by one; a line here is a debt, never a place for new ones.
 still_to_move=$(cat <<'LIST'
-scripts/story/StoryDirector.cpp scripts/hud/HUD.h
-scripts/story/StoryDirector.cpp scripts/hud/ModeFX.h
-scripts/story/StoryCGBackdrop.cpp scripts/hud/HudView.h
-scripts/story/StoryCG.cpp scripts/hud/HudDrawn.h
-scripts/story/StoryCG.cpp scripts/hud/HudView.h
-scripts/online/TapTap.cpp scripts/hud/HUD.h
-scripts/online/NetPeers.cpp scripts/actors/FPSPlayer.h
-scripts/online/NetPeers.cpp scripts/world/WorldBase.h
 LIST
 )
 
-find engine scripts scenes app bench tools -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
+find engine scripts scenes app bench fuzz tools -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
     xargs -0 grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' /dev/null |
     LAYER_DEBT="$still_to_move" awk -v order="${folders[*]}" '
         BEGIN {
             n = split(order, f, " ")
-            # engine 0, scripts/<k-th folder> 1 + k/100, scenes 2, app 3, bench 4, tools 5
-            rank["engine"] = 0; rank["scenes"] = 2; rank["app"] = 3; rank["bench"] = 4; rank["tools"] = 5
+            # engine 0, scripts/<k-th folder> 1 + k/100, scenes 2, app 3, bench and fuzz 4, tools 5
+            rank["engine"] = 0; rank["scenes"] = 2; rank["app"] = 3; rank["bench"] = 4; rank["fuzz"] = 4; rank["tools"] = 5
             for (i = 1; i <= n; i++) rank["scripts/" f[i]] = 1 + i / 100
             m = split(ENVIRON["LAYER_DEBT"], d, "\n")
             for (i = 1; i <= m; i++) if (d[i] != "") owed[d[i]] = 1
@@ -65,9 +58,12 @@ find engine scripts scenes app bench tools -type f \( -name '*.h' -o -name '*.cp
             inc = rest; sub(/^[^"]*"/, "", inc); sub(/".*/, "", inc)
             from = layer(file); to = layer(inc)
             if (to < 0) next  # a header of our own folder named without its path, or a library
-            if (to > from) {
+            # Two folders of one rank stand side by side: neither includes the other.
+            split(file, pf, "/"); split(inc, pi, "/")
+            if (to > from || (to == from && pf[1] != pi[1])) {
                 if ((file " " inc) in owed) { used[file " " inc] = 1; next }
-                printf "%s:%s: includes \"%s\", which comes later in the order\n", file, line, inc
+                printf "%s:%s: includes \"%s\", which %s\n", file, line, inc,
+                       (to > from ? "comes later in the order" : "stands beside it in the order")
                 bad = 1
             }
         }
@@ -75,4 +71,4 @@ find engine scripts scenes app bench tools -type f \( -name '*.h' -o -name '*.cp
             for (k in owed) if (!(k in used)) { printf "tests/run/layers.sh: \"%s\" is listed as still to move but is gone: strike it\n", k; bad = 1 }
             exit bad
         }'
-echo "every include follows the order: engine, scripts (${folders[*]}), scenes, app, bench, tools"
+echo "every include follows the order: engine, scripts (${folders[*]}), scenes, app, bench and fuzz, tools"

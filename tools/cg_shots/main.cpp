@@ -21,7 +21,7 @@
 #include "engine/os/Window.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/GLDevice.h"
-#include "scripts/story/StoryCG.h"
+#include "scripts/hud/StoryCG.h"
 #include "scripts/story/StoryCGData.h"
 #include "tools/common/Pixels.h"
 #include "tools/common/ToolWindow.h"

@@ -18,6 +18,7 @@
 #include "scripts/online/TapTap.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
+#include "scripts/ui/Notices.h"
 #include "tests/support/TreeFixture.h"
 
 namespace {
@@ -301,6 +302,29 @@ TEST_F(TapTapTest, LeaderboardWithoutPluginToastsWhereToFindIt) {
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0], "排行榜需在 TapTap 客户端内查看");
     EXPECT_EQ(toast_colors[0], CYAN);
+}
+
+TEST_F(TapTapTest, WithoutGameStateTheToastGoesToTheNewestNoticeBoard) {
+    struct Board : Notices {
+        std::vector<std::string> lines;
+        void notify(std::string text, eng::Color color) override {
+            EXPECT_EQ(color, CYAN);
+            lines.push_back(text);
+        }
+    };
+    TapTap* tap = make_tap();
+    tree->root()->remove_child(gs);
+    gs = nullptr;
+    tap->open_leaderboard();  // nowhere to show it: only logged
+    Board older;
+    {
+        Board newer;
+        tap->open_leaderboard();
+        EXPECT_EQ(newer.lines, std::vector<std::string>{"排行榜需在 TapTap 客户端内查看"});
+    }
+    tap->open_leaderboard();
+    EXPECT_EQ(older.lines.size(), 1u) << "the board before comes back";
+    EXPECT_TRUE(toasts.empty());
 }
 
 TEST_F(TapTapTest, LeaderboardOnPluginShowsOnlyFailures) {

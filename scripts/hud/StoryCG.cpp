@@ -1,4 +1,4 @@
-#include "scripts/story/StoryCG.h"
+#include "scripts/hud/StoryCG.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HudDrawn.h"
 #include "scripts/hud/HudView.h"
-#include "scripts/story/StoryCGBackdrop.h"
-#include "scripts/story/StoryCGCast.h"
+#include "scripts/hud/StoryCGBackdrop.h"
+#include "scripts/hud/StoryCGCast.h"
 #include "scripts/ui/PictureSlot.h"
 #include "scripts/ui/UIStyle.h"
 

@@ -1,4 +1,4 @@
-#include "scripts/story/StoryCGCast.h"
+#include "scripts/hud/StoryCGCast.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "engine/core/Color.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Transform2D.h"
-#include "scripts/story/StoryCGBackdrop.h"
+#include "scripts/hud/StoryCGBackdrop.h"
 #include "scripts/story/StoryCGData.h"
 
 using eng::Canvas;

@@ -1,4 +1,4 @@
-#include "scripts/story/StoryCGBackdrop.h"
+#include "scripts/hud/StoryCGBackdrop.h"
 
 #include <algorithm>
 #include <array>

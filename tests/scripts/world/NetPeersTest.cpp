@@ -15,8 +15,8 @@
 #include "tests/support/LoopbackClient.h"
 #include "scripts/online/LoopbackRoomService.h"
 #include "scripts/online/Net.h"
-#include "scripts/online/NetPeerTag.h"
-#include "scripts/online/NetPeers.h"
+#include "scripts/world/NetPeerTag.h"
+#include "scripts/world/NetPeers.h"
 #include "scripts/world2d/Level2D.h"
 #include "tests/support/WorldRig.h"
 

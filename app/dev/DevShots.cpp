@@ -1,4 +1,4 @@
-#include "app/dev/HudShots.h"
+#include "app/dev/DevShots.h"
 
 #include <memory>
 
@@ -48,7 +48,7 @@ public:
 
 }  // namespace
 
-bool HudShots::known(const std::string& name) {
+bool DevShots::known(const std::string& name) {
     return name == "title" || name == "hud" || name == "loading" || name == "card" || name == "cutscene" ||
            name == "map" || name == "map_flipped" || ControlShots::known(name) || StoryShots::known(name) ||
            LevelShots::known(name) || EnemyShots::known(name) || WerewolfShots::known(name) ||
@@ -56,7 +56,7 @@ bool HudShots::known(const std::string& name) {
            WeaponShots::known(name) || ArenaShots::known(name) || StartShots::known(name);
 }
 
-void HudShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
+void DevShots::stage(const std::string& name, eng::SceneTree& tree, int frame, int capture_frame) {
     // The on-screen controls and the story stage their own shots.
     if (ControlShots::known(name)) {
         ControlShots::stage(name, tree, frame, capture_frame);

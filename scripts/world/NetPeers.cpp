@@ -1,4 +1,4 @@
-#include "scripts/online/NetPeers.h"
+#include "scripts/world/NetPeers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@
 #include "scripts/kit3d/Build.h"
 #include "scripts/kit3d/HumanOptions.h"
 #include "scripts/online/Net.h"
-#include "scripts/online/NetPeerTag.h"
+#include "scripts/world/NetPeerTag.h"
 #include "scripts/world/WorldBase.h"
 
 namespace {

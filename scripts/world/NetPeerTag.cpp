@@ -1,4 +1,4 @@
-#include "scripts/online/NetPeerTag.h"
+#include "scripts/world/NetPeerTag.h"
 
 #include <glm/geometric.hpp>
 
