@@ -14,12 +14,12 @@
 #include "scripts/flow/SceneRegistry.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/ModeFX.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/online/Net.h"
 #include "scripts/online/TapTap.h"
 #include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
 #include "scripts/story/StoryDirector.h"
-#include "scripts/world/Build.h"
 
 namespace {
 template <class T>

@@ -6,8 +6,8 @@
 #include "engine/core/Rng.h"
 #include "engine/core/SceneTree.h"
 #include "engine/scene3d/Node3D.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/Quality.h"
-#include "scripts/world/Build.h"
 #include "scripts/world/Vision.h"
 
 namespace {

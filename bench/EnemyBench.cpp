@@ -18,9 +18,9 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/ModeFX.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
-#include "scripts/world/Build.h"
 #include "scripts/world/WorldBase.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/model/ModelCache.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene3d/Node3D.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/world/LibraryLayout.h"
 #include "scripts/world/LibraryPhysicsProbe.h"
 #include "scripts/world/LibrarySolids.h"

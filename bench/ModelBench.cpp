@@ -16,8 +16,8 @@
 #include "engine/render/RenderList.h"
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/SceneGather.h"
-#include "scripts/actors/FigureAnimator.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
+#include "scripts/kit3d/FigureAnimator.h"
 
 namespace {
 

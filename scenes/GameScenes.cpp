@@ -29,7 +29,7 @@
 #include "scenes/screens/Room.h"
 #include "scenes/screens/Title.h"
 #include "scripts/flow/SceneRegistry.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 
 void register_game_scenes() {
     // `files` are read ahead on the loader thread while the loading screen shows.

@@ -8,8 +8,8 @@
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/GameState.h"
-#include "scripts/world/Build.h"
 
 namespace {
 const eng::Color FLOOR(0.3f, 0.29f, 0.27f, 1.0f);

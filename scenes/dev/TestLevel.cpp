@@ -10,8 +10,8 @@
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/GameState.h"
-#include "scripts/world/Build.h"
 #include "scripts/world/Vision.h"
 
 namespace {

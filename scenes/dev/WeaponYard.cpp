@@ -12,8 +12,8 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/GameState.h"
-#include "scripts/world/Build.h"
 
 namespace {
 const eng::Color GROUND(0.3f, 0.28f, 0.25f, 1.0f);

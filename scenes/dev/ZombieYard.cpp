@@ -5,13 +5,13 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/scene3d/Label3D.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/actors/Zombie.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/GameState.h"
-#include "engine/scene3d/Label3D.h"
-#include "scripts/world/Build.h"
 
 namespace {
 const eng::Color GROUND(0.27f, 0.25f, 0.22f, 1.0f);

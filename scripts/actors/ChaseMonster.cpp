@@ -15,13 +15,13 @@
 #include "engine/scene3d/OmniLight3D.h"
 #include "engine/scene3d/PhysicsSpace.h"
 #include "scripts/actors/FPSPlayer.h"
-#include "scripts/actors/FigureAnimator.h"
-#include "scripts/actors/RigAnim.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/kit3d/Build.h"
+#include "scripts/kit3d/FigureAnimator.h"
+#include "scripts/kit3d/RigAnim.h"
 #include "scripts/state/GameState.h"
-#include "scripts/world/Build.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "scripts/actors/HeldItemView.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 
 namespace {
 

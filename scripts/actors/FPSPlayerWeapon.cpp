@@ -27,8 +27,8 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/catalog/WeaponDB.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/GameState.h"
-#include "scripts/world/Build.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/OmniLight3D.h"
 #include "engine/scene3d/PrimitiveMesh.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 
 namespace {
 

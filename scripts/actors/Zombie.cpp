@@ -17,14 +17,14 @@
 #include "engine/scene3d/PhysicsSpace.h"
 #include "engine/scene3d/PrimitiveMesh.h"
 #include "scripts/actors/FPSPlayer.h"
-#include "scripts/actors/FigureAnimator.h"
-#include "scripts/actors/ModelAnim.h"
-#include "scripts/actors/RigAnim.h"
-#include "scripts/world/HumanOptions.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/kit3d/Build.h"
+#include "scripts/kit3d/FigureAnimator.h"
+#include "scripts/kit3d/HumanOptions.h"
+#include "scripts/kit3d/ModelAnim.h"
+#include "scripts/kit3d/RigAnim.h"
 #include "scripts/state/GameState.h"
-#include "scripts/world/Build.h"
 
 namespace {
 

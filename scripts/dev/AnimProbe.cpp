@@ -19,14 +19,14 @@
 #include "engine/render/Mesh.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "scripts/actors/FPSPlayer.h"
-#include "scripts/actors/ModelAnim.h"
 #include "scripts/actors/Zombie.h"
 #include "scripts/dev/ArenaAccess.h"
 #include "scripts/dev/DevChecks.h"
 #include "scripts/dev/DevHarness.h"
 #include "scripts/dev/DevReport.h"
+#include "scripts/kit3d/Build.h"
+#include "scripts/kit3d/ModelAnim.h"
 #include "scripts/state/GameState.h"
-#include "scripts/world/Build.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/actors/Zombie.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/world/Build.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "engine/scene3d/PrimitiveMesh.h"
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/catalog/Characters.h"
+#include "scripts/kit3d/Build.h"
+#include "scripts/kit3d/HumanOptions.h"
 #include "scripts/online/Net.h"
 #include "scripts/world/NetPeerTag.h"
-#include "scripts/world/Build.h"
-#include "scripts/world/HumanOptions.h"
 #include "scripts/world/WorldBase.h"
 
 namespace {

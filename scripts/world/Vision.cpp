@@ -8,7 +8,7 @@
 #include "engine/scene3d/Node3D.h"
 #include "engine/scene3d/PrimitiveMesh.h"
 #include "scripts/actors/Spirit3D.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 
 namespace {
 

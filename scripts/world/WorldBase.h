@@ -30,7 +30,7 @@
 #include "engine/scene3d/Node3D.h"
 #include "scripts/hud/HudWorld.h"
 #include "scripts/hud/PickupOption.h"
-#include "scripts/world/Degrees.h"
+#include "scripts/kit3d/Degrees.h"
 #include "scripts/world/HideSpot.h"
 #include "scripts/world/InteractEntry.h"
 #include "scripts/world/WalkGrid.h"

@@ -9,8 +9,8 @@
 #include "engine/core/SceneTree.h"
 #include "engine/core/Tween.h"
 #include "scripts/actors/FPSPlayer.h"
-#include "scripts/actors/FigureAnimator.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/kit3d/FigureAnimator.h"
 #include "scripts/world/WorldBase.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/GameState.h"
-#include "scripts/world/Build.h"
 #include "scripts/world/WorldBase.h"
 
 namespace {

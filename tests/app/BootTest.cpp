@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Boot.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "support/ModelFixtures.h"
 #include "support/TreeFixture.h"
 

@@ -30,12 +30,6 @@ done
 # Includes still on the wrong side, each as "<file> <included path>", moved
 # one by one; a line here is a debt, never a place for new ones.
 still_to_move=$(cat <<'LIST'
-scripts/actors/FPSPlayerWeapon.cpp scripts/world/Build.h
-scripts/actors/Zombie.cpp scripts/world/HumanOptions.h
-scripts/actors/Zombie.cpp scripts/world/Build.h
-scripts/actors/ChaseMonster.cpp scripts/world/Build.h
-scripts/actors/HeldItemView.cpp scripts/world/Build.h
-scripts/actors/FPSPlayerFists.cpp scripts/world/Build.h
 LIST
 )
 

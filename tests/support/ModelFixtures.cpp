@@ -79,7 +79,7 @@ std::string read_file(const std::string& path) {
 
 }  // namespace fixtures
 
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 
 namespace fixtures {
 

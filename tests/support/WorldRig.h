@@ -21,10 +21,10 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/ModeFX.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/GameState.h"
 #include "scripts/state/Quality.h"
 #include "scripts/story/StoryDirector.h"
-#include "scripts/world/Build.h"
 #include "scripts/world/WorldBase.h"
 #include "tests/support/TreeFixture.h"
 

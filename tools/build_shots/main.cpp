@@ -20,7 +20,7 @@
 #include "engine/scene3d/WorldEnvironment.h"
 #include "scripts/actors/Spirit3D.h"
 #include "scripts/hud/ModeFX.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/world/Vision.h"
 #include "tools/common/Pixels.h"
 #include "tools/common/ToolWindow.h"

@@ -3,7 +3,7 @@
 #include "engine/model/AnimationPlayer.h"
 #include "engine/scene3d/Node3D.h"
 #include "scripts/dev/DevReport.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 
 namespace tools {
 

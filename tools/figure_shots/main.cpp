@@ -14,19 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "app/dev/RiggedFigure.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Image.h"
 #include "engine/model/ModelCache.h"
-#include "app/dev/RiggedFigure.h"
 #include "engine/os/Window.h"
 #include "engine/render/Renderer3D.h"
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/OmniLight3D.h"
 #include "engine/scene3d/WorldEnvironment.h"
-#include "scripts/actors/FigureAnimator.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
+#include "scripts/kit3d/FigureAnimator.h"
 #include "tools/common/Pixels.h"
 #include "tools/common/ToolWindow.h"
 

@@ -15,7 +15,7 @@
 #include "engine/model/Skeleton.h"
 #include "engine/scene3d/Node3D.h"
 #include "scripts/dev/DevReport.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "tools/gaitmeasure/GaitMeasure.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/WorldEnvironment.h"
-#include "scripts/actors/FigureAnimator.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
+#include "scripts/kit3d/FigureAnimator.h"
 #include "tools/common/Pixels.h"
 #include "tools/common/ToolWindow.h"
 

@@ -29,7 +29,7 @@
 #include "engine/scene3d/WorldEnvironment.h"
 #include "scripts/dev/DevHarness.h"
 #include "scripts/dev/DevReport.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "tools/common/ModelStage.h"
 #include "tools/common/ToolWindow.h"
 

@@ -30,9 +30,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/Node3D.h"
-#include "scripts/actors/RigAnim.h"
 #include "scripts/dev/DevReport.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
+#include "scripts/kit3d/RigAnim.h"
 #include "tools/common/ModelStage.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include "scripts/actors/Spirit3D.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/story/text/ClassroomText.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/world/Build.h"
 #include "scripts/world/Vision.h"
 
 using eng::Color;

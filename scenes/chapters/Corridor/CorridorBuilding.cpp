@@ -17,7 +17,7 @@
 #include "engine/scene3d/StaticBody3D.h"
 #include "scenes/chapters/Corridor/Corridor.h"
 #include "scripts/audio/AudioDirector.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 
 using eng::Color;
 using glm::vec3;

@@ -12,14 +12,14 @@
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/OmniLight3D.h"
 #include "scripts/actors/FPSPlayer.h"
-#include "scripts/actors/FigureAnimator.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/kit3d/Build.h"
+#include "scripts/kit3d/FigureAnimator.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/story/text/DormNightText.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/world/Build.h"
 
 using eng::Color;
 using glm::vec3;

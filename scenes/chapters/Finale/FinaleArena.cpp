@@ -17,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene3d/Area3D.h"
+#include "engine/scene3d/DirectionalLight3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/PhysicsSpace.h"
 #include "engine/scene3d/PrimitiveMesh.h"
@@ -25,8 +26,7 @@
 #include "scenes/chapters/Finale/ArenaLadders.h"
 #include "scenes/chapters/Finale/Finale.h"
 #include "scripts/actors/FPSPlayer.h"
-#include "scripts/world/Build.h"
-#include "engine/scene3d/DirectionalLight3D.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/world/LibraryPhysicsProbe.h"
 
 namespace {

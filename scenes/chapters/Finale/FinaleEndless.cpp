@@ -22,9 +22,9 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/text/FinaleText.h"
-#include "scripts/world/Build.h"
 
 // --- the intro ------------------------------------------------------------------------------------
 

@@ -25,8 +25,8 @@
 #include "scripts/catalog/WeaponDB.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/GameState.h"
-#include "scripts/world/Build.h"
 
 namespace {
 

@@ -15,16 +15,16 @@
 #include "engine/scene3d/PrimitiveMesh.h"
 #include "scenes/chapters/Finale/Finale.h"
 #include "scripts/actors/FPSPlayer.h"
-#include "scripts/actors/FigureAnimator.h"
-#include "scripts/actors/ModelAnim.h"
 #include "scripts/actors/Zombie.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/HudPalette.h"
+#include "scripts/kit3d/Build.h"
+#include "scripts/kit3d/FigureAnimator.h"
+#include "scripts/kit3d/ModelAnim.h"
 #include "scripts/online/StoryNet.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/text/FinaleText.h"
-#include "scripts/world/Build.h"
 
 namespace {
 

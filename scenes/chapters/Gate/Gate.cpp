@@ -13,10 +13,10 @@
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/text/GateText.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/world/Build.h"
 #include "scripts/world/Vision.h"
 
 using eng::Color;

@@ -15,9 +15,9 @@
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/text/HighwayText.h"
-#include "scripts/world/Build.h"
 #include "scripts/world/Vision.h"
 
 using eng::Color;

@@ -18,11 +18,11 @@
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/hud/HUD.h"
 #include "scripts/hud/ModeFX.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/GameState.h"
 #include "scripts/story/StoryDirector.h"
 #include "scripts/story/text/PrologueText.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/world/Build.h"
 
 using eng::Color;
 namespace text = prologue_text;

@@ -11,9 +11,9 @@
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/OmniLight3D.h"
 #include "scenes/chapters/Prologue/Prologue.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/GameState.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/world/Build.h"
 #include "scripts/world/Vision.h"
 
 using eng::Color;

@@ -25,9 +25,9 @@
 #include "scenes/screens/title/TitleKit.h"
 #include "scripts/audio/AudioDirector.h"
 #include "scripts/catalog/WeaponDB.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/GameState.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/world/Build.h"
 
 using eng::Color;
 

@@ -6,17 +6,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Format.h"
+#include "engine/core/Text.h"
 #include "engine/io/UserDir.h"
 #include "engine/model/ModelCache.h"
 #include "engine/scene3d/Camera3D.h"
 #include "engine/scene3d/Label3D.h"
-#include "engine/core/Format.h"
-#include "engine/core/Text.h"
 #include "scenes/chapters/Library/Library.h"
 #include "scripts/actors/ChaseMonster.h"
 #include "scripts/dev/ReachCheck.h"
 #include "scripts/flow/SceneRegistry.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "tests/support/StoryRunner.h"
 #include "tests/support/WorldRig.h"
 

@@ -7,21 +7,21 @@
 #include <algorithm>
 
 #include "engine/io/UserDir.h"
-#include "scenes/chapters/Prologue/Prologue.h"
-#include "scenes/levels2d/werewolf/Werewolf.h"
-#include "scenes/levels2d/werewolf/WerewolfGame.h"
 #include "engine/model/ModelCache.h"
 #include "engine/os/InputEvent.h"
 #include "engine/ui/Button.h"
 #include "scenes/GameScenes.h"
 #include "scenes/chapters/Gate/Gate.h"
+#include "scenes/chapters/Prologue/Prologue.h"
+#include "scenes/levels2d/werewolf/Werewolf.h"
+#include "scenes/levels2d/werewolf/WerewolfGame.h"
 #include "scenes/screens/Ending.h"
 #include "scripts/flow/SceneRegistry.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
+#include "scripts/online/TapTap.h"
 #include "tests/support/MainRig.h"
 #include "tests/support/StoryRunner.h"
 #include "tests/support/WorldRig.h"
-#include "scripts/online/TapTap.h"
 
 class RoadTest : public WorldRig {
 protected:

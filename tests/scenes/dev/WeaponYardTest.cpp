@@ -10,7 +10,7 @@
 #include "scripts/hud/HudItems.h"
 #include "scripts/hud/HudPickup.h"
 #include "scripts/hud/widgets/ItemSlot.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "tests/support/WorldRig.h"
 
 class WeaponYardRun : public ModelWorldRig {

@@ -8,6 +8,7 @@
 
 #include "engine/io/Image.h"
 #include "engine/io/UserDir.h"
+#include "engine/scene3d/Node3D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollContainer.h"
@@ -19,13 +20,12 @@
 #include "scenes/screens/title/TitleModeCards.h"
 #include "scenes/screens/title/TitleModeUI.h"
 #include "scenes/screens/title/TitleWarehouse.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/online/Net.h"
 #include "scripts/online/TapAvatar.h"
 #include "scripts/ui/PixelPortrait.h"
 #include "scripts/ui/TitleWeather.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/world/Build.h"
-#include "engine/scene3d/Node3D.h"
 #include "support/FakeHttpRequest.h"
 #include "support/TitleRig.h"
 

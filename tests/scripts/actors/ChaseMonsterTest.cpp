@@ -12,9 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene3d/OmniLight3D.h"
 #include "scripts/actors/ChaseMonster.h"
-#include "scripts/actors/FigureAnimator.h"
 #include "scripts/hud/HudPalette.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
+#include "scripts/kit3d/FigureAnimator.h"
 #include "tests/support/WorldRig.h"
 
 namespace {

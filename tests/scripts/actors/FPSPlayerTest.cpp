@@ -6,7 +6,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "scripts/hud/HudPalette.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "tests/support/WorldRig.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "scripts/actors/HeldItemView.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "tests/support/WorldRig.h"
 
 namespace {

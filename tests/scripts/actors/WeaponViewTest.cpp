@@ -8,7 +8,7 @@
 
 #include "engine/model/AnimationPlayer.h"
 #include "scripts/actors/HeldItemView.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/WorldRig.h"
 

@@ -8,7 +8,7 @@
 #include "engine/scene3d/CPUParticles3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "scripts/actors/Zombie.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "tests/support/WorldRig.h"
 
 class ZombieTest : public WorldRig {

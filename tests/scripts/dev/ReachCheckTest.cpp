@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "scripts/dev/ReachCheck.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "tests/support/WorldRig.h"
 
 class ReachCheckTest : public WorldRig {};

@@ -8,8 +8,8 @@
 #include "scripts/hud/HudPickup.h"
 #include "scripts/hud/widgets/ActionButton.h"
 #include "scripts/hud/widgets/ItemSlot.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/world/Build.h"
 #include "tests/support/WorldRig.h"
 
 class HudItemsTest : public WorldRig {

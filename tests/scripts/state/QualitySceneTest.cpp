@@ -15,8 +15,8 @@
 #include "engine/scene3d/Node3D.h"
 #include "engine/scene3d/WorldEnvironment.h"
 #include "scenes/Main.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/state/Quality.h"
-#include "scripts/world/Build.h"
 
 namespace {
 

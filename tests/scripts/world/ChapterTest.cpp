@@ -4,7 +4,7 @@
 // with the chapters, and a chapter that has asked for its next scene (or
 // was freed) doing nothing more.
 #include "scripts/flow/SceneRegistry.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/world/Chapter.h"
 #include "tests/support/WorldRig.h"
 

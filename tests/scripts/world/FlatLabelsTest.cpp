@@ -7,9 +7,9 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/scene3d/Label3D.h"
-#include "scripts/world/Build.h"
-#include "scripts/world/FlatLabels.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/ui/UIStyle.h"
+#include "scripts/world/FlatLabels.h"
 #include "scripts/world/Vision.h"
 #include "tests/support/WorldRig.h"
 

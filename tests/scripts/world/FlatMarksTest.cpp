@@ -10,7 +10,7 @@
 #include "scripts/actors/FPSPlayer.h"
 #include "scripts/actors/Zombie.h"
 #include "scripts/flow/SceneTable.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/world/FlatMarks.h"
 #include "tests/support/WorldRig.h"
 

@@ -11,7 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene3d/MeshInstance3D.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 
 using eng::Color;
 using glm::vec3;

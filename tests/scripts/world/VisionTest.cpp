@@ -13,7 +13,7 @@
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/Node3D.h"
 #include "scripts/actors/Spirit3D.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/world/Vision.h"
 
 using eng::Color;

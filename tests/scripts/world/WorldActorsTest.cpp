@@ -6,8 +6,8 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "scripts/actors/FigureAnimator.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
+#include "scripts/kit3d/FigureAnimator.h"
 #include "scripts/world/WalkGrid.h"
 #include "tests/support/WorldRig.h"
 

@@ -5,7 +5,7 @@
 #include "engine/render/Environment.h"
 #include "engine/scene3d/DirectionalLight3D.h"
 #include "scripts/hud/HudPalette.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/world/Vision.h"
 #include "tests/support/WorldRig.h"
 

@@ -8,7 +8,7 @@
 #include "scripts/actors/ChaseMonster.h"
 #include "scripts/hud/HudItems.h"
 #include "scripts/hud/HudPalette.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "tests/support/WorldRig.h"
 
 class WorldHideDrinkTest : public WorldRig {

@@ -10,7 +10,7 @@
 #include "engine/model/AnimationPlayer.h"
 #include "engine/model/ModelImporter.h"
 #include "engine/model/Skeleton.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "support/ModelFixtures.h"
 #include "tools/gaitmeasure/GaitMeasure.h"
 

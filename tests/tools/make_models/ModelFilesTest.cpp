@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/UserDir.h"
 #include "engine/model/Animation.h"
 #include "engine/model/AnimationPlayer.h"
 #include "engine/model/ModelImporter.h"
@@ -16,8 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene3d/MeshInstance3D.h"
-#include "engine/io/UserDir.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "scenes/screens/Title.h"
 #include "scenes/screens/title/TitleModeCards.h"
 #include "scripts/flow/SceneRegistry.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/online/TapTap.h"
-#include "scripts/world/Build.h"
 #include "tests/support/MainRig.h"
 #include "tests/support/WorldRig.h"
 

@@ -16,7 +16,7 @@
 #include "scenes/chapters/Finale/Finale.h"
 #include "scripts/actors/Zombie.h"
 #include "scripts/flow/SceneRegistry.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "tests/support/StoryRunner.h"
 #include "tests/support/WorldRig.h"
 

@@ -25,9 +25,9 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Node.h"
-#include "scripts/world/Degrees.h"
-#include "scripts/world/HumanOptions.h"
-#include "scripts/world/PersonOptions.h"
+#include "scripts/kit3d/Degrees.h"
+#include "scripts/kit3d/HumanOptions.h"
+#include "scripts/kit3d/PersonOptions.h"
 
 class FigureAnimator;
 class ModelAnim;

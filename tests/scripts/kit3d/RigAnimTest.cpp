@@ -8,7 +8,7 @@
 
 #include "engine/core/SceneTree.h"
 #include "engine/model/Skeleton.h"
-#include "scripts/actors/RigAnim.h"
+#include "scripts/kit3d/RigAnim.h"
 
 using glm::vec3;
 

@@ -6,8 +6,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/SceneTree.h"
-#include "scripts/actors/IdleSway.h"
-#include "scripts/actors/PartWalkRig.h"
+#include "scripts/kit3d/IdleSway.h"
+#include "scripts/kit3d/PartWalkRig.h"
 
 TEST(IdleSwayTest, BobsAboutTheBodysRestHeight) {
     eng::SceneTree tree;

@@ -23,12 +23,12 @@
 #include "engine/render/Mesh.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/Node3D.h"
-#include "scripts/actors/IdleSway.h"
-#include "scripts/actors/ModelAnim.h"
-#include "scripts/actors/PartWalkRig.h"
-#include "scripts/actors/PosedFit.h"
-#include "scripts/actors/RigAnim.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
+#include "scripts/kit3d/IdleSway.h"
+#include "scripts/kit3d/ModelAnim.h"
+#include "scripts/kit3d/PartWalkRig.h"
+#include "scripts/kit3d/PosedFit.h"
+#include "scripts/kit3d/RigAnim.h"
 
 using glm::vec3;
 

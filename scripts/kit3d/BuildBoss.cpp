@@ -10,9 +10,9 @@
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/OmniLight3D.h"
 #include "engine/scene3d/PrimitiveMesh.h"
-#include "scripts/actors/ModelAnim.h"
-#include "scripts/actors/RigAnim.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
+#include "scripts/kit3d/ModelAnim.h"
+#include "scripts/kit3d/RigAnim.h"
 
 using eng::Color;
 using glm::vec3;

@@ -1,4 +1,4 @@
-#include "scripts/actors/PartWalkRig.h"
+#include "scripts/kit3d/PartWalkRig.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene3d/Node3D.h"
-#include "scripts/actors/FigureAnimator.h"
+#include "scripts/kit3d/FigureAnimator.h"
 
 class PartWalkRig : public FigureAnimator {
 public:

@@ -8,10 +8,10 @@
 #include "engine/model/Skeleton.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/OmniLight3D.h"
-#include "scripts/actors/ModelAnim.h"
-#include "scripts/actors/PartWalkRig.h"
-#include "scripts/actors/RigAnim.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
+#include "scripts/kit3d/ModelAnim.h"
+#include "scripts/kit3d/PartWalkRig.h"
+#include "scripts/kit3d/RigAnim.h"
 #include "support/ModelFixtures.h"
 
 using glm::vec3;

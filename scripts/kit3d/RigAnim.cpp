@@ -1,4 +1,4 @@
-#include "scripts/actors/RigAnim.h"
+#include "scripts/kit3d/RigAnim.h"
 
 #include <algorithm>
 #include <cmath>

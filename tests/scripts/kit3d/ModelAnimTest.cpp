@@ -10,7 +10,7 @@
 #include "engine/model/AnimationLibrary.h"
 #include "engine/model/AnimationPlayer.h"
 #include "engine/model/Skeleton.h"
-#include "scripts/actors/ModelAnim.h"
+#include "scripts/kit3d/ModelAnim.h"
 
 namespace {
 

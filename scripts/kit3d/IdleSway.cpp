@@ -1,4 +1,4 @@
-#include "scripts/actors/IdleSway.h"
+#include "scripts/kit3d/IdleSway.h"
 
 #include <cmath>
 

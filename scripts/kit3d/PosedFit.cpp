@@ -1,4 +1,4 @@
-#include "scripts/actors/PosedFit.h"
+#include "scripts/kit3d/PosedFit.h"
 
 #include <algorithm>
 #include <limits>

@@ -9,7 +9,7 @@
 
 #include "engine/model/AnimationPlayer.h"
 #include "engine/model/Skeleton.h"
-#include "scripts/actors/FigureAnimator.h"
+#include "scripts/kit3d/FigureAnimator.h"
 
 class ModelAnim : public FigureAnimator {
 public:

@@ -1,4 +1,4 @@
-#include "scripts/actors/ModelAnim.h"
+#include "scripts/kit3d/ModelAnim.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene3d/MeshInstance3D.h"
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 #include "support/ModelFixtures.h"
 
 using glm::vec3;

@@ -1,4 +1,4 @@
-#include "scripts/world/Build.h"
+#include "scripts/kit3d/Build.h"
 
 #include <algorithm>
 #include <cmath>

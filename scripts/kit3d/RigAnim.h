@@ -20,7 +20,7 @@
 
 #include "engine/model/BonePose.h"
 #include "engine/model/Skeleton.h"
-#include "scripts/actors/FigureAnimator.h"
+#include "scripts/kit3d/FigureAnimator.h"
 
 class RigAnim : public FigureAnimator {
 public:

@@ -25,8 +25,8 @@
 #include "engine/scene3d/PhysicsSpace.h"
 #include "engine/scene3d/PrimitiveMesh.h"
 #include "engine/scene3d/StaticBody3D.h"
+#include "scripts/kit3d/Build.h"
 #include "scripts/ui/UIStyle.h"
-#include "scripts/world/Build.h"
 
 using eng::Color;
 using glm::vec3;
