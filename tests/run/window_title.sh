@@ -14,11 +14,13 @@ trap 'rm -rf "$user_dir"' EXIT
 cat >"$user_dir/probe.sh" <<'PROBE'
 #!/usr/bin/env bash
 set -u
-SANDTIDE_USER_DIR="$1" "$2" --fixed-fps=60 --quit-after=10 >"$1/run.log" 2>&1 &
+# The game stays up long enough for a probe slowed by a loaded machine; it is
+# stopped as soon as its window has been read.
+SANDTIDE_USER_DIR="$1" "$2" --fixed-fps=60 --quit-after=120 >"$1/run.log" 2>&1 &
 game=$!
 props=""
 # Until its window is up (a loaded machine starts the game slowly), or it has gone.
-while [ "$SECONDS" -lt 150 ]; do
+while [ "$SECONDS" -lt 400 ]; do
     kill -0 "$game" 2>/dev/null || break
     for w in $(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*'); do
         p="$(LC_ALL=C.UTF-8 xprop -id "$w" WM_NAME _NET_WM_NAME WM_ICON_NAME _NET_WM_ICON_NAME WM_NORMAL_HINTS 2>/dev/null)"
