@@ -431,6 +431,10 @@ void keep_out(const Control& c, const eng::Node* skip, float screen_area, float 
         r = Rect2(a, b - a);
     }
     r = Rect2(r.x / k, r.y / k, r.w / k, r.h / k);
+    if (c.has_meta(LayoutMarks::KEEP_CLEAR)) {
+        out.push_back(r);
+        return;
+    }
     const float share = r.w * r.h / std::max(1.0f, screen_area);
     if (dims(c, share)) {
         std::erase_if(out, [&](const Rect2& o) {

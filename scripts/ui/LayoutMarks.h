@@ -14,4 +14,7 @@ struct LayoutMarks {
     // held to the interface, not to the world's words the view moves past.
     static constexpr const char* POPUP = "layout_popup";
     static constexpr const char* NOTICE = "layout_notice";
+    // Part of a picture a passing notice must leave in view (the lobby
+    // figure's face): an empty control laid over it carries this mark.
+    static constexpr const char* KEEP_CLEAR = "layout_keep_clear";
 };

@@ -24,6 +24,7 @@
 #include "scripts/online/TapAvatar.h"
 #include "scripts/online/TapTap.h"
 #include "scripts/state/GameState.h"
+#include "scripts/ui/LayoutMarks.h"
 #include "scripts/ui/PictureSlot.h"
 #include "scripts/ui/PixelIcon.h"
 #include "scripts/ui/PixelPortrait.h"
@@ -85,6 +86,9 @@ TitleMenuStage::TitleMenuStage(Title& title) : eng::Control("TitleMenuStage"), _
     _hero_tex->material = _chroma_material();
     _hero_tex->mouse_filter = eng::MouseFilter::Ignore;
     set_hero_picture(HERO_PICTURE);
+    _hero_face = make_child<eng::Control>("HeroFace");
+    _hero_face->mouse_filter = eng::MouseFilter::Ignore;
+    _hero_face->set_meta(LayoutMarks::KEEP_CLEAR, true);
 
     _build_header();
 
@@ -441,7 +445,7 @@ TitleMenuStage::HeroBox TitleMenuStage::hero_box(glm::vec2 view, glm::vec2 pictu
     }
     const double cx = double(view.x) / 2.0;
     const double cy = HERO_FOOT_ON_SCREEN * double(view.y) - h * foot + h / 2.0;
-    return {glm::vec2(float(cx - w / 2.0), float(cy - h / 2.0)), glm::vec2(float(w), float(h)), zoom};
+    return {glm::vec2(float(cx - w / 2.0), float(cy - h / 2.0)), glm::vec2(float(w), float(h)), zoom, head, foot};
 }
 
 // The squad chat stands at the bottom left, under the side rows; a screen
@@ -460,6 +464,12 @@ void TitleMenuStage::_layout_hero() {
     const HeroBox box = hero_box(layer_size(), picture, _hero_path);
     _hero_tex->set_anchors_preset(eng::LayoutPreset::TopLeft);
     _hero_tex->set_offsets(box.position.x, box.position.y, box.position.x + box.size.x, box.position.y + box.size.y);
+    if (!_hero_face) return;
+    const float top = box.position.y + box.size.y * float(box.head);
+    const float side = box.size.y * float(box.foot - box.head) * HERO_HEAD_SHARE;
+    const float cx = box.position.x + box.size.x * 0.5f;
+    _hero_face->set_anchors_preset(eng::LayoutPreset::TopLeft);
+    _hero_face->set_offsets(cx - side * 0.5f, top, cx + side * 0.5f, top + side);
 }
 
 eng::Color TitleMenuStage::lightning_tint(double energy) {

@@ -57,6 +57,7 @@ public:
     struct HeroBox {
         glm::vec2 position, size;
         double zoom;
+        double head = HERO_HEAD_FRAC, foot = HERO_FOOT_FRAC;  // the picture's own bounds
     };
     static HeroBox hero_box(glm::vec2 view, glm::vec2 picture, const std::string& path);
     // The figure's tint for a lightning energy.
@@ -92,6 +93,10 @@ public:
     const std::string& hero_path() const { return _hero_path; }
 
     eng::TextureRect* _hero_tex = nullptr;
+    // Laid over the figure's head: the toasts keep off the face.
+    eng::Control* _hero_face = nullptr;
+    // Of the figure's height on screen, how much from the top is its head.
+    static constexpr float HERO_HEAD_SHARE = 0.15f;
     PixelPortrait* _avatar_portrait = nullptr;
     eng::TextureRect* _avatar_remote = nullptr;
     TapAvatar* _avatar = nullptr;

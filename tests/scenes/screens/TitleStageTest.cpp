@@ -23,6 +23,7 @@
 #include "scripts/kit3d/Build.h"
 #include "scripts/online/Net.h"
 #include "scripts/online/TapAvatar.h"
+#include "scripts/ui/LayoutMarks.h"
 #include "scripts/ui/PixelPortrait.h"
 #include "scripts/ui/TitleWeather.h"
 #include "scripts/ui/UIStyle.h"
@@ -146,6 +147,17 @@ TEST_F(TitleStageTest, TheStageShowsTheRunAsItStands) {
     int inputs = 0;
     walk(stage->_chat_box, [&](eng::Node* n) { inputs += dynamic_cast<eng::BaseButton*>(n) ? 1 : 0; });
     EXPECT_EQ(inputs, 0);
+}
+
+TEST_F(TitleStageTest, TheFiguresFaceIsMarkedForTheToastsToLeaveInView) {
+    ASSERT_TRUE(stage->_hero_face && stage->_hero_tex);
+    EXPECT_TRUE(stage->_hero_face->has_meta(LayoutMarks::KEEP_CLEAR));
+    const eng::Rect2 face = stage->_hero_face->global_rect(), figure = stage->_hero_tex->global_rect();
+    // Where the picture's head starts, centred on the figure, about a head high.
+    EXPECT_NEAR(face.y, figure.y + figure.h * TitleMenuStage::HERO_HEAD_FRAC, 1.0f);
+    EXPECT_NEAR(face.center().x, figure.center().x, 1.0f);
+    EXPECT_GT(face.h, 60.0f);
+    EXPECT_LT(face.h, figure.h * 0.25f);
 }
 
 TEST_F(TitleStageTest, TheAvatarIsThePixelPortraitUntilAPictureArrives) {

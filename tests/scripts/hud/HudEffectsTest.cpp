@@ -22,6 +22,7 @@
 #include "scripts/hud/HudWorld.h"
 #include "scripts/hud/widgets/DoorplateWidget.h"
 #include "scripts/online/Net.h"
+#include "scripts/ui/LayoutMarks.h"
 #include "scripts/ui/UIStyle.h"
 #include "tests/support/HudRig.h"
 
@@ -363,6 +364,22 @@ TEST(HudToasts, OnAPageFillingTheScreenTheyTakeAGapBetweenItsWords) {
     }
     EXPECT_GE(r[0].x, 0.0f);
     EXPECT_LE(r[0].x + r[0].w, 1280.0f);
+}
+
+TEST(HudToasts, LeaveAMarkedPartOfAPictureInView) {
+    // The lobby figure is a picture as large as the page, so it is no
+    // control a toast keeps off; the empty control over its face is marked.
+    HudRig rig;
+    auto* face = rig.tree.root()->make_child<eng::Control>("Face");
+    face->set_position({560, 70});
+    face->set_size({160, 160});
+    face->set_meta(LayoutMarks::KEEP_CLEAR, true);
+    rig.hud->notify("TapTap 登录成功 · 防沉迷验证通过");
+    rig.run(1.0 / 60.0);
+    const std::vector<eng::Rect2> r = rig.hud->view()->toast_rects({1280, 720});
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_TRUE(r[0].intersection(face->global_rect()).empty())
+        << "the toast at " << r[0].x << "," << r[0].y << " " << r[0].w << "×" << r[0].h;
 }
 
 TEST(HudToasts, KeepOffTheWholeOfALineThatMayEndInAnEllipsis) {
