@@ -62,7 +62,8 @@ void check_title_confirm(const Image& img, Checks& c) {
 }
 
 void check_title_checkin(const Image& img, Checks& c) {
-    c.at_least(share(img, 500, 70, 280, 80, gold), 0.015, "the gold check-in toast");
+    // Above the figure's head: the toasts leave its face in view.
+    c.at_least(share(img, 500, 10, 280, 64, gold), 0.015, "the gold check-in toast above the figure's head");
     check_title_menu(img, c);
 }
 
