@@ -15,6 +15,8 @@
 #include "engine/scene3d/Label3D.h"
 #include "engine/scene3d/MeshInstance3D.h"
 #include "engine/scene3d/PhysicsSpace.h"
+#include "engine/ui/CanvasLayer.h"
+#include "engine/ui/Control.h"
 #include "engine/ui/Gui.h"
 #include "scripts/flow/CanvasScreen.h"
 #include "scripts/hud/HUD.h"
@@ -144,6 +146,31 @@ std::vector<std::string> lines_of(const std::string& s) {
 
 bool blank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char ch) { return ch == ' ' || ch == '\t'; });
+}
+
+// The parts of pictures marked to stay in view, in window pixels.
+void keep_clear(const eng::Node& n, const eng::CanvasLayer* layer, std::vector<LayoutCheck::Item>& out) {
+    if (const auto* l = dynamic_cast<const eng::CanvasLayer*>(&n)) {
+        if (!l->is_visible()) return;
+        layer = l;
+    }
+    if (const auto* c = dynamic_cast<const eng::Control*>(&n)) {
+        if (!c->is_visible() || c->modulate.a <= 0.05f) return;
+        if (c->has_meta(LayoutCheck::KEEP_CLEAR)) {
+            eng::Rect2 r = c->global_rect();
+            if (layer && layer->space == eng::LayerSpace::Virtual) {
+                const glm::vec2 a = layer->layer_to_window(r.position()), b = layer->layer_to_window(r.end());
+                r = eng::Rect2(a, b - a);
+            }
+            LayoutCheck::Item it;
+            it.kind = LayoutCheck::Item::Kind::Keep;
+            it.rect = r;
+            it.source = c;
+            it.who = LayoutCheck::describe(c);
+            if (r.w > 0.0f && r.h > 0.0f) out.push_back(it);
+        }
+    }
+    for (const eng::NodePtr& k : n.children()) keep_clear(*k, layer, out);
 }
 
 }  // namespace
@@ -303,6 +330,7 @@ std::vector<Item> LayoutCheck::gather(eng::SceneTree& tree, glm::vec2 screen) {
             if (t.rect.w >= 6.0f && t.rect.h >= 6.0f) out.push_back(t);
         }
     }
+    if (tree.root()) keep_clear(*tree.root(), nullptr, out);
     (void)scene;
     return out;
 }
@@ -320,13 +348,24 @@ std::vector<LayoutCheck::Finding> LayoutCheck::judge(const std::vector<Item>& it
     auto said = [](const Item& it) { return eng::format("「%s」(%s)", it.text, it.who); };
     auto below = [](const eng::Node* a, const eng::Node* b) { return a && b && (a == b || a->is_ancestor_of(b)); };
 
-    std::vector<const Item*> texts, boxes, things, surfaces;
+    std::vector<const Item*> texts, boxes, things, surfaces, keeps;
     for (const Item& it : items) {
         if (it.kind == Kind::Text) texts.push_back(&it);
         else if (it.kind == Kind::Box) boxes.push_back(&it);
         else if (it.kind == Kind::Thing) things.push_back(&it);
+        else if (it.kind == Kind::Keep) keeps.push_back(&it);
         else surfaces.push_back(&it);
     }
+    // A passing notice over a part of a picture kept in view (the lobby
+    // figure's face): what it covers is a picture, not words or a control.
+    for (const Item* kp : keeps)
+        for (const Item& it : items) {
+            if (!it.notice || (it.kind != Kind::Text && it.kind != Kind::Box) || !meets(it.rect, kp->rect)) continue;
+            add("挡住画面", kp->who,
+                eng::format("挡住画面：%s 挡住了 %s，在 %s", it.kind == Kind::Text ? "「" + it.text + "」(" + it.who + ")" : it.who,
+                            kp->who, box_text(it.rect.intersection(kp->rect))));
+            break;
+        }
     // A box is named by the first text it draws or holds.
     auto caption = [&](const Item& b) {
         for (const Item* t : texts)

@@ -46,6 +46,7 @@ public:
     static constexpr float COVER_ALPHA = LayoutMarks::COVER_ALPHA;
     static constexpr const char* POPUP = LayoutMarks::POPUP;
     static constexpr const char* NOTICE = LayoutMarks::NOTICE;
+    static constexpr const char* KEEP_CLEAR = LayoutMarks::KEEP_CLEAR;
     // A panel of words smaller than this share is a notice laid over the
     // screen (a toast, a plate), not a page of its own.
     static constexpr float PANEL_SHARE = 0.25f;
@@ -60,7 +61,8 @@ public:
     static constexpr float WORLD_MAX_SHARE = 0.15f;
 
     struct Item {
-        enum class Kind { Text, Box, Thing, Surface };
+        // Keep: a part of a picture a notice must leave in view (KEEP_CLEAR).
+        enum class Kind { Text, Box, Thing, Surface, Keep };
         Kind kind = Kind::Text;
         std::string text;   // a text's line; a box's caption (its first text); a thing's prompt
         std::string who;    // where it comes from, for the report
@@ -82,7 +84,7 @@ public:
     };
 
     struct Finding {
-        std::string kind;  // 重叠 / 被盖住 / 压在控件上 / 盖住东西 / 出了板
+        std::string kind;  // 重叠 / 被盖住 / 压在控件上 / 盖住东西 / 出了板 / 挡住画面
         std::string line;  // the report line, naming both
         // The same two parties at another moment (another dialogue line in
         // the same box) give the same key.

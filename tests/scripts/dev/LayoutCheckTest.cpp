@@ -42,6 +42,19 @@ Item box(eng::Rect2 r, int order, const eng::Node* source = nullptr) {
     return it;
 }
 
+Item keep(eng::Rect2 r) {
+    Item it;
+    it.kind = Kind::Keep;
+    it.who = "face";
+    it.rect = r;
+    return it;
+}
+
+Item notice(Item it) {
+    it.notice = true;
+    return it;
+}
+
 std::vector<std::string> kinds(const std::vector<LayoutCheck::Finding>& f) {
     std::vector<std::string> out;
     for (const LayoutCheck::Finding& x : f) out.push_back(x.kind);
@@ -94,6 +107,10 @@ TEST(LayoutCheck, WordsOverWordsOrUnderAControlAreFaultsAControlsOwnFaceIsNot) {
         {"a line under a control drawn after it", {text("没手电", {100, 100, 60, 24}, 1), box({80, 90, 300, 80}, 2, other)},
          {"被盖住"}},
         {"a line on its own panel", {box({80, 90, 300, 80}, 1, panel), text("潘子", {100, 100, 60, 24}, 2, label)}, {}},
+        {"a toast over a part of a picture kept in view", {keep({560, 70, 160, 160}), notice(text("登录成功", {600, 84, 200, 40}, 2))},
+         {"挡住画面"}},
+        {"a toast beside it", {keep({560, 70, 160, 160}), notice(text("登录成功", {600, 14, 200, 40}, 2))}, {}},
+        {"the interface's own line over it (not passing)", {keep({560, 70, 160, 160}), text("角色", {600, 84, 60, 24}, 2)}, {}},
         {"a line of the interface over a control of another",
          {box({80, 90, 300, 80}, 1, other), text("提示", {100, 100, 60, 24}, 2, label)},
          {"压在控件上"}},
