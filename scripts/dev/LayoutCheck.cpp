@@ -239,10 +239,23 @@ std::vector<Item> LayoutCheck::gather(eng::SceneTree& tree, glm::vec2 screen) {
         return nullptr;
     };
 
+    // A part kept in view belongs to the picture its holder draws: it stands
+    // in the drawing order where the holder first draws, so a cover drawn
+    // after it (a page's dim) hides it as it hides words.
+    std::vector<Item> keeps;
+    if (tree.root()) keep_clear(*tree.root(), nullptr, keeps);
+    std::vector<bool> kept(keeps.size(), false);
     const float screen_area = screen.x * screen.y;
     int order = 0;
     for (const eng::Canvas::Mark& m : marks) {
         ++order;
+        for (size_t i = 0; i < keeps.size(); ++i) {
+            const eng::Node* holder = keeps[i].source ? keeps[i].source->parent() : nullptr;
+            if (kept[i] || !holder || !m.source || (holder != m.source && !holder->is_ancestor_of(m.source))) continue;
+            kept[i] = true;
+            keeps[i].order = order;
+            out.push_back(keeps[i]);
+        }
         if (m.kind == eng::Canvas::Mark::Kind::Text) {
             if (m.alpha < TEXT_ALPHA || m.rect.w < 2.0f || m.rect.h < 2.0f || blank(m.text)) continue;
             Item it;
@@ -330,7 +343,6 @@ std::vector<Item> LayoutCheck::gather(eng::SceneTree& tree, glm::vec2 screen) {
             if (t.rect.w >= 6.0f && t.rect.h >= 6.0f) out.push_back(t);
         }
     }
-    if (tree.root()) keep_clear(*tree.root(), nullptr, out);
     (void)scene;
     return out;
 }
