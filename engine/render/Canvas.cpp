@@ -309,13 +309,7 @@ void Canvas::draw_rect(const Rect2& r, Color c, bool filled, float width) {
     };
     if (filled) {
         quad(r.x, r.y, r.w, r.h);
-        if (marks_wanted()) {
-            Span sp;
-            for (glm::vec2 p : {glm::vec2(r.x, r.y), glm::vec2(r.x + r.w, r.y), glm::vec2(r.x, r.y + r.h),
-                                glm::vec2(r.x + r.w, r.y + r.h)})
-                sp.add(t.xform(p));
-            mark_fill(sp.lo, sp.hi, col.a);
-        }
+        if (marks_wanted()) mark_rect(t, r, col.a);
         return;
     }
     // Four bands that do not overlap, so translucent outlines stay even at the corners.
@@ -489,13 +483,7 @@ void Canvas::draw_texture_region(const Texture& tex, const Rect2& dst, const Rec
     emit_quad(t.xform({dst.x, dst.y}), t.xform({dst.x + dst.w, dst.y}), t.xform({dst.x + dst.w, dst.y + dst.h}),
               t.xform({dst.x, dst.y + dst.h}), col, slot, {src.x, v0}, {src.x + src.w, v0}, {src.x + src.w, v1},
               {src.x, v1});
-    if (marks_wanted()) {
-        Span sp;
-        for (glm::vec2 p : {glm::vec2(dst.x, dst.y), glm::vec2(dst.x + dst.w, dst.y), glm::vec2(dst.x, dst.y + dst.h),
-                            glm::vec2(dst.x + dst.w, dst.y + dst.h)})
-            sp.add(t.xform(p));
-        mark_fill(sp.lo, sp.hi, col.a);
-    }
+    if (marks_wanted()) mark_rect(t, dst, col.a);
 }
 
 void Canvas::begin_list(List& list) {
@@ -712,6 +700,14 @@ float Canvas::draw_text(Font& font, glm::vec2 baseline, const std::string& s, in
         _ink.clear();
     }
     return width;
+}
+
+void Canvas::mark_rect(const Transform2D& t, const Rect2& r, float alpha) {
+    Span sp;
+    for (glm::vec2 p : {glm::vec2(r.x, r.y), glm::vec2(r.x + r.w, r.y), glm::vec2(r.x, r.y + r.h),
+                        glm::vec2(r.x + r.w, r.y + r.h)})
+        sp.add(t.xform(p));
+    mark_fill(sp.lo, sp.hi, alpha);
 }
 
 void Canvas::mark_fill(glm::vec2 lo, glm::vec2 hi, float alpha) {

@@ -258,6 +258,8 @@ private:
     // Marks a shape whose corners (in the layer's or the list's space) span lo..hi.
     bool marks_wanted() const { return _marking || _recording; }
     void mark_fill(glm::vec2 lo, glm::vec2 hi, float alpha);
+    // The same for a rectangle drawn under the transform `t`.
+    void mark_rect(const Transform2D& t, const Rect2& r, float alpha);
     void mark_span(Mark m, glm::vec2 lo, glm::vec2 hi);
     // Copies the bound target into the screen texture (screen-reading materials).
     void copy_target(const Batch& b);

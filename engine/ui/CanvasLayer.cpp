@@ -39,4 +39,9 @@ glm::vec2 CanvasLayer::layer_to_window(glm::vec2 p) const {
     return virtual_viewport(win).position() + p * virtual_scale(win);
 }
 
+Rect2 CanvasLayer::layer_to_window(const Rect2& r) const {
+    const glm::vec2 a = layer_to_window(r.position()), b = layer_to_window(r.end());
+    return Rect2(a, b - a);
+}
+
 }  // namespace eng

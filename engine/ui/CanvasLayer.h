@@ -39,6 +39,7 @@ public:
     // Window pixels to layer coordinates and back.
     glm::vec2 window_to_layer(glm::vec2 p) const;
     glm::vec2 layer_to_window(glm::vec2 p) const;
+    Rect2 layer_to_window(const Rect2& r) const;
     // Scale and placement of a layer space inside a window of `window` pixels.
     static float virtual_scale(glm::vec2 window);
     static Rect2 virtual_viewport(glm::vec2 window);

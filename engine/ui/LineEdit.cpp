@@ -140,10 +140,7 @@ void LineEdit::_focus_changed(bool on) {
     if (!g) return;
     // The IME puts its candidate box by the field, in window pixels.
     Rect2 r = global_rect();
-    if (const CanvasLayer* l = canvas_layer()) {
-        const glm::vec2 a = l->layer_to_window(r.position()), b = l->layer_to_window(r.end());
-        r = Rect2(a, b - a);
-    }
+    if (const CanvasLayer* l = canvas_layer()) r = l->layer_to_window(r);
     g->text_input_requested.emit(on, r);
 }
 

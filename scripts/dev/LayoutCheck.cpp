@@ -158,10 +158,7 @@ void keep_clear(const eng::Node& n, const eng::CanvasLayer* layer, std::vector<L
         if (!c->is_visible() || c->modulate.a <= 0.05f) return;
         if (c->has_meta(LayoutCheck::KEEP_CLEAR)) {
             eng::Rect2 r = c->global_rect();
-            if (layer && layer->space == eng::LayerSpace::Virtual) {
-                const glm::vec2 a = layer->layer_to_window(r.position()), b = layer->layer_to_window(r.end());
-                r = eng::Rect2(a, b - a);
-            }
+            if (layer) r = layer->layer_to_window(r);
             LayoutCheck::Item it;
             it.kind = LayoutCheck::Item::Kind::Keep;
             it.rect = r;

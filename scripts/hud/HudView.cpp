@@ -426,10 +426,7 @@ void keep_out(const Control& c, const eng::Node* skip, float screen_area, float 
     if (&c == skip || !c.is_visible() || c.modulate.a <= 0.05f) return;
     if (!notices && c.has_meta(LayoutMarks::NOTICE)) return;
     Rect2 r = c.global_rect();
-    if (layer && layer->space == eng::LayerSpace::Virtual) {
-        const glm::vec2 a = layer->layer_to_window(r.position()), b = layer->layer_to_window(r.end());
-        r = Rect2(a, b - a);
-    }
+    if (layer) r = layer->layer_to_window(r);
     r = Rect2(r.x / k, r.y / k, r.w / k, r.h / k);
     if (c.has_meta(LayoutMarks::KEEP_CLEAR)) {
         out.push_back(r);
